@@ -1,0 +1,74 @@
+#include "FileIo.h"
+
+#include "Paths.h"
+#include "StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+WriteFailureHook &failureHook()
+{
+    static WriteFailureHook hook;
+    return hook;
+}
+
+} // namespace
+
+void SetWriteFailureHook(WriteFailureHook hook)
+{
+    failureHook() = std::move(hook);
+}
+
+QByteArray ReadWholeFile(const QString &path)
+{
+    QFile file(ResolveCase(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Не удалось открыть файл \"%1\" для чтения: %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw StoreError(QStringLiteral("Не удалось прочитать файл \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), file.errorString()));
+    return bytes;
+}
+
+void WriteFileAtomic(const QString &path, const QByteArray &bytes)
+{
+    const QString target = ResolveCase(path);
+    auto fail = [&](const QString &reason) {
+        throw StoreError(QStringLiteral("Не удалось записать файл \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(target), reason));
+    };
+    if (failureHook() && failureHook()(target))
+        fail(QStringLiteral("No space left on device"));
+
+    QSaveFile file(target);
+    // A read-only target cannot be replaced in place on every platform; QSaveFile would fall back
+    // to writing directly, which is exactly what must never happen.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(reason);
+    }
+    if (!file.commit())
+        fail(file.errorString());
+}
+
+void RemoveFileIfExists(const QString &path)
+{
+    const QString target = ResolveCase(path);
+    QFileInfo info(target);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    QFile file(target);
+    if (!file.remove())
+        throw StoreError(QStringLiteral("Не удалось удалить файл \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(target), file.errorString()));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+// Every file the editor writes or deletes passes through here, so that a write is always atomic
+// and a test can make any single write fail.
+
+// Reads a whole file; throws StoreError when it is missing or unreadable.
+QByteArray ReadWholeFile(const QString &path);
+
+// Replaces (or creates) a file with the bytes, atomically: on failure the old file stays as it was.
+// Throws StoreError naming the file and the system's reason.
+void WriteFileAtomic(const QString &path, const QByteArray &bytes);
+
+// Deletes a file when it exists; throws StoreError when it exists and cannot be deleted.
+void RemoveFileIfExists(const QString &path);
+
+// Test seam: asked before every write with the target path; answering true makes the write fail
+// as a full disk would. An empty function (the default) lets every write through.
+using WriteFailureHook = std::function<bool(const QString &path)>;
+void SetWriteFailureHook(WriteFailureHook hook);

@@ -1,0 +1,79 @@
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+QString ProgramFolder()
+{
+    if (!programFolderOverride().isEmpty())
+        return programFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramFolderForTesting(const QString &folder)
+{
+    programFolderOverride() = folder;
+}
+
+QString ResolveCase(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo::exists(path))
+        return path;
+    QString clean = QDir::fromNativeSeparators(path);
+    QString trailing;
+    while (clean.size() > 1 && clean.endsWith(QLatin1Char('/'))) {
+        clean.chop(1);
+        trailing += QLatin1Char('/');
+    }
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    const QString name = clean.mid(slash + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return path;
+    const QString parent = slash > 0 ? ResolveCase(clean.left(slash)) : clean.left(slash + 1);
+
+    const QDir dir(parent.isEmpty() ? QStringLiteral(".") : parent);
+    QString match;
+    if (dir.exists()) {
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        int found = 0;
+        for (const QString &entry : entries) {
+            if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+                match = entry;
+                ++found;
+            }
+        }
+        if (found != 1)
+            match.clear();
+    }
+    return joinPath(parent, match.isEmpty() ? name : match) + trailing;
+}
+
+bool IsSafePathPart(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.isNull())
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Where the editor runs from and how it finds files whose names differ only in letter case.
+
+// The folder of the editor's own executable, without a trailing separator.
+QString ProgramFolder();
+
+// Test seam: makes ProgramFolder() answer this folder; an empty text restores the real one.
+void SetProgramFolderForTesting(const QString &folder);
+
+// The path under which an entry exists: the path itself when it exists, otherwise, component by
+// component, the one entry of each folder that matches ignoring letter case. Where no entry or
+// more than one matches, the rest of the path is kept as given (so a new file gets that name).
+QString ResolveCase(const QString &path);
+
+// True when an element ID (or any name read from a file) may be joined into a path: not empty,
+// not "." or "..", and without "/", "\", ":" or NUL.
+bool IsSafePathPart(const QString &name);
