@@ -78,23 +78,23 @@ private:
     void setLinkColours(QLabel *red);
 
 public:
-    QStackedWidget *PageControl1;  // the wizard's pages, switched by index
-    QWidget *Panel6;               // bottom bar on every page
-    QPushButton *Button4;          // bottom bar: "О программе..."
-    QPushButton *Button5;          // bottom bar: "Назад..." (about page only)
-    QPushButton *Button2;          // bottom bar: "Выход"
+    QStackedWidget *PageControl1 = nullptr;  // the wizard's pages, switched by index
+    QWidget *Panel6 = nullptr;               // bottom bar on every page
+    QPushButton *Button4 = nullptr;          // bottom bar: "О программе..."
+    QPushButton *Button5 = nullptr;          // bottom bar: "Назад..." (about page only)
+    QPushButton *Button2 = nullptr;          // bottom bar: "Выход"
 
-    QLabel *Label5;                // welcome page: red location notice
-    QPushButton *Button1;          // welcome page: "Создать новый компонент"
-    QPushButton *Button3;          // welcome page: "Выбрать компонент для редактирования"
+    QLabel *Label5 = nullptr;                // welcome page: red location notice
+    QPushButton *Button1 = nullptr;          // welcome page: "Создать новый компонент"
+    QPushButton *Button3 = nullptr;          // welcome page: "Выбрать компонент для редактирования"
 
-    QLabel *Label24;               // about page: link to the program's forum page
-    QLabel *NTCLabelHTTP;          // about page: link to the author's web site
-    QLabel *NTCLabelEMail;         // about page: the author's e-mail as a mail link
+    QLabel *Label24 = nullptr;               // about page: link to the program's forum page
+    QLabel *NTCLabelHTTP = nullptr;          // about page: link to the author's web site
+    QLabel *NTCLabelEMail = nullptr;         // about page: the author's e-mail as a mail link
 
-    QProgressBar *ProgressBar1;    // progress page: progress of the element page's commit
+    QProgressBar *ProgressBar1 = nullptr;    // progress page: progress of the element page's commit
 
-    QTextBrowser *RichEdit3;       // element page, "Руководство" tab: elements manual
-    QTextBrowser *RichEdit1;       // folders page, "Руководство" tab: folders manual
-    QTextBrowser *RichEdit2;       // folders page, "Руководство" tab: XML scripts manual
+    QTextBrowser *RichEdit3 = nullptr;       // element page, "Руководство" tab: elements manual
+    QTextBrowser *RichEdit1 = nullptr;       // folders page, "Руководство" tab: folders manual
+    QTextBrowser *RichEdit2 = nullptr;       // folders page, "Руководство" tab: XML scripts manual
 };

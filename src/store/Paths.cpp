@@ -77,3 +77,18 @@ bool IsSafePathPart(const QString &name)
     }
     return true;
 }
+
+QString FindStorePath(const QString &programFolder)
+{
+    const QString own = QDir::fromNativeSeparators(programFolder);
+    const QString parent = QFileInfo(own).dir().absolutePath();
+    auto hasDataVersion = [](const QString &folder) {
+        return QFileInfo(ResolveCase(folder + QStringLiteral("/DATA/DataVersion.ini"))).isFile();
+    };
+    QString store;
+    if (hasDataVersion(own))
+        store = own + QStringLiteral("/DATA/TIRNO/");
+    if (parent != own && hasDataVersion(parent))
+        store = parent + QStringLiteral("/DATA/TIRNO/");
+    return store;
+}

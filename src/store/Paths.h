@@ -18,3 +18,8 @@ QString ResolveCase(const QString &path);
 // True when an element ID (or any name read from a file) may be joined into a path: not empty,
 // not "." or "..", and without "/", "\", ":" or NUL.
 bool IsSafePathPart(const QString &name);
+
+// The component store of a generator folder found from the editor's own folder: the folder that
+// holds "DATA/DataVersion.ini" is the generator folder, the editor's folder or its parent (the
+// parent wins when both have one). Returns generator folder + "/DATA/TIRNO/", or an empty text.
+QString FindStorePath(const QString &programFolder);

@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include "StoreError.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -136,4 +138,20 @@ void ShowModalWindow(QWidget *previous, const std::function<QDialog *()> &create
 void SetModalWindowHandler(std::function<void(QDialog *)> handler)
 {
     modalHandler() = std::move(handler);
+}
+
+void RunGuarded(QWidget *owner, const std::function<void()> &handler)
+{
+    QString failure;
+    try {
+        handler();
+        return;
+    } catch (const StoreError &error) {
+        failure = error.text();
+    } catch (const std::exception &error) {
+        failure = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        failure = QStringLiteral("Неизвестная ошибка.");
+    }
+    MessageDialog(owner, failure, QStringLiteral("Ошибка..."), ButtonsOk, QStringLiteral("error"));
 }

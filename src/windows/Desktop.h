@@ -59,3 +59,7 @@ void ShowModalWindow(QWidget *previous, const std::function<QDialog *()> &create
 // instead of running it; the function may inspect it and must not keep it.
 void SetModalWindowHandler(std::function<void(QDialog *)> handler);
 
+
+// Runs an event handler; a failure ends it and is shown in an error box with its text (what
+// failed, on which file, and why) instead of escaping into the event loop.
+void RunGuarded(QWidget *owner, const std::function<void()> &handler);

@@ -1,0 +1,43 @@
+// Shutdown: the question, and the working copies of the open component thrown away.
+#include "TFormKVMain.h"
+
+#include "AttributeFiles.h"
+#include "Desktop.h"
+#include "StoreError.h"
+#include "Texts.h"
+
+#include <QCloseEvent>
+
+void TFormKVMain::Button2Click()
+{
+    close();
+}
+
+void TFormKVMain::closeEvent(QCloseEvent *event)
+{
+    bool allowed = false;
+    RunGuarded(this, [&] { allowed = FormCloseQuery(); });
+    if (allowed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool TFormKVMain::FormCloseQuery()
+{
+    if (MessageDialog(this, QStringLiteral("Закрыть программу?"), Texts::CaptionQuestion, ButtonsYesNo,
+                      QStringLiteral("quest"))
+        != AnswerYes)
+        return false;
+    // With no component opened there are no working copies; the store's own folder is left alone.
+    if (!StorePath.isEmpty() && !ComponentFolderName.isEmpty()) {
+        try {
+            DiscardWorkingCopies(StorePath + ComponentFolderName);
+        } catch (const StoreError &error) {
+            // The author asked to close; the committed files are untouched, so say what is left
+            // behind and close anyway.
+            MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
+        }
+    }
+    return true;
+}

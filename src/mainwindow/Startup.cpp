@@ -1,0 +1,54 @@
+// Start-up: where the generator and the store are, fonts, hints and the manual files.
+#include "TFormKVMain.h"
+
+#include "Hints.h"
+#include "Manuals.h"
+#include "Paths.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The interface is drawn in Tahoma; where the system has none (a plain Linux desktop), take the
+// one that Wine's font package installs, when it is there.
+void registerTahoma()
+{
+#ifndef Q_OS_WIN
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+        return;
+    for (const char *file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+        if (QFileInfo::exists(QString::fromLatin1(file)))
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    }
+#endif
+}
+
+} // namespace
+
+void TFormKVMain::FormCreate()
+{
+    registerTahoma();
+    InstallHintBehaviour(qobject_cast<QApplication *>(QCoreApplication::instance()));
+
+    ShowPage(PageWelcome);
+    const QString programFolder = ProgramFolder();
+    StorePath = FindStorePath(programFolder);
+    const bool found = !StorePath.isEmpty();
+    Label5->setEnabled(!found);
+    Button1->setEnabled(found);
+    Button3->setEnabled(found);
+
+    // Manuals are looked for beside the executable only; a missing file keeps the built-in text.
+    const QString manuals = programFolder + QStringLiteral("/Manuals/");
+    LoadManual(RichEdit3, manuals + QStringLiteral("Elements_manual.rtf"));
+    LoadManual(RichEdit1, manuals + QStringLiteral("Folders_manual.rtf"));
+    LoadManual(RichEdit2, manuals + QStringLiteral("XML_manual.rtf"));
+}

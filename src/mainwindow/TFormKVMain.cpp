@@ -1,0 +1,146 @@
+#include "TFormKVMain.h"
+
+#include "Desktop.h"
+#include "Texts.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTextBrowser>
+
+namespace {
+
+constexpr int kClientWidth = 1018;
+constexpr int kClientHeight = 661;
+constexpr int kBottomBarHeight = 45;
+
+} // namespace
+
+TFormKVMain::TFormKVMain(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("FormKVMain"));
+    setWindowTitle(Texts::WindowCaption);
+    setFixedSize(kClientWidth, kClientHeight);
+    buildFrame();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    FormCreate();
+}
+
+void TFormKVMain::buildFrame()
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+
+    PageControl1 = new QStackedWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kBottomBarHeight);
+
+    buildWelcomePage();                                                 // 0
+    addPage(QStringLiteral("TabSheet3"), QStringLiteral("InfoINI"));    // 1
+    buildAboutPage();                                                   // 2
+    buildProgressPage();                                                // 3
+    addPage(QStringLiteral("TabSheet5"), QStringLiteral("ChooseComponent"));
+    QWidget *elements = addPage(QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini"));
+    addPage(QStringLiteral("TabSheet6"), QStringLiteral("EditElement"));
+    addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement"));
+    buildBusyPage();                                                    // 8
+    QWidget *folders = addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders"));
+
+    auto makeManualView = [](QWidget *page, const QString &name) {
+        auto *view = new QTextBrowser(page);
+        view->setObjectName(name);
+        view->setReadOnly(true);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(12);
+        view->setFont(arial);
+        view->hide();  // placed on its page's "Руководство" tab with the page itself
+        return view;
+    };
+    RichEdit3 = makeManualView(elements, QStringLiteral("RichEdit3"));
+    RichEdit1 = makeManualView(folders, QStringLiteral("RichEdit1"));
+    RichEdit2 = makeManualView(folders, QStringLiteral("RichEdit2"));
+
+    Panel6 = new QWidget(this);
+    Panel6->setObjectName(QStringLiteral("Panel6"));
+    Panel6->setGeometry(0, kClientHeight - kBottomBarHeight, kClientWidth, kBottomBarHeight);
+    Panel6->setAutoFillBackground(true);
+    Panel6->setMouseTracking(true);
+    Panel6->installEventFilter(this);  // moving over the bottom bar turns the about links blue
+
+    Button4 = new QPushButton(QStringLiteral("О программе..."), Panel6);
+    Button4->setObjectName(QStringLiteral("Button4"));
+    Button4->setGeometry(8, 8, 121, 29);
+    Button5 = new QPushButton(QStringLiteral("Назад..."), Panel6);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setGeometry(8, 8, 121, 29);
+    Button5->hide();
+    Button2 = new QPushButton(QStringLiteral("Выход"), Panel6);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(kClientWidth - 8 - 121, 8, 121, 29);
+
+    connect(Button4, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button4Click(); }); });
+    connect(Button5, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button5Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
+
+    ShowPage(PageWelcome);
+}
+
+QWidget *TFormKVMain::addPage(const QString &name, const QString &caption)
+{
+    auto *page = new QWidget;
+    page->setObjectName(name);
+    page->setWindowTitle(caption);  // the sheet's caption; the tabs themselves are never shown
+    PageControl1->addWidget(page);
+    return page;
+}
+
+QWidget *TFormKVMain::buildProgressPage()
+{
+    QWidget *page = addPage(QStringLiteral("TabSheet4"), QStringLiteral("Processing"));
+    auto *panel = new QLabel(page);
+    panel->setObjectName(QStringLiteral("Panel3"));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    panel->setGeometry((kClientWidth - 400) / 2, 220, 400, 90);
+    auto *caption = new QLabel(QStringLiteral("Обработка..."), panel);
+    caption->setObjectName(QStringLiteral("Label46"));
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setGeometry(0, 12, 400, 20);
+    ProgressBar1 = new QProgressBar(panel);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(20, 45, 360, 20);
+    ProgressBar1->setTextVisible(false);
+    return page;
+}
+
+QWidget *TFormKVMain::buildBusyPage()
+{
+    QWidget *page = addPage(QStringLiteral("TabSheet8"), QStringLiteral("Обработка"));
+    auto *label = new QLabel(QStringLiteral("Обработка..."), page);
+    label->setObjectName(QStringLiteral("Label47"));
+    label->move(8, 8);
+    return page;
+}
+
+void TFormKVMain::ShowPage(int index)
+{
+    PageControl1->setCurrentIndex(index);
+}
+
+int TFormKVMain::CurrentPage() const
+{
+    return PageControl1->currentIndex();
+}
+
+void TFormKVMain::AErrorProcessor(const QString &code)
+{
+    Q_UNUSED(code);  // the routines that call this have already ended quietly; nothing to report
+}
