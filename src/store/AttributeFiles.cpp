@@ -1,0 +1,301 @@
+#include "AttributeFiles.h"
+
+#include "FileIo.h"
+#include "Paths.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kIncrementFileName = QStringLiteral("Increment.ini");
+
+bool fileExists(const QString &path)
+{
+    return QFileInfo(ResolveCase(path)).isFile();
+}
+
+bool folderExists(const QString &path)
+{
+    return QFileInfo(ResolveCase(path)).isDir();
+}
+
+// An optional sign followed by decimal digits, within the range of int.
+std::optional<int> parseInteger(const QString &text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (qsizetype j = i; j < text.size(); ++j)
+        if (text[j] < QLatin1Char('0') || text[j] > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Looks up an element's entry of a file, telling the caller whether it was cut short.
+EntryLookup lookUp(const QStringList &lines, const QString &id, AttributeFile file, bool *truncated)
+{
+    EntryLookup entry = FindEntry(lines, id, AttributeValueLineCount(file));
+    if (truncated)
+        *truncated = entry.status == EntryLookup::Truncated;
+    return entry;
+}
+
+} // namespace
+
+const QList<AttributeFile> &AllAttributeFiles()
+{
+    static const QList<AttributeFile> files = {AttributeFile::Hints, AttributeFile::Alignment,
+                                               AttributeFile::RequiresDll, AttributeFile::DependGroups,
+                                               AttributeFile::ComboboxList};
+    return files;
+}
+
+QString AttributeBaseName(AttributeFile file)
+{
+    switch (file) {
+    case AttributeFile::Hints:
+        return QStringLiteral("Hints");
+    case AttributeFile::Alignment:
+        return QStringLiteral("Alignment");
+    case AttributeFile::RequiresDll:
+        return QStringLiteral("Requires_dll");
+    case AttributeFile::DependGroups:
+        return QStringLiteral("Depend_groups");
+    case AttributeFile::ComboboxList:
+        return QStringLiteral("Combobox_list");
+    }
+    return QString();
+}
+
+int AttributeValueLineCount(AttributeFile file)
+{
+    return file == AttributeFile::Hints || file == AttributeFile::RequiresDll ? 2 : 1;
+}
+
+QString AttributeExtension(AttributeForm form)
+{
+    return form == AttributeForm::Committed ? QStringLiteral(".ini") : QStringLiteral(".temp");
+}
+
+QString AttributeFilePath(const QString &componentPath, AttributeFile file, AttributeForm form)
+{
+    return componentPath + QLatin1Char('/') + AttributeBaseName(file) + AttributeExtension(form);
+}
+
+QString EntryKeyLine(const QString &id)
+{
+    return QStringLiteral("ID=") + id;
+}
+
+// ---- Entry operations ----
+
+EntryLookup FindEntry(const QStringList &lines, const QString &id, int valueLineCount)
+{
+    EntryLookup entry;
+    entry.keyLine = int(lines.indexOf(EntryKeyLine(id)));
+    if (entry.keyLine < 0)
+        return entry;
+    const int first = entry.keyLine + 1;
+    const int available = int(qMin<qsizetype>(valueLineCount, lines.size() - first));
+    entry.values = lines.mid(first, available);
+    entry.status = available == valueLineCount ? EntryLookup::Found : EntryLookup::Truncated;
+    return entry;
+}
+
+void AppendEntry(QStringList &lines, const QString &id, const QStringList &values)
+{
+    lines.append(EntryKeyLine(id));
+    lines.append(values);
+}
+
+bool ReplaceEntry(QStringList &lines, const QString &id, const QStringList &values)
+{
+    const qsizetype key = lines.indexOf(EntryKeyLine(id));
+    if (key < 0)
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const qsizetype at = key + 1 + i;
+        if (at < lines.size())
+            lines[at] = values.at(i);
+        else
+            lines.append(values.at(i)); // an entry cut short at the end of the file is completed
+    }
+    return true;
+}
+
+void ReplaceOrAppendEntry(QStringList &lines, const QString &id, const QStringList &values)
+{
+    if (!ReplaceEntry(lines, id, values))
+        AppendEntry(lines, id, values);
+}
+
+bool RemoveEntry(QStringList &lines, const QString &id, int valueLineCount)
+{
+    const qsizetype key = lines.indexOf(EntryKeyLine(id));
+    if (key < 0)
+        return false;
+    const qsizetype count = qMin<qsizetype>(1 + valueLineCount, lines.size() - key);
+    lines.remove(key, count);
+    return true;
+}
+
+// ---- File-level operations ----
+
+LineList LoadAttributeLines(const QString &path)
+{
+    return fileExists(path) ? LoadLines(path) : LineList();
+}
+
+EntryLookup FindEntryInFile(const QString &path, const QString &id, int valueLineCount)
+{
+    return FindEntry(LoadAttributeLines(path).lines, id, valueLineCount);
+}
+
+void AppendEntryToFile(const QString &path, const QString &id, const QStringList &values)
+{
+    LineList list = LoadAttributeLines(path);
+    AppendEntry(list.lines, id, values);
+    SaveLines(path, list);
+}
+
+bool ReplaceEntryInFile(const QString &path, const QString &id, const QStringList &values)
+{
+    LineList list = LoadAttributeLines(path);
+    const bool replaced = ReplaceEntry(list.lines, id, values);
+    SaveLines(path, list);
+    return replaced;
+}
+
+void ReplaceOrAppendEntryInFile(const QString &path, const QString &id, const QStringList &values)
+{
+    LineList list = LoadAttributeLines(path);
+    ReplaceOrAppendEntry(list.lines, id, values);
+    SaveLines(path, list);
+}
+
+bool RemoveEntryFromFile(const QString &path, const QString &id, int valueLineCount)
+{
+    LineList list = LoadAttributeLines(path);
+    const bool removed = RemoveEntry(list.lines, id, valueLineCount);
+    SaveLines(path, list);
+    return removed;
+}
+
+// ---- Working copies ----
+
+void MakeWorkingCopies(const QString &componentPath)
+{
+    static const QList<AttributeFile> order = {AttributeFile::RequiresDll, AttributeFile::DependGroups,
+                                               AttributeFile::ComboboxList, AttributeFile::Hints,
+                                               AttributeFile::Alignment};
+    for (const AttributeFile file : order) {
+        const QString working = AttributeFilePath(componentPath, file, AttributeForm::Working);
+        RemoveFileIfExists(working);
+        SaveLines(working, LoadAttributeLines(AttributeFilePath(componentPath, file, AttributeForm::Committed)));
+    }
+}
+
+void CommitWorkingCopies(const QString &componentPath)
+{
+    for (const AttributeFile file : AllAttributeFiles()) {
+        const QString working = AttributeFilePath(componentPath, file, AttributeForm::Working);
+        // A working copy that has gone missing (another editor's shutdown deleted it, say) must not
+        // cost the component its committed file: keep that one as it is.
+        if (!fileExists(working))
+            continue;
+        // The committed file is replaced atomically before the working copy goes, so an
+        // interruption leaves either the old or the new committed file, never none.
+        SaveLines(AttributeFilePath(componentPath, file, AttributeForm::Committed), LoadLines(working));
+        RemoveFileIfExists(working);
+    }
+}
+
+void DiscardWorkingCopies(const QString &componentPath)
+{
+    static const QList<AttributeFile> order = {AttributeFile::DependGroups, AttributeFile::ComboboxList,
+                                               AttributeFile::RequiresDll, AttributeFile::Hints,
+                                               AttributeFile::Alignment};
+    for (const AttributeFile file : order)
+        RemoveFileIfExists(AttributeFilePath(componentPath, file, AttributeForm::Working));
+}
+
+// ---- Typed attributes ----
+
+ElementHints ReadHints(const QStringList &lines, const QString &id, bool *truncated)
+{
+    const EntryLookup entry = lookUp(lines, id, AttributeFile::Hints, truncated);
+    return ElementHints{entry.value(0), entry.value(1)};
+}
+
+LabelAlignment ReadAlignment(const QStringList &lines, const QString &id, bool *truncated)
+{
+    const QString value = lookUp(lines, id, AttributeFile::Alignment, truncated).value(0);
+    if (value == QLatin1String("1"))
+        return LabelAlignment::Left;
+    if (value == QLatin1String("3"))
+        return LabelAlignment::Right;
+    return LabelAlignment::Centre;
+}
+
+DllRequirements ReadRequiresDll(const QStringList &lines, const QString &id, bool *truncated)
+{
+    const EntryLookup entry = lookUp(lines, id, AttributeFile::RequiresDll, truncated);
+    return DllRequirements{entry.value(0) == QLatin1String("1"), entry.value(1) == QLatin1String("1")};
+}
+
+bool ReadDependentChildren(const QStringList &lines, const QString &id, bool *truncated)
+{
+    return lookUp(lines, id, AttributeFile::DependGroups, truncated).value(0) == QLatin1String("1");
+}
+
+bool ReadChildrenAsDropDown(const QStringList &lines, const QString &id, bool *truncated)
+{
+    return lookUp(lines, id, AttributeFile::ComboboxList, truncated).value(0) == QLatin1String("1");
+}
+
+// ---- Steps of value editors ----
+
+int ReadIncrementStep(const QString &elementFolder)
+{
+    const QString path = elementFolder + QLatin1Char('/') + kIncrementFileName;
+    if (!fileExists(path))
+        return 1;
+    const QStringList lines = LoadLines(path).lines;
+    if (lines.isEmpty())
+        return 1;
+    return parseInteger(lines.first()).value_or(1);
+}
+
+void WriteIncrementStep(const QString &elementFolder, const QString &stepText)
+{
+    SaveLines(elementFolder + QLatin1Char('/') + kIncrementFileName,
+              LineList{SplitLines(stepText), TextEncoding::Ansi});
+}
+
+void PendingIncrements::append(const QString &id, const QString &stepText)
+{
+    m_pairs.append(qMakePair(id, stepText));
+}
+
+std::optional<QString> PendingIncrements::stepOf(const QString &id) const
+{
+    for (auto it = m_pairs.crbegin(); it != m_pairs.crend(); ++it)
+        if (it->first == id)
+            return it->second;
+    return std::nullopt;
+}
+
+void WritePendingIncrements(const QString &componentPath, const PendingIncrements &pending)
+{
+    for (const auto &pair : pending.pairs()) {
+        if (!IsSafePathPart(pair.first))
+            continue;
+        const QString folder = componentPath + QStringLiteral("/ID_") + pair.first;
+        if (folderExists(folder))
+            WriteIncrementStep(folder, pair.second);
+    }
+}
