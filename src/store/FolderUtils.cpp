@@ -1,0 +1,267 @@
+#include "FolderUtils.h"
+
+#include "Paths.h"
+#include "StoreError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+bool endsWithSeparator(const QString &path)
+{
+    return !path.isEmpty() && isSeparator(path.back());
+}
+
+// The path without its final separators (a lone root separator is kept).
+QString withoutTrailingSeparators(QString path)
+{
+    while (path.size() > 1 && endsWithSeparator(path))
+        path.chop(1);
+    return path;
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    return endsWithSeparator(folder) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// A symbolic link or a Windows junction: an entry that must never be followed.
+bool isLink(const QFileInfo &info)
+{
+    return info.isSymbolicLink() || info.isJunction();
+}
+
+bool existsOrIsLink(const QFileInfo &info)
+{
+    return info.exists() || isLink(info);
+}
+
+// Removes a link itself (a folder link or junction on Windows needs rmdir), never its target.
+bool removeLink(const QString &path)
+{
+    return QFile::remove(path) || QDir().rmdir(path);
+}
+
+// Clears the read-only state of a file so that it can be replaced or deleted.
+void makeWritable(const QString &path)
+{
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    if (!(permissions & QFileDevice::WriteUser))
+        QFile::setPermissions(path, permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+}
+
+QFileInfoList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+// True when the path lies inside the folder or is the folder itself.
+bool isInside(const QString &path, const QString &folder)
+{
+#ifdef Q_OS_WIN
+    const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return p.compare(f, cs) == 0 || p.startsWith(joinPath(f, QString()), cs);
+}
+
+// Copies one file over whatever file or link has its name. The new copy is made beside the old
+// file first, so a copy that fails leaves the old file as it was.
+bool copyFileReplacing(const QString &source, const QString &target)
+{
+    const QFileInfo existing(target);
+    if (!existsOrIsLink(existing))
+        return QFile::copy(source, target);
+    if (existing.isDir() && !isLink(existing))
+        return false;
+
+    QString temporary;
+    for (int n = 1;; ++n) {
+        temporary = target + QStringLiteral(".copy~") + QString::number(n);
+        if (!existsOrIsLink(QFileInfo(temporary)))
+            break;
+    }
+    if (!QFile::copy(source, temporary))
+        return false;
+    bool removed;
+    if (isLink(existing)) {
+        removed = removeLink(target);
+    } else {
+        makeWritable(target);
+        removed = QFile::remove(target);
+    }
+    if (!removed || !QFile::rename(temporary, target)) {
+        makeWritable(temporary);
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+// Copies a folder tree into target (created when missing). Links inside are skipped.
+bool copyTree(const QString &source, const QString &target)
+{
+    const QFileInfo targetInfo(target);
+    if (isLink(targetInfo))
+        return false; // never write through a link of the target tree
+    if (!QDir().mkpath(target) || !QFileInfo(target).isDir() || !QFileInfo(source).isReadable())
+        return false;
+    bool ok = true;
+    for (const QFileInfo &entry : entriesOf(source)) {
+        if (isLink(entry))
+            continue;
+        const QString to = joinPath(target, entry.fileName());
+        if (entry.isDir())
+            ok = copyTree(entry.filePath(), to) && ok;
+        else if (entry.isFile())
+            ok = copyFileReplacing(entry.filePath(), to) && ok;
+    }
+    return ok;
+}
+
+void deleteTree(const QString &folder, const std::function<void()> &betweenFolders)
+{
+    const QFileInfo info(folder);
+    if (isLink(info)) {
+        removeLink(folder);
+        return;
+    }
+    if (!info.isDir())
+        return;
+    for (const QFileInfo &entry : entriesOf(folder)) {
+        const QString path = entry.filePath();
+        if (isLink(entry)) {
+            removeLink(path);
+        } else if (entry.isDir()) {
+            if (betweenFolders)
+                betweenFolders();
+            deleteTree(path, betweenFolders);
+        } else {
+            makeWritable(path);
+            QFile::remove(path);
+        }
+    }
+    QDir().rmdir(folder); // succeeds only when everything inside is gone
+}
+
+} // namespace
+
+QString TruncateString(const QString &text, qsizetype n)
+{
+    return n <= 0 ? QString() : text.left(n);
+}
+
+QString WithTrailingSeparator(const QString &folder)
+{
+    if (folder.isEmpty())
+        return folder;
+    QString result = folder;
+    if (!result.endsWith(QLatin1Char('\\')))
+        result += QLatin1Char('/');
+    if (result.size() >= 2 && isSeparator(result.at(result.size() - 1))
+        && isSeparator(result.at(result.size() - 2)))
+        result.chop(1);
+    return result;
+}
+
+void CreateFolderPath(const QString &folder)
+{
+    QString reason = QStringLiteral("путь к папке пуст");
+    if (!folder.isEmpty()) {
+        const bool made = QDir().mkpath(folder);
+        reason = made ? QStringLiteral("по этому пути находится файл") : qt_error_string();
+        if (made && QFileInfo(folder).isDir())
+            return;
+    }
+    throw StoreError(QStringLiteral("Не удалось создать папку \"%1\": %2")
+                         .arg(QDir::toNativeSeparators(folder), reason));
+}
+
+bool CopyFolder(const QString &source, const QString &target)
+{
+    const QString from = withoutTrailingSeparators(source);
+    const QFileInfo sourceInfo(from);
+    if (from.isEmpty() || target.isEmpty() || !sourceInfo.exists())
+        return false;
+    // An existing folder receives the source under its own name. A link named as the target is
+    // not entered (a target named with a final separator is the caller's folder and is entered).
+    const QFileInfo targetInfo(target);
+    const bool intoFolder = targetInfo.isDir() && !isLink(targetInfo);
+    const QString to = intoFolder ? joinPath(target, sourceInfo.fileName())
+                                  : withoutTrailingSeparators(target);
+    if (sourceInfo.isDir()) {
+        if (isInside(to, from))
+            return false; // a folder cannot be copied into itself
+        return copyTree(from, to);
+    }
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+        return false;
+    return copyFileReplacing(from, to);
+}
+
+bool CopyFileToFolder(const QString &source, const QString &folder, const QString &name,
+                      bool failIfExists)
+{
+    QString target = folder.isEmpty() ? folder : WithTrailingSeparator(folder);
+    target = ResolveCase(target);
+    CreateFolderPath(target);
+    if (!endsWithSeparator(target))
+        target += QLatin1Char('/');
+    const QString destination = ResolveCase(target + name);
+
+    bool arrived = CopyFolder(source, destination);
+    if (!QFileInfo(destination).isFile()) {
+        // No file under that name yet: try a plain file copy, which never overwrites.
+        const bool blocked = failIfExists && existsOrIsLink(QFileInfo(destination));
+        const bool copied = !blocked && QFile::copy(source, destination);
+        // A named file copy has arrived only when that file is now there.
+        if (!name.isEmpty() && QFileInfo(source).isFile())
+            arrived = copied;
+    }
+    return arrived;
+}
+
+bool CopyFolderContents(const QString &source, const QString &target, bool failIfExists)
+{
+    if (target.isEmpty())
+        CreateFolderPath(target); // refuses: an empty target would mean the file system's root
+    QString to = WithTrailingSeparator(ResolveCase(target));
+    CreateFolderPath(to);
+    const QString from = ResolveCase(withoutTrailingSeparators(source));
+    if (from.isEmpty())
+        return true;
+    bool ok = true;
+    for (const QFileInfo &entry : entriesOf(from)) {
+        if (isLink(entry))
+            continue;
+        const QString path = joinPath(from, entry.fileName());
+        if (entry.isDir())
+            ok = CopyFileToFolder(path, to, QString(), failIfExists) && ok;
+        else if (entry.isFile())
+            ok = CopyFileToFolder(path, to, entry.fileName(), failIfExists) && ok;
+    }
+    return ok;
+}
+
+void DeleteFolder(const QString &folder, const std::function<void()> &betweenFolders)
+{
+    try {
+        const QString path = withoutTrailingSeparators(folder);
+        if (path.isEmpty())
+            return; // an empty path would mean the current folder
+        deleteTree(ResolveCase(path), betweenFolders);
+    } catch (...) {
+        // Deleting never reports a failure: what is left stays.
+    }
+}
