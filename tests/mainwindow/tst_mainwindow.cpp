@@ -1,0 +1,241 @@
+// The main window's frame: pages, start-up location, about page, links, message boxes, shutdown.
+#include "Desktop.h"
+#include "Paths.h"
+#include "TFormKVMain.h"
+#include "TestSupport.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A generator folder with the editor staged directly below it.
+struct GeneratorFolder
+{
+    QTemporaryDir dir;
+    QString editor() const { return dir.filePath(QStringLiteral("Gen/Editor")); }
+    QString store() const { return dir.filePath(QStringLiteral("Gen/DATA/TIRNO/")); }
+    GeneratorFolder(bool withDataVersion = true)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Gen/Editor"));
+        if (withDataVersion)
+            WriteRaw(dir.filePath(QStringLiteral("Gen/DATA/DataVersion.ini")), "1\r\n");
+        SetProgramFolderForTesting(editor());
+    }
+    ~GeneratorFolder() { SetProgramFolderForTesting(QString()); }
+};
+
+// Presses the button named `name` of the message box that opens next.
+void pressInNextMessageBox(const QString &name)
+{
+    QTimer::singleShot(0, [name] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto *button = box->findChild<QPushButton *>(name);
+        QVERIFY(button);
+        button->click();
+    });
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        SetMessageDialogHandler({});
+        SetShellOpenHandler({});
+    }
+
+    void framePagesAndNames()
+    {
+        GeneratorFolder generator;
+        TFormKVMain window;
+        QCOMPARE(window.size(), QSize(1018, 661));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Редактор внешних дополнительных компонентов для мода Kelvorn..."));
+        const QStringList sheets{"TabSheet1", "TabSheet3", "TabSheet2", "TabSheet4", "TabSheet5",
+                                 "TIRNOini",  "TabSheet6", "TabSheet7", "TabSheet8", "EditFolders"};
+        QCOMPARE(window.PageControl1->count(), sheets.size());
+        for (int i = 0; i < sheets.size(); ++i)
+            QCOMPARE(window.PageControl1->widget(i)->objectName(), sheets[i]);
+        QCOMPARE(window.CurrentPage(), 0);
+        for (const char *name : {"Panel6", "Button1", "Button2", "Button3", "Button4", "Button5", "Label5",
+                                 "Label24", "NTCLabelHTTP", "NTCLabelEMail", "ProgressBar1", "RichEdit1",
+                                 "RichEdit2", "RichEdit3"})
+            QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(name)), name);
+    }
+
+    void startupLocation_data()
+    {
+        QTest::addColumn<bool>("found");
+        QTest::newRow("generator above the editor") << true;
+        QTest::newRow("no generator") << false;
+    }
+    void startupLocation()
+    {
+        QFETCH(bool, found);
+        GeneratorFolder generator(found);
+        // A manual file that cannot be shown yet must not stop the start-up.
+        WriteRaw(generator.editor() + QStringLiteral("/Manuals/Elements_manual.rtf"), "{\\rtf1 x}");
+        TFormKVMain window;
+        QCOMPARE(window.StorePath, found ? generator.store() : QString());
+        QCOMPARE(window.Button1->isEnabled(), found);
+        QCOMPARE(window.Button3->isEnabled(), found);
+        QCOMPARE(window.Label5->isEnabled(), !found);
+        QCOMPARE(window.Label5->text(),
+                 QStringLiteral("Программа должна находиться в папке программы генератора (там где файл \"Kelvorn.exe\")"));
+    }
+
+    // The about page remembers where it was opened from, wherever that was.
+    void aboutPageReturnsToSavedPage_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::newRow("welcome") << 0;
+        QTest::newRow("busy page") << 8;
+        QTest::newRow("progress page") << 3;
+    }
+    void aboutPageReturnsToSavedPage()
+    {
+        QFETCH(int, from);
+        GeneratorFolder generator;
+        TFormKVMain window;
+        window.show();
+        window.ShowPage(from);
+        window.Button4->click();
+        QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageAbout));
+        QVERIFY(!window.Button4->isVisible());
+        QVERIFY(window.Button5->isVisible());
+        window.Button5->click();
+        QCOMPARE(window.CurrentPage(), from);
+        QVERIFY(window.Button4->isVisible());
+        QVERIFY(!window.Button5->isVisible());
+    }
+
+    void linksOpenTheirTargetsAndTurnRed()
+    {
+        GeneratorFolder generator;
+        TFormKVMain window;
+        window.show();
+        QStringList opened;
+        SetShellOpenHandler([&](const QString &target) { opened << target; });
+        window.Button4->click();
+        QTest::mouseClick(window.NTCLabelEMail, Qt::LeftButton);
+        QTest::mouseClick(window.Label24, Qt::LeftButton);
+        QCOMPARE(opened.size(), 2);
+        QVERIFY(opened[0].startsWith(QStringLiteral("mailto:")));
+        QVERIFY(opened[1].startsWith(QStringLiteral("https://")));
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(window.NTCLabelHTTP, &enter);
+        QCOMPARE(window.NTCLabelHTTP->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(window.Label24->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCoreApplication::sendEvent(window.Panel6, &enter);
+        QCOMPARE(window.NTCLabelHTTP->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    }
+
+    void messageDialogIcons_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("warning") << "warning" << int(QMessageBox::Warning);
+        QTest::newRow("warning in capitals") << "WARNING" << int(QMessageBox::Warning);
+        QTest::newRow("info") << "info" << int(QMessageBox::Information);
+        QTest::newRow("quest") << "Quest" << int(QMessageBox::Question);
+        QTest::newRow("error") << "error" << int(QMessageBox::Critical);
+        QTest::newRow("unknown kind") << "note" << int(QMessageBox::NoIcon);
+    }
+    void messageDialogIcons()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, icon);
+        QCOMPARE(int(MessageDialogIcon(kind)), icon);
+    }
+
+    // The real message box answers with the codes the handlers compare with.
+    void messageDialogAnswers_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("ok") << int(ButtonsOk) << "OK" << 1;
+        QTest::newRow("yes") << int(ButtonsYesNo) << "Yes" << 6;
+        QTest::newRow("no") << int(ButtonsYesNo) << "No" << 7;
+    }
+    void messageDialogAnswers()
+    {
+        QFETCH(int, buttons);
+        QFETCH(QString, press);
+        QFETCH(int, answer);
+        pressInNextMessageBox(press);
+        QCOMPARE(MessageDialog(nullptr, QStringLiteral("Текст"), QStringLiteral("Подтверждение..."), buttons,
+                               QStringLiteral("quest")),
+                 answer);
+    }
+
+    void shutdownAsksAndNoKeepsTheWindow()
+    {
+        GeneratorFolder generator;
+        TFormKVMain window;
+        window.show();
+        QList<MessageRequest> asked;
+        SetMessageDialogHandler([&](const MessageRequest &request) {
+            asked << request;
+            return int(AnswerNo);
+        });
+        window.Button2->click();
+        QVERIFY(window.isVisible());
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].text, QStringLiteral("Закрыть программу?"));
+        QCOMPARE(asked[0].caption, QStringLiteral("Подтверждение..."));
+        QCOMPARE(asked[0].buttons, int(ButtonsYesNo));
+        QCOMPARE(asked[0].icon, QMessageBox::Question);
+    }
+
+    // Yes closes and throws away the open component's working copies, nothing else.
+    void shutdownDeletesOnlyWorkingCopies()
+    {
+        GeneratorFolder generator;
+        const QString component = generator.store() + QStringLiteral("1_1_A_B");
+        const QStringList names{"Hints", "Alignment", "Requires_dll", "Depend_groups", "Combobox_list"};
+        for (const QString &name : names) {
+            WriteRaw(component + "/" + name + ".temp", "ID=1\r\n1\r\n");
+            WriteRaw(component + "/" + name + ".ini", "ID=1\r\n0\r\n");
+        }
+        WriteRaw(component + QStringLiteral("/Tirno.ini"), "{END_SCRIPT}\r\n");
+        TFormKVMain window;
+        window.show();
+        window.ComponentFolderName = QStringLiteral("1_1_A_B");
+        SetMessageDialogHandler([](const MessageRequest &) { return int(AnswerYes); });
+        window.Button2->click();
+        QVERIFY(!window.isVisible());
+        for (const QString &name : names) {
+            QVERIFY(!QFile::exists(component + "/" + name + ".temp"));
+            QCOMPARE(ReadRaw(component + "/" + name + ".ini"), QByteArray("ID=1\r\n0\r\n"));
+        }
+        QVERIFY(QFile::exists(component + QStringLiteral("/Tirno.ini")));
+    }
+
+    void shutdownWithNoComponentTouchesNothing()
+    {
+        GeneratorFolder generator;
+        WriteRaw(generator.store() + QStringLiteral("Hints.temp"), "x");
+        TFormKVMain window;
+        window.show();
+        SetMessageDialogHandler([](const MessageRequest &) { return int(AnswerYes); });
+        window.Button2->click();
+        QVERIFY(!window.isVisible());
+        QVERIFY(QFile::exists(generator.store() + QStringLiteral("Hints.temp")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
