@@ -1,0 +1,159 @@
+#include "InfoIni.h"
+
+#include "FileIo.h"
+#include "Paths.h"
+#include "StoreError.h"
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+// An optional sign followed by decimal digits, within the range of int.
+std::optional<int> parseInteger(const QString &text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (qsizetype j = i; j < text.size(); ++j)
+        if (text[j] < QLatin1Char('0') || text[j] > QLatin1Char('9'))
+            return std::nullopt;
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// A line whose first two characters, upper-cased, are "//" or two backslashes.
+bool isComment(const QString &upper)
+{
+    return upper.startsWith(QLatin1String("//")) || upper.startsWith(QLatin1String("\\\\"));
+}
+
+QString countOrZero(const QString &upper)
+{
+    return parseInteger(upper) ? upper : QStringLiteral("0");
+}
+
+} // namespace
+
+bool operator==(const ComponentSettings &a, const ComponentSettings &b)
+{
+    return a.englishName == b.englishName && a.russianName == b.russianName && a.version == b.version
+        && a.section == b.section && a.author == b.author && a.email == b.email && a.url == b.url
+        && a.modelsForReplacement == b.modelsForReplacement && a.modelsForNewUnits == b.modelsForNewUnits
+        && a.unitsForReplacement == b.unitsForReplacement && a.newUnits == b.newUnits;
+}
+
+QString InfoIniPath(const QString &folder)
+{
+    return folder + QStringLiteral("/info.ini");
+}
+
+QString VersionRequiresPath(const QString &folder)
+{
+    return folder + QStringLiteral("/Version_requires.ini");
+}
+
+QStringList InfoIniLines(const ComponentSettings &s, const QString &forumDomain)
+{
+    return {
+        QStringLiteral("//\tTitle (заголовок по английский) - должен быть заполнен"),
+        s.englishName,
+        QStringLiteral("//\tЗаголовок - должен быть заполнен"),
+        s.russianName,
+        QStringLiteral("//\tВерсия / version - должна быть заполнена"),
+        s.version,
+        QStringLiteral("//\tРаздел / section - должна быть заполнена"),
+        QString::number(s.section),
+        QStringLiteral("//\tАвтор - можно не заполнять, но строка должна быть"),
+        s.author,
+        QStringLiteral("//\tE-mail - можно не заполнять, но строка должна быть"),
+        s.email,
+        QStringLiteral("//\tURL (Тема на форуме ") + forumDomain
+            + QStringLiteral(", другие сайты запрещены) - можно не заполнять, но строка должна быть"),
+        s.url,
+        QStringLiteral("// Количество моделей для замены"),
+        s.modelsForReplacement,
+        QStringLiteral("// Количество моделей для новых юнитов"),
+        s.modelsForNewUnits,
+        QStringLiteral("// Количество юнитов для замены"),
+        s.unitsForReplacement,
+        QStringLiteral("// Количество новых юнитов"),
+        s.newUnits,
+        QStringLiteral("//\tКонец файла (не удалять)"),
+    };
+}
+
+void SaveInfoIni(const QString &folder, const ComponentSettings &settings, const QString &forumDomain)
+{
+    if (!QFileInfo(ResolveCase(folder)).isDir())
+        throw StoreError(QStringLiteral("Не удалось записать файл \"%1\": папка не существует")
+                             .arg(QDir::toNativeSeparators(InfoIniPath(folder))));
+    WriteAnsiLines(InfoIniPath(folder), InfoIniLines(settings, forumDomain));
+}
+
+ComponentSettings ReadInfoIni(const QString &path)
+{
+    ComponentSettings s;
+    int n = 0;
+    for (const QString &line : ReadAnsiLines(path)) {
+        const QString upper = line.toUpper();
+        if (isComment(upper))
+            continue;
+        switch (++n) {
+        case 1: s.englishName = line; break;
+        case 2: s.russianName = line; break;
+        case 3: s.version = line; break;
+        case 4: {
+            const std::optional<int> section = parseInteger(upper);
+            if (!section)
+                s.section = 1;
+            else
+                s.section = *section >= 1 && *section <= kSectionCount ? *section : 0;
+            break;
+        }
+        case 5: s.author = line; break;
+        case 6: s.email = line; break;
+        case 7: s.url = line; break;
+        case 8: s.modelsForReplacement = countOrZero(upper); break;
+        case 9: s.modelsForNewUnits = countOrZero(upper); break;
+        case 10: s.unitsForReplacement = countOrZero(upper); break;
+        case 11: s.newUnits = countOrZero(upper); break;
+        default: break;
+        }
+    }
+    return s;
+}
+
+void WriteVersionRequires(const QString &folder)
+{
+    const QString path = VersionRequiresPath(folder);
+    RemoveFileIfExists(path);
+    SaveLines(path, LineList{{QString::number(kEditorDataVersion)}, TextEncoding::Ansi});
+}
+
+int ReadVersionRequires(const QString &path)
+{
+    const QStringList lines = LoadLines(path).lines;
+    if (lines.isEmpty())
+        throw StoreError(QStringLiteral("Не удалось прочитать версию из файла \"%1\": файл пуст")
+                             .arg(QDir::toNativeSeparators(path)));
+    const std::optional<int> version = parseInteger(lines.first());
+    if (!version)
+        throw StoreError(QStringLiteral("Не удалось прочитать версию из файла \"%1\": \"%2\" не является целым числом")
+                             .arg(QDir::toNativeSeparators(path), lines.first()));
+    return *version;
+}
+
+bool ComponentVersionSupported(const QString &folder)
+{
+    const QString path = VersionRequiresPath(folder);
+    if (!QFileInfo(ResolveCase(path)).isFile())
+        return true;
+    return ReadVersionRequires(path) <= kEditorDataVersion;
+}
