@@ -53,7 +53,7 @@ bool removeLink(const QString &path)
 void makeWritable(const QString &path)
 {
     const QFileDevice::Permissions permissions = QFile::permissions(path);
-    if (!(permissions & QFileDevice::WriteUser))
+    if (!(permissions & QFileDevice::WriteOwner))
         QFile::setPermissions(path, permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 }
 
