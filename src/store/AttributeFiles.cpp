@@ -1,5 +1,6 @@
 #include "AttributeFiles.h"
 
+#include "ElementScript.h"
 #include "FileIo.h"
 #include "Paths.h"
 
@@ -292,10 +293,8 @@ std::optional<QString> PendingIncrements::stepOf(const QString &id) const
 void WritePendingIncrements(const QString &componentPath, const PendingIncrements &pending)
 {
     for (const auto &pair : pending.pairs()) {
-        if (!IsSafePathPart(pair.first))
-            continue;
-        const QString folder = componentPath + QStringLiteral("/ID_") + pair.first;
-        if (folderExists(folder))
+        const QString folder = ElementFolderPath(componentPath, pair.first); // empty for an unsafe ID
+        if (!folder.isEmpty() && folderExists(folder))
             WriteIncrementStep(folder, pair.second);
     }
 }
