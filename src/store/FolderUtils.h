@@ -31,7 +31,8 @@ bool CopyFolder(const QString &source, const QString &target);
 
 // Copies a file (or, with an empty name, a file or folder under its own name) into a folder,
 // creating the folder first (throws StoreError when it cannot be created). An existing file of
-// that name is replaced. True only when the copy really arrived.
+// that name is replaced; failIfExists only stops the plain-copy fallback, which never replaces
+// anything anyway. True only when the copy really arrived.
 bool CopyFileToFolder(const QString &source, const QString &folder, const QString &name,
                       bool failIfExists);
 
