@@ -1,0 +1,265 @@
+#include "ScriptCheck.h"
+
+#include "Cp1251.h"
+#include "ElementScript.h"
+#include "FileIo.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define TIRNO_SCRIPT_CHECK_SSE2 1
+#endif
+#if defined(_MSC_VER)
+#include <intrin.h>
+#endif
+
+// The check works on the file's bytes: Windows-1251 is single-byte, markers, comment marks and
+// digits are ASCII, and no Windows-1251 character upper-cases to an ASCII one, so a line is
+// classified without decoding it. Only the lines whose text matters (IDs and the offending line)
+// are decoded and upper-cased.
+
+namespace {
+
+// Kind codes as the check numbers them: 0 before the first marker, 1 to 6 the element kinds,
+// -1 after "{END_SCRIPT}".
+constexpr int kNoKind = 0;
+
+struct ByteMarker
+{
+    const char *text;
+    qsizetype size;
+    int code;
+};
+
+constexpr ByteMarker kByteMarkers[] = {
+    {"{CHECKBOX_1}", 12, 1},     {"{CHECKBOX_2}", 12, 2}, {"{VALUE_EDITOR_1}", 16, 3},
+    {"{VALUE_EDITOR_2}", 16, 4}, {"{LABEL}", 7, 5},       {"{RADIO_BUTTON}", 14, 6},
+    {"{END_SCRIPT}", 12, kEndScriptCode},
+};
+
+int countTrailingZeros(unsigned mask)
+{
+#if defined(_MSC_VER)
+    unsigned long index;
+    _BitScanForward(&index, mask);
+    return int(index);
+#else
+    return __builtin_ctz(mask);
+#endif
+}
+
+// The first CR or LF at or after p, or end.
+const char *findLineEnd(const char *p, const char *end)
+{
+#ifdef TIRNO_SCRIPT_CHECK_SSE2
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (end - p >= 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const unsigned mask = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+        if (mask != 0)
+            return p + countTrailingZeros(mask);
+        p += 16;
+    }
+#endif
+    while (p < end && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+char asciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
+}
+
+// The code of the marker the upper-cased line equals, or kNoKind.
+int markerCode(const char *line, qsizetype size)
+{
+    if (size < 7 || size > 16 || line[0] != '{')
+        return kNoKind;
+    for (const ByteMarker &marker : kByteMarkers) {
+        if (marker.size != size)
+            continue;
+        qsizetype i = 1;
+        while (i < size && asciiUpper(line[i]) == marker.text[i])
+            ++i;
+        if (i == size)
+            return marker.code;
+    }
+    return kNoKind;
+}
+
+// Whether a marker may follow a block of the current kind.
+bool mayFollow(int marker, int current)
+{
+    switch (marker) {
+    case 2: // {CHECKBOX_2}
+    case 6: // {RADIO_BUTTON}
+        return current == 1 || current == 2 || current == 3 || current == 4 || current == 6;
+    case 3: // {VALUE_EDITOR_1}
+        return current == 1;
+    case 4: // {VALUE_EDITOR_2}
+        return current == 2 || current == 6;
+    default: // {CHECKBOX_1}, {LABEL}, {END_SCRIPT}
+        return true;
+    }
+}
+
+// The same rule as ParseScriptInteger, on bytes: an optional sign and decimal digits within int.
+bool isInteger(const char *line, qsizetype size)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (size > 0 && (line[0] == '-' || line[0] == '+')) {
+        negative = line[0] == '-';
+        i = 1;
+    }
+    if (i == size)
+        return false;
+    const long long limit = negative ? 2147483648LL : 2147483647LL;
+    long long value = 0;
+    for (; i < size; ++i) {
+        if (line[i] < '0' || line[i] > '9')
+            return false;
+        value = value * 10 + (line[i] - '0');
+        if (value > limit)
+            return false;
+    }
+    return true;
+}
+
+// The line decoded and upper-cased; ASCII lines are upper-cased without decoding.
+QString upperLine(const char *line, qsizetype size)
+{
+    qsizetype i = 0;
+    while (i < size && static_cast<unsigned char>(line[i]) < 0x80)
+        ++i;
+    if (i < size)
+        return DecodeCp1251(line, size).toUpper();
+    QString text(size, Qt::Uninitialized);
+    QChar *out = text.data();
+    for (i = 0; i < size; ++i)
+        out[i] = QLatin1Char(asciiUpper(line[i]));
+    return text;
+}
+
+// The folder that holds the script, without a trailing separator ("." for a bare file name).
+QString folderOf(const QString &path)
+{
+    const QString clean = QDir::fromNativeSeparators(path);
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : clean.left(slash);
+}
+
+class ScriptChecker
+{
+public:
+    explicit ScriptChecker(QString scriptFolder) : m_folder(std::move(scriptFolder)) {}
+
+    // Examines one line; returns false when the check ends with it.
+    bool feed(const char *line, qsizetype size)
+    {
+        if (size >= 2 && ((line[0] == '/' && line[1] == '/') || (line[0] == '\\' && line[1] == '\\')))
+            return true; // comment
+        // A blank line is never a value line: it counts nowhere and is never the offending line
+        // (an empty result would read as "accepted").
+        if (size == 0)
+            return true;
+
+        bool failed = false;
+        if (m_kind != kNoKind)
+            ++m_count;
+
+        const int marker = markerCode(line, size);
+        if (!m_firstLineSeen) {
+            m_firstLineSeen = true;
+            if (marker != 1 && marker != 5)
+                failed = true;
+        }
+
+        if ((m_kind == 3 || m_kind == 4) && m_count >= 4 && m_count <= 6 && !isInteger(line, size))
+            return fail(line, size);
+
+        if (marker != kNoKind) {
+            if (!mayFollow(marker, m_kind))
+                failed = true;
+            const int previousKind = m_kind;
+            const int previousCount = m_count;
+            m_kind = marker;
+            m_count = 0;
+            // The marker closes the block before it (not the first one of the file), and is counted
+            // in it: a value editor needs six counted lines, any other element three.
+            if (previousKind != kNoKind) {
+                const int needed = (previousKind == 3 || previousKind == 4) ? 6 : 3;
+                if (previousCount < needed)
+                    failed = true;
+            }
+            if (m_kind == kEndScriptCode)
+                return failed ? fail(line, size) : false;
+        }
+
+        if (m_count == 1 && !checkId(line, size))
+            failed = true;
+
+        return failed ? fail(line, size) : true;
+    }
+
+    QString result() const { return m_result; }
+
+private:
+    bool fail(const char *line, qsizetype size)
+    {
+        m_result = upperLine(line, size);
+        return false;
+    }
+
+    // The element ID: unique, usable as a folder name, and for a value editor its folder exists.
+    bool checkId(const char *line, qsizetype size)
+    {
+        const QString id = upperLine(line, size);
+        bool ok = true;
+        if (m_ids.contains(id))
+            ok = false;
+        else
+            m_ids.insert(id);
+        if (!IsSafePathPart(id))
+            return false; // never joined into a path
+        if (ok && (m_kind == 3 || m_kind == 4))
+            ok = QFileInfo(ResolveCase(m_folder + QLatin1String("/ID_") + id)).isDir();
+        return ok;
+    }
+
+    const QString m_folder;
+    int m_kind = kNoKind;
+    int m_count = 0;
+    bool m_firstLineSeen = false;
+    QSet<QString> m_ids;
+    QString m_result;
+};
+
+} // namespace
+
+QString CheckElementScript(const QString &path)
+{
+    const QByteArray bytes = ReadWholeFile(path);
+    ScriptChecker checker(folderOf(path));
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    while (p < end) {
+        const char *lineEnd = findLineEnd(p, end);
+        if (!checker.feed(p, lineEnd - p))
+            break;
+        // CR LF, LF and a lone CR each end a line.
+        if (lineEnd < end && *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
+            ++lineEnd;
+        p = lineEnd + 1;
+    }
+    return checker.result();
+}
