@@ -49,6 +49,7 @@ struct EntryLookup
     int keyLine = -1;    // index of the key line, -1 when not found
     QStringList values;  // the value lines present (all of them when Found)
 
+    // True when the entry is there with all its value lines.
     bool found() const { return status == Found; }
     // The value line at index i, or an empty text when it is missing.
     QString value(int i) const { return i < values.size() ? values.at(i) : QString(); }
@@ -163,6 +164,7 @@ public:
     // Drops every pair.
     void clear() { m_pairs.clear(); }
 
+    // True when no step is pending.
     bool isEmpty() const { return m_pairs.isEmpty(); }
 
 private:

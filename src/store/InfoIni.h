@@ -22,7 +22,9 @@ struct ComponentSettings
     QString newUnits = QStringLiteral("0");
 };
 
+// Settings are equal when all eleven values are.
 bool operator==(const ComponentSettings &a, const ComponentSettings &b);
+// The opposite of ==.
 inline bool operator!=(const ComponentSettings &a, const ComponentSettings &b) { return !(a == b); }
 
 // The number of entries of the section list: a section line outside 1 to this leaves none chosen.
