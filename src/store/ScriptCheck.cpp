@@ -150,6 +150,14 @@ QString upperLine(const char *line, qsizetype size)
     return text;
 }
 
+// Whether a folder exists under this name or, where it does not, under one that differs only in
+// letter case. The exact name is tried first with a single query; it is the one that exists
+// almost always, and the check meets one such folder per value editor.
+bool folderExists(const QString &path)
+{
+    return QFileInfo(path).isDir() || QFileInfo(ResolveCase(path)).isDir();
+}
+
 // The folder that holds the script, without a trailing separator ("." for a bare file name).
 QString folderOf(const QString &path)
 {
@@ -161,7 +169,12 @@ QString folderOf(const QString &path)
 class ScriptChecker
 {
 public:
-    explicit ScriptChecker(QString scriptFolder) : m_folder(std::move(scriptFolder)) {}
+    ScriptChecker(QString scriptFolder, qsizetype fileSize) : m_folder(std::move(scriptFolder))
+    {
+        // Room for the IDs of a usual script (an element takes a hundred bytes or more), so the
+        // set seldom grows while it is filled; bounded for huge files that are not scripts.
+        m_ids.reserve(qMin<qsizetype>(fileSize / 128, 1 << 15));
+    }
 
     // Examines one line; returns false when the check ends with it.
     bool feed(const char *line, qsizetype size)
@@ -223,24 +236,63 @@ private:
     // The element ID: unique, usable as a folder name, and for a value editor its folder exists.
     bool checkId(const char *line, qsizetype size)
     {
-        const QString id = upperLine(line, size);
         bool ok = true;
-        if (m_ids.contains(id))
+        const QByteArray key = idKey(line, size);
+        if (m_ids.contains(key))
             ok = false;
         else
-            m_ids.insert(id);
+            m_ids.insert(key);
+        const bool valueEditor = m_kind == 3 || m_kind == 4;
+        if (!valueEditor && !mayBeUnsafe(line, size))
+            return ok; // no text needed: IsSafePathPart holds for a line without . / \ : or NUL
+        const QString id = upperLine(line, size);
         if (!IsSafePathPart(id))
             return false; // never joined into a path
-        if (ok && (m_kind == 3 || m_kind == 4))
-            ok = QFileInfo(ResolveCase(m_folder + QLatin1String("/ID_") + id)).isDir();
+        if (ok && valueEditor)
+            ok = folderExists(m_folder + QLatin1String("/ID_") + id);
         return ok;
+    }
+
+    // The ID as a key that is equal for two lines exactly when their upper-cased texts are equal,
+    // made without decoding in the usual case. An ASCII line is keyed by its upper-cased bytes
+    // (the file's own bytes when nothing changes, without a copy); any other line by the byte 0x80
+    // and the UTF-8 of its upper-cased text, so the two kinds never meet.
+    QByteArray idKey(const char *line, qsizetype size) const
+    {
+        bool plain = true; // ASCII without small letters
+        for (qsizetype i = 0; i < size; ++i) {
+            const unsigned char c = static_cast<unsigned char>(line[i]);
+            if (c >= 0x80)
+                return QByteArray(1, '\x80') + upperLine(line, size).toUtf8();
+            if (c >= 'a' && c <= 'z')
+                plain = false;
+        }
+        if (plain)
+            return QByteArray::fromRawData(line, size); // the file's bytes outlive the check
+        QByteArray upper(line, size);
+        for (char &c : upper)
+            c = asciiUpper(c);
+        return upper;
+    }
+
+    // False only when IsSafePathPart surely holds: none of the characters it refuses is present.
+    static bool mayBeUnsafe(const char *line, qsizetype size)
+    {
+        if (size == 0)
+            return true;
+        for (qsizetype i = 0; i < size; ++i) {
+            const char c = line[i];
+            if (c == '.' || c == '/' || c == '\\' || c == ':' || c == '\0')
+                return true;
+        }
+        return false;
     }
 
     const QString m_folder;
     int m_kind = kNoKind;
     int m_count = 0;
     bool m_firstLineSeen = false;
-    QSet<QString> m_ids;
+    QSet<QByteArray> m_ids; // keys of the IDs seen, see idKey
     QString m_result;
 };
 
@@ -249,7 +301,7 @@ private:
 QString CheckElementScript(const QString &path)
 {
     const QByteArray bytes = ReadWholeFile(path);
-    ScriptChecker checker(folderOf(path));
+    ScriptChecker checker(folderOf(path), bytes.size());
     const char *p = bytes.constData();
     const char *const end = p + bytes.size();
     while (p < end) {
