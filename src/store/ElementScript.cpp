@@ -163,7 +163,7 @@ QList<ElementRecord> ScanElementScript(const QStringList &lines)
             break;
         }
         openRecord = int(records.size());
-        records.append(current);
+        records.append(std::move(current)); // later lines of the block leave it unused
     };
 
     const int lineCount = int(lines.size());

@@ -76,6 +76,7 @@ struct ElementRecord
     int FirstLine = -1; // index of the block's marker line in the script
     int LastLine = -1;  // index of the block's last line: before the next marker or the script's end
 };
+Q_DECLARE_TYPEINFO(ElementRecord, Q_RELOCATABLE_TYPE);
 
 // Scans script lines into the complete elements in script order. Lines before the first marker,
 // value lines past a block's last one and everything after "{END_SCRIPT}" are ignored; a block
