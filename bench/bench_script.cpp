@@ -1,11 +1,11 @@
 // Throughput of reading, checking and scanning a large element script, against a plain read of
 // the same file.
 
+#include "Cp1251.h"
 #include "ElementScript.h"
 #include "FileIo.h"
 #include "ScriptCheck.h"
 #include "TextFiles.h"
-#include "Cp1251.h"
 
 #include <QDir>
 #include <QFile>
