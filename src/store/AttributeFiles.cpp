@@ -1,6 +1,7 @@
 #include "AttributeFiles.h"
 
 #include "ElementScript.h"
+#include "Numbers.h"
 #include "FileIo.h"
 #include "Paths.h"
 
@@ -21,21 +22,6 @@ bool folderExists(const QString &path)
 }
 
 // An optional sign followed by decimal digits, within the range of int.
-std::optional<int> parseInteger(const QString &text)
-{
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    for (qsizetype j = i; j < text.size(); ++j)
-        if (text[j] < QLatin1Char('0') || text[j] > QLatin1Char('9'))
-            return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 // Looks up an element's entry of a file, telling the caller whether it was cut short.
 EntryLookup lookUp(const QStringList &lines, const QString &id, AttributeFile file, bool *truncated)
 {
@@ -268,7 +254,7 @@ int ReadIncrementStep(const QString &elementFolder)
     const QStringList lines = LoadLines(path).lines;
     if (lines.isEmpty())
         return 1;
-    return parseInteger(lines.first()).value_or(1);
+    return ParseInteger(lines.first()).value_or(1);
 }
 
 void WriteIncrementStep(const QString &elementFolder, const QString &stepText)

@@ -1,5 +1,6 @@
 #include "ElementScript.h"
 
+#include "Numbers.h"
 #include "Paths.h"
 
 #include <QLatin1String>
@@ -102,29 +103,6 @@ ScriptLineKind ClassifyScriptLine(QStringView line, ElementKind *markerKind)
     return ScriptLineKind::Value;
 }
 
-std::optional<int> ParseScriptInteger(QStringView text)
-{
-    qsizetype i = 0;
-    bool negative = false;
-    if (!text.isEmpty() && (text[0] == QLatin1Char('-') || text[0] == QLatin1Char('+'))) {
-        negative = text[0] == QLatin1Char('-');
-        i = 1;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    const long long limit = negative ? 2147483648LL : 2147483647LL;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        value = value * 10 + (c - u'0');
-        if (value > limit)
-            return std::nullopt;
-    }
-    return int(negative ? -value : value);
-}
-
 QList<ElementRecord> ScanElementScript(const QStringList &lines)
 {
     QList<ElementRecord> records;
@@ -205,13 +183,13 @@ QList<ElementRecord> ScanElementScript(const QStringList &lines)
                 complete();
             break;
         case 4:
-            current.MinValue = ParseScriptInteger(line).value_or(0);
+            current.MinValue = ParseInteger(line).value_or(0);
             break;
         case 5:
-            current.MaxValue = ParseScriptInteger(line).value_or(0);
+            current.MaxValue = ParseInteger(line).value_or(0);
             break;
         case 6:
-            current.DefaultValue = ParseScriptInteger(line).value_or(0);
+            current.DefaultValue = ParseInteger(line).value_or(0);
             if (valueEditor)
                 complete();
             break;

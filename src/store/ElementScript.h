@@ -47,10 +47,6 @@ enum class ScriptLineKind {
 // Classifies one line; for a marker, *markerKind (when given) receives the element kind.
 ScriptLineKind ClassifyScriptLine(QStringView line, ElementKind *markerKind = nullptr);
 
-// The value of an integer line: an optional "+" or "-" and decimal digits, nothing else, within
-// the range of int. Anything else gives nothing.
-std::optional<int> ParseScriptInteger(QStringView text);
-
 // One element of the script. The scan fills what the script holds (kind, ID, captions, numbers,
 // parent, value editor flag, line range); the attribute fields keep their defaults until the
 // attribute files are read.

@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 #include "Paths.h"
+#include "Numbers.h"
 #include "StoreError.h"
 #include "TextFiles.h"
 
@@ -13,21 +14,6 @@
 namespace {
 
 // An optional sign followed by decimal digits, within the range of int.
-std::optional<int> parseInteger(const QString &text)
-{
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    for (qsizetype j = i; j < text.size(); ++j)
-        if (text[j] < QLatin1Char('0') || text[j] > QLatin1Char('9'))
-            return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 // A line whose first two characters, upper-cased, are "//" or two backslashes.
 bool isComment(const QString &upper)
 {
@@ -36,7 +22,7 @@ bool isComment(const QString &upper)
 
 QString countOrZero(const QString &upper)
 {
-    return parseInteger(upper) ? upper : QStringLiteral("0");
+    return ParseInteger(upper) ? upper : QStringLiteral("0");
 }
 
 } // namespace
@@ -110,7 +96,7 @@ ComponentSettings ReadInfoIni(const QString &path)
         case 2: s.russianName = line; break;
         case 3: s.version = line; break;
         case 4: {
-            const std::optional<int> section = parseInteger(upper);
+            const std::optional<int> section = ParseInteger(upper);
             if (!section)
                 s.section = 1;
             else
@@ -132,9 +118,8 @@ ComponentSettings ReadInfoIni(const QString &path)
 
 void WriteVersionRequires(const QString &folder)
 {
-    const QString path = VersionRequiresPath(folder);
-    RemoveFileIfExists(path);
-    SaveLines(path, LineList{{QString::number(kEditorDataVersion)}, TextEncoding::Ansi});
+    // Replaced whole, whatever it held: the atomic write never leaves the component without it.
+    SaveLines(VersionRequiresPath(folder), LineList{{QString::number(kEditorDataVersion)}, TextEncoding::Ansi});
 }
 
 int ReadVersionRequires(const QString &path)
@@ -143,7 +128,7 @@ int ReadVersionRequires(const QString &path)
     if (lines.isEmpty())
         throw StoreError(QStringLiteral("Не удалось прочитать версию из файла \"%1\": файл пуст")
                              .arg(QDir::toNativeSeparators(path)));
-    const std::optional<int> version = parseInteger(lines.first());
+    const std::optional<int> version = ParseInteger(lines.first());
     if (!version)
         throw StoreError(QStringLiteral("Не удалось прочитать версию из файла \"%1\": \"%2\" не является целым числом")
                              .arg(QDir::toNativeSeparators(path), lines.first()));

@@ -112,7 +112,7 @@ bool mayFollow(int marker, int current)
     }
 }
 
-// The same rule as ParseScriptInteger, on bytes: an optional sign and decimal digits within int.
+// The same rule as ParseInteger, on bytes: an optional sign and decimal digits within int.
 bool isInteger(const char *line, qsizetype size)
 {
     qsizetype i = 0;

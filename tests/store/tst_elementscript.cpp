@@ -1,4 +1,5 @@
 #include "ElementScript.h"
+#include "Numbers.h"
 
 #include <QtTest>
 
@@ -137,7 +138,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(int, value);
-        const std::optional<int> parsed = ParseScriptInteger(text);
+        const std::optional<int> parsed = ParseInteger(text);
         QCOMPARE(parsed.has_value(), valid);
         if (valid)
             QCOMPARE(*parsed, value);

@@ -1,4 +1,5 @@
 #include "InfoIni.h"
+#include "Paths.h"
 #include "StoreError.h"
 #include "TestSupport.h"
 
@@ -262,8 +263,9 @@ void TestInfoIni::writeVersionRequires()
     QTemporaryDir dir;
     WriteRaw(dir.filePath("version_requires.INI"), "\xEF\xBB\xBF" "200\r\n");
     WriteVersionRequires(dir.path());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Version_requires.ini"});
-    QCOMPARE(ReadRaw(VersionRequiresPath(dir.path())), QByteArray("155\r\n"));
+    // The existing file is written over (one file, never two differing in case), without its mark.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"version_requires.INI"});
+    QCOMPARE(ReadRaw(ResolveCase(VersionRequiresPath(dir.path()))), QByteArray("155\r\n"));
     QVERIFY(ComponentVersionSupported(dir.path()));
 }
 
