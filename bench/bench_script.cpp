@@ -117,6 +117,15 @@ void BM_PlainRead(benchmark::State &state)
     setCounters(state);
 }
 
+// The floor of any line-by-line reader: the file decoded and split into lines, nothing more.
+void BM_ReadLines(benchmark::State &state)
+{
+    const QString path = fixture().scriptPath;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAnsiLines(path));
+    setCounters(state);
+}
+
 void BM_CheckElementScript(benchmark::State &state)
 {
     const QString path = fixture().scriptPath;
@@ -153,6 +162,7 @@ void BM_ScanLoadedLines(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckElementScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckWithoutValueEditors)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndScan)->Unit(benchmark::kMillisecond);
