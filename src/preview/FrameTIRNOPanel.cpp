@@ -1,0 +1,163 @@
+#include "FrameTIRNOPanel.h"
+
+#include "Desktop.h"
+#include "ErrorSink.h"
+#include "FrameCommon.h"
+#include "FrameWidgets.h"
+
+#include <QChildEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int kDesignHeight = 42;
+constexpr int kLabelsTop = 23; // the links' top as designed; they keep their distance from the bottom
+constexpr int kForumRight = 789;
+
+// Runs a handler of the frame; a failure passes its code to the error sink and nothing else.
+template <typename Handler>
+void guarded(const char *code, Handler handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        AErrorProcessor(QLatin1String(code));
+    }
+}
+
+bool isLeftClick(QWidget *widget, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    return mouse->button() == Qt::LeftButton && widget->rect().contains(mouse->position().toPoint());
+}
+
+} // namespace
+
+TFrame2::TFrame2(QWidget *parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFont(TahomaFont(11));
+
+    Panel146 = new QWidget(this);
+    Panel146->setObjectName(QStringLiteral("Panel146"));
+
+    NTCPanelX = new QLabel(Panel146);
+    NTCPanelX->setObjectName(QStringLiteral("NTCPanelX"));
+    NTCPanelX->setTextFormat(Qt::PlainText);
+    NTCPanelX->setAlignment(Qt::AlignCenter);
+    NTCPanelX->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    NTCPanelX->setFont(TahomaFont(11));
+    QPalette bar = NTCPanelX->palette();
+    bar.setColor(QPalette::Window, Qt::yellow);
+    bar.setColor(QPalette::WindowText, Qt::black);
+    NTCPanelX->setPalette(bar);
+    NTCPanelX->setAutoFillBackground(true);
+
+    NTCLabel70 = new QLabel(QStringLiteral("E-mail:"), Panel146);
+    NTCLabel70->setObjectName(QStringLiteral("NTCLabel70"));
+    NTCLabel70->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    NTCLabel70->setFont(TahomaFont(13));
+    NTCLabel70->setGeometry(6, kLabelsTop, 45, 13);
+
+    NTCLabelX = new LinkLabel(Panel146);
+    NTCLabelX->setObjectName(QStringLiteral("NTCLabelX"));
+    NTCLabelX->move(54, kLabelsTop);
+    NTCLabelX->fitToText();
+
+    NTCLabelX1 = new LinkLabel(Panel146);
+    NTCLabelX1->setObjectName(QStringLiteral("NTCLabelX1"));
+    NTCLabelX1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    NTCLabelX1->setGeometry(kForumRight, kLabelsTop, 0, 16);
+    NTCLabelX1->setText(QStringLiteral("Обсуждение на форуме >>>"));
+
+    for (QWidget *watched : {Panel146, static_cast<QWidget *>(NTCPanelX), static_cast<QWidget *>(NTCLabel70),
+                             static_cast<QWidget *>(NTCLabelX), static_cast<QWidget *>(NTCLabelX1)}) {
+        watched->setMouseTracking(true);
+        watched->installEventFilter(this);
+    }
+
+    resize(806, kDesignHeight);
+    Panel146->setGeometry(rect());
+    NTCPanelX->setGeometry(0, 0, width(), 19);
+}
+
+QList<QWidget *> TFrame2::ElementFrames() const
+{
+    QList<QWidget *> frames;
+    for (const QPointer<QObject> &child : elementFrames_) {
+        auto *widget = qobject_cast<QWidget *>(child.data());
+        if (widget && widget->parent() == Panel146)
+            frames.append(widget);
+    }
+    return frames;
+}
+
+void TFrame2::NTCLabelXClick()
+{
+    guarded("09.001-01", [this] { ShellOpen(QStringLiteral("mailto:") + NTCLabelX->text()); });
+}
+
+void TFrame2::NTCLabelXMouseMove()
+{
+    guarded("09.002-01", [this] { NTCLabelX->setLinkColor(Qt::red); });
+}
+
+void TFrame2::Panel146MouseMove()
+{
+    guarded("09.003-01", [this] {
+        NTCLabelX->setLinkColor(Qt::blue);
+        NTCLabelX1->setLinkColor(Qt::blue);
+    });
+}
+
+void TFrame2::NTCLabelX1MouseMove()
+{
+    guarded("09.004-01", [this] { NTCLabelX1->setLinkColor(Qt::red); });
+}
+
+void TFrame2::NTCLabelX1Click()
+{
+    guarded("09.005-01", [this] { ShellOpen(NTCLabelX1->toolTip()); });
+}
+
+void TFrame2::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    Panel146->setGeometry(rect());
+    NTCPanelX->setGeometry(0, 0, width(), NTCPanelX->height());
+    placeBottomLabels();
+}
+
+void TFrame2::placeBottomLabels()
+{
+    // Anchored to the left and bottom edges: the vertical distance from the bottom stays as designed.
+    const int top = height() - (kDesignHeight - kLabelsTop);
+    for (QWidget *label : {static_cast<QWidget *>(NTCLabel70), static_cast<QWidget *>(NTCLabelX),
+                           static_cast<QWidget *>(NTCLabelX1)})
+        label->move(label->x(), top);
+}
+
+bool TFrame2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel146 && event->type() == QEvent::ChildAdded) {
+        // Every child made on the element panel after the header's own controls is an element frame.
+        elementFrames_.append(static_cast<QChildEvent *>(event)->child());
+    } else if (event->type() == QEvent::MouseMove) {
+        if (watched == NTCLabelX)
+            NTCLabelXMouseMove();
+        else if (watched == NTCLabelX1)
+            NTCLabelX1MouseMove();
+        else
+            Panel146MouseMove();
+        // A move over a link must not travel on to the element panel, which would turn it blue again.
+        return watched != Panel146;
+    } else if (watched == NTCLabelX && isLeftClick(NTCLabelX, event)) {
+        NTCLabelXClick();
+    } else if (watched == NTCLabelX1 && isLeftClick(NTCLabelX1, event)) {
+        NTCLabelX1Click();
+    }
+    return QFrame::eventFilter(watched, event);
+}
