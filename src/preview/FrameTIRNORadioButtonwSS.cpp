@@ -2,6 +2,7 @@
 
 #include "FrameActions.h"
 #include "FrameCommon.h"
+#include "FrameWidgets.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,10 +13,9 @@ TFrame11::TFrame11(QWidget *parent) : QFrame(parent)
 {
     SetUpElementFrame(this, 796);
 
-    NTCRadioButtonX = new QRadioButton(this);
+    NTCRadioButtonX = new OptionRadioButton(this);
     NTCRadioButtonX->setObjectName(QStringLiteral("NTCRadioButtonX"));
     NTCRadioButtonX->setGeometry(20, 1, 591, 28);
-    NTCRadioButtonX->setAutoExclusive(false);
     NTCRadioButtonX->setEnabled(false);
 
     NTCButtonX1 = new QPushButton(QStringLiteral("Показать скриншот..."), this);

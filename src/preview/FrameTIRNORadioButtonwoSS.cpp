@@ -2,6 +2,7 @@
 
 #include "FrameActions.h"
 #include "FrameCommon.h"
+#include "FrameWidgets.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -11,10 +12,9 @@ TFrame10::TFrame10(QWidget *parent) : QFrame(parent)
 {
     SetUpElementFrame(this, 796);
 
-    NTCRadioButtonX1 = new QRadioButton(this);
+    NTCRadioButtonX1 = new OptionRadioButton(this);
     NTCRadioButtonX1->setObjectName(QStringLiteral("NTCRadioButtonX1"));
     NTCRadioButtonX1->setGeometry(20, 1, 751, 28);
-    NTCRadioButtonX1->setAutoExclusive(false);
     NTCRadioButtonX1->setEnabled(false);
 
     BitBtn1 = MakePictureButton(this, "BitBtn1", PictureKind::UnitInformation, 770, 3);

@@ -92,3 +92,14 @@ void LinkLabel::setLinkColor(const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     setPalette(palette);
 }
+
+OptionRadioButton::OptionRadioButton(QWidget *parent) : QRadioButton(parent)
+{
+    setAutoExclusive(false);
+}
+
+void OptionRadioButton::nextCheckState()
+{
+    if (!isChecked())
+        setChecked(true);
+}

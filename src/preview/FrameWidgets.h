@@ -3,8 +3,22 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QLabel>
+#include <QRadioButton>
 
 // Small controls the preview frames need beyond the stock ones.
+
+// A radio button that stands alone in its frame: the preview behaviour makes the buttons of a
+// group exclude each other, so code may unchoose it, while a click on a chosen one keeps it chosen.
+class OptionRadioButton : public QRadioButton
+{
+    Q_OBJECT
+
+public:
+    explicit OptionRadioButton(QWidget *parent = nullptr);
+
+protected:
+    void nextCheckState() override;
+};
 
 // A check box whose caption wraps inside its rectangle; "&&" shows as one "&".
 class WrapCheckBox : public QCheckBox

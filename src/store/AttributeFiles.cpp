@@ -80,10 +80,13 @@ QString EntryKeyLine(const QString &id)
 
 // ---- Entry operations ----
 
-EntryLookup FindEntry(const QStringList &lines, const QString &id, int valueLineCount)
+namespace {
+
+// The entry whose key line stands at keyLine (-1: none).
+EntryLookup entryAt(const QStringList &lines, int keyLine, int valueLineCount)
 {
     EntryLookup entry;
-    entry.keyLine = int(lines.indexOf(EntryKeyLine(id)));
+    entry.keyLine = keyLine;
     if (entry.keyLine < 0)
         return entry;
     const int first = entry.keyLine + 1;
@@ -91,6 +94,27 @@ EntryLookup FindEntry(const QStringList &lines, const QString &id, int valueLine
     entry.values = lines.mid(first, available);
     entry.status = available == valueLineCount ? EntryLookup::Found : EntryLookup::Truncated;
     return entry;
+}
+
+} // namespace
+
+EntryLookup FindEntry(const QStringList &lines, const QString &id, int valueLineCount)
+{
+    return entryAt(lines, int(lines.indexOf(EntryKeyLine(id))), valueLineCount);
+}
+
+AttributeIndex::AttributeIndex(const QStringList &lines) : m_lines(lines)
+{
+    m_firstKeyLine.reserve(lines.size() / 2);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("ID=")) && !m_firstKeyLine.contains(lines[i]))
+            m_firstKeyLine.insert(lines[i], i);
+    }
+}
+
+EntryLookup AttributeIndex::find(const QString &id, int valueLineCount) const
+{
+    return entryAt(m_lines, m_firstKeyLine.value(EntryKeyLine(id), -1), valueLineCount);
 }
 
 void AppendEntry(QStringList &lines, const QString &id, const QStringList &values)
@@ -212,15 +236,14 @@ void DiscardWorkingCopies(const QString &componentPath)
 
 // ---- Typed attributes ----
 
-ElementHints ReadHints(const QStringList &lines, const QString &id, bool *truncated)
+ElementHints HintsOf(const EntryLookup &entry)
 {
-    const EntryLookup entry = lookUp(lines, id, AttributeFile::Hints, truncated);
     return ElementHints{entry.value(0), entry.value(1)};
 }
 
-LabelAlignment ReadAlignment(const QStringList &lines, const QString &id, bool *truncated)
+LabelAlignment AlignmentOf(const EntryLookup &entry)
 {
-    const QString value = lookUp(lines, id, AttributeFile::Alignment, truncated).value(0);
+    const QString value = entry.value(0);
     if (value == QLatin1String("1"))
         return LabelAlignment::Left;
     if (value == QLatin1String("3"))
@@ -228,20 +251,39 @@ LabelAlignment ReadAlignment(const QStringList &lines, const QString &id, bool *
     return LabelAlignment::Centre;
 }
 
+DllRequirements RequiresDllOf(const EntryLookup &entry)
+{
+    return DllRequirements{entry.value(0) == QLatin1String("1"), entry.value(1) == QLatin1String("1")};
+}
+
+bool FlagOf(const EntryLookup &entry)
+{
+    return entry.value(0) == QLatin1String("1");
+}
+
+ElementHints ReadHints(const QStringList &lines, const QString &id, bool *truncated)
+{
+    return HintsOf(lookUp(lines, id, AttributeFile::Hints, truncated));
+}
+
+LabelAlignment ReadAlignment(const QStringList &lines, const QString &id, bool *truncated)
+{
+    return AlignmentOf(lookUp(lines, id, AttributeFile::Alignment, truncated));
+}
+
 DllRequirements ReadRequiresDll(const QStringList &lines, const QString &id, bool *truncated)
 {
-    const EntryLookup entry = lookUp(lines, id, AttributeFile::RequiresDll, truncated);
-    return DllRequirements{entry.value(0) == QLatin1String("1"), entry.value(1) == QLatin1String("1")};
+    return RequiresDllOf(lookUp(lines, id, AttributeFile::RequiresDll, truncated));
 }
 
 bool ReadDependentChildren(const QStringList &lines, const QString &id, bool *truncated)
 {
-    return lookUp(lines, id, AttributeFile::DependGroups, truncated).value(0) == QLatin1String("1");
+    return FlagOf(lookUp(lines, id, AttributeFile::DependGroups, truncated));
 }
 
 bool ReadChildrenAsDropDown(const QStringList &lines, const QString &id, bool *truncated)
 {
-    return lookUp(lines, id, AttributeFile::ComboboxList, truncated).value(0) == QLatin1String("1");
+    return FlagOf(lookUp(lines, id, AttributeFile::ComboboxList, truncated));
 }
 
 // ---- Steps of value editors ----

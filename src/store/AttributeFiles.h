@@ -2,6 +2,7 @@
 
 #include "TextFiles.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -72,6 +73,22 @@ void ReplaceOrAppendEntry(QStringList &lines, const QString &id, const QStringLi
 // Returns false when there is no entry.
 bool RemoveEntry(QStringList &lines, const QString &id, int valueLineCount);
 
+// The entries of one file indexed by ID in a single pass, for the builds that look up an entry of
+// every element: each look-up answers as FindEntry would (the first entry of an ID counts).
+class AttributeIndex
+{
+public:
+    AttributeIndex() = default;
+    explicit AttributeIndex(const QStringList &lines);
+
+    // The entry of id with its value lines, as FindEntry(lines, id, valueLineCount) finds it.
+    EntryLookup find(const QString &id, int valueLineCount) const;
+
+private:
+    QStringList m_lines;
+    QHash<QString, int> m_firstKeyLine;
+};
+
 // ---- The same on files: read whole (a missing file has no entries and starts as ANSI), changed,
 // ---- and written back whole in the encoding read, also when nothing changed.
 
@@ -123,6 +140,12 @@ struct DllRequirements
     bool tolmar = false;
     bool grenmoor = false;
 };
+
+// The typed values of an entry already found (the defaults when it was not found).
+ElementHints HintsOf(const EntryLookup &entry);
+LabelAlignment AlignmentOf(const EntryLookup &entry);
+DllRequirements RequiresDllOf(const EntryLookup &entry);
+bool FlagOf(const EntryLookup &entry);  // "Depend_groups" and "Combobox_list": "1" means yes
 
 // "Hints": Russian and English hint, empty when absent.
 ElementHints ReadHints(const QStringList &lines, const QString &id, bool *truncated = nullptr);

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "AttributeFiles.h"
+
+#include <QString>
+#include <QStringList>
+
+class PreviewBehaviour;
+class QScrollArea;
+class QTreeWidgetItem;
+class TFrame2;
+
+// Building the element tree and the preview of the option panel from a script and its attribute
+// files. Nothing is updated in place: the caller throws the old tree and preview away and builds
+// both anew after every change.
+
+// What the header frame shows, from the component's settings.
+struct HeaderTexts
+{
+    QString russianName;
+    QString version;
+    QString author;
+    QString email;
+    QString forumUrl;
+};
+
+// Height of the header frame before the first row: 42, or 27 without e-mail and forum link.
+int HeaderBaseHeight(const HeaderTexts &texts);
+
+// Places the header frame at the top of the scroll box, as wide as it, and fills its texts.
+void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts &texts);
+
+// The tree node's marker for a level-1 check box that carries a level-1 value editor.
+constexpr int kValueEditorNodeImage = 10;
+// The item data role that holds a node's image index.
+constexpr int kNodeImageRole = 0x0100 + 1;  // Qt::UserRole + 1
+
+// One build: its inputs, and the element lists it makes.
+struct PreviewBuild
+{
+    QStringList script;             // the working script
+    QString componentFolder;        // attribute files and element folders live here
+    AttributeForm attributes = AttributeForm::Working;  // working copies or committed files
+    QString componentIdentifier;    // element frames are named identifier + "_" + ID
+    bool readStoredIncrements = false;  // steps from "Increment.ini" (and recorded as pending)
+    PendingIncrements *pendingIncrements = nullptr;
+    PreviewBehaviour *behaviour = nullptr;  // receives the clicks of the previewed controls
+
+    QStringList nodeTexts;  // per element in script order: "ID (kind)"
+    QStringList nodeIds;    // per element: its ID
+    bool completed = false; // false when a failure ended the build early (frames made so far stay)
+};
+
+// Builds one tree node under root and one preview frame on the header's element panel per
+// element. A failure (a level-1 check box whose ID is not a number, an entry cut short at the end
+// of its file, a step that is not a number, an unreadable file) ends the build where it happened
+// and is passed to AErrorProcessor with "12.042-06"; the tree is expanded only after a complete build.
+void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header);
+
+// The width a check box needs for its caption: 25 pixels more than the wider of the shown
+// caption and " " + the English caption, in the frame font, at most `limit`.
+int CheckBoxCaptionWidth(const QString &captionRus, const QString &captionEng, int limit);
+
+// The two-column rule's decision for one check box frame.
+struct RowPlacement
+{
+    bool fullRow = false;   // wider than the threshold: the frame takes the whole row
+    bool rightHalf = false; // goes into the right half of the previous row
+};
+// threshold: 363 with a screenshot button, 385 without, each 30 less with the unit-information
+// button; 0 when the element has children. pendingHalf is the level's flag, updated here.
+RowPlacement PlaceCheckBox(int checkBoxWidth, int threshold, bool &pendingHalf);
