@@ -1,0 +1,143 @@
+#include "ScriptEdit.h"
+
+#include "TextFiles.h"
+
+#include <QSet>
+
+namespace {
+
+// The lines of a block text; a last empty line (an empty last caption) is kept as a line.
+QStringList blockLines(const QString &block)
+{
+    return SplitLines(QString(block + QLatin1String("\r\n")));
+}
+
+// Index of the first "{END_SCRIPT}" line at or after `from`, or -1.
+int findEndScript(const QStringList &lines, int from)
+{
+    for (int i = from; i < int(lines.size()); ++i)
+        if (ClassifyScriptLine(lines.at(i)) == ScriptLineKind::EndScript)
+            return i;
+    return -1;
+}
+
+// Puts the block's lines before line `at`; at the script's end, adds "{END_SCRIPT}" after them.
+void insertBefore(QStringList &lines, int at, const QString &block)
+{
+    QStringList inserted = blockLines(block);
+    if (at < 0) {
+        inserted.append(EndScriptMarker());
+        at = int(lines.size());
+    }
+    QStringList result;
+    result.reserve(lines.size() + inserted.size());
+    result.append(lines.mid(0, at));
+    result.append(inserted);
+    result.append(lines.mid(at));
+    lines = std::move(result);
+}
+
+// The value-editor marker passed over when a child of this kind is placed under a parentKind
+// element, or nothing when such a child does not belong under such a parent.
+std::optional<ElementKind> passedOverMarker(ElementKind parentKind, ElementKind childKind)
+{
+    switch (childKind) {
+    case ElementKind::CheckBox2:
+    case ElementKind::RadioButton:
+    case ElementKind::ValueEditor1:
+        if (parentKind == ElementKind::CheckBox1)
+            return ElementKind::ValueEditor1;
+        break;
+    case ElementKind::ValueEditor2:
+        if (parentKind == ElementKind::CheckBox2 || parentKind == ElementKind::RadioButton)
+            return ElementKind::ValueEditor2;
+        break;
+    case ElementKind::Label:
+    case ElementKind::CheckBox1:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString NewElementId(const QStringList &lines, const QStringList &pendingFolderDeletions)
+{
+    QSet<QString> used;
+    const QList<ElementRecord> records = ScanElementScript(lines);
+    used.reserve(records.size() + pendingFolderDeletions.size());
+    for (const ElementRecord &record : records)
+        used.insert(record.Id);
+    for (const QString &id : pendingFolderDeletions)
+        used.insert(id.toUpper());
+    // At most used.size() candidates can be taken, so this ends by used.size() + 1.
+    for (qint64 candidate = 1;; ++candidate) {
+        const QString text = QString::number(candidate);
+        if (!used.contains(text))
+            return text;
+    }
+}
+
+void InsertBlockAtEnd(QStringList &lines, const QString &block)
+{
+    insertBefore(lines, findEndScript(lines, 0), block);
+}
+
+bool InsertChildBlock(QStringList &lines, const QString &parentId, ElementKind childKind,
+                      const QString &block)
+{
+    const QList<ElementRecord> records = ScanElementScript(lines);
+    const int index = FindElementIndex(records, parentId);
+    if (index < 0)
+        return false;
+    const ElementRecord &parent = records.at(index);
+    const std::optional<ElementKind> passOver = passedOverMarker(parent.Kind, childKind);
+    if (!passOver)
+        return false;
+    int at = -1;
+    for (int i = parent.LastLine + 1; i < int(lines.size()) && at < 0; ++i) {
+        ElementKind kind = ElementKind::Label;
+        switch (ClassifyScriptLine(lines.at(i), &kind)) {
+        case ScriptLineKind::EndScript:
+            at = i;
+            break;
+        case ScriptLineKind::Marker:
+            if (kind != *passOver)
+                at = i;
+            break;
+        default:
+            break;
+        }
+    }
+    insertBefore(lines, at, block);
+    return true;
+}
+
+bool RewriteElementBlock(QStringList &lines, const QString &id, const ElementValueTexts &texts)
+{
+    const QList<ElementRecord> records = ScanElementScript(lines);
+    const int index = FindElementIndex(records, id);
+    if (index < 0)
+        return false;
+    const ElementRecord &record = records.at(index);
+    QStringList values = {texts.captionEng, texts.captionRus};
+    if (IsValueEditor(record.Kind))
+        values << texts.minValue << texts.maxValue << texts.defaultValue;
+    // Count value lines from the marker; line 1 (the ID) stays, lines 2 on are replaced.
+    int count = 0;
+    for (int i = record.FirstLine + 1; i <= record.LastLine && count <= int(values.size()); ++i) {
+        if (ClassifyScriptLine(lines.at(i)) != ScriptLineKind::Value)
+            continue;
+        ++count;
+        if (count >= 2 && count - 2 < int(values.size()))
+            lines[i] = values.at(count - 2);
+    }
+    return true;
+}
+
+bool IsScriptValueText(const QString &text)
+{
+    if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+        return false;
+    return ClassifyScriptLine(text) == ScriptLineKind::Value;
+}
