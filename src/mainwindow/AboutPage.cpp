@@ -105,10 +105,10 @@ void TFormKVMain::setLinkColours(QLabel *red)
         setTextColour(link, link == red ? QColor(Qt::red) : QColor(Qt::blue));
 }
 
-bool TFormKVMain::eventFilter(QObject *watched, QEvent *event)
+bool TFormKVMain::aboutLinkEvent(QObject *watched, QEvent *event)
 {
     if (!Label24)  // still being built
-        return QWidget::eventFilter(watched, event);
+        return false;
     auto *link = qobject_cast<QLabel *>(watched);
     const bool isLink = link && (link == Label24 || link == NTCLabelHTTP || link == NTCLabelEMail);
     switch (event->type()) {
@@ -126,7 +126,7 @@ bool TFormKVMain::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return false;
 }
 
 void TFormKVMain::Button4Click()

@@ -1,13 +1,18 @@
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
+#include "FrameTIRNOPanel.h"
+#include "PreviewBehaviour.h"
+#include "ErrorSink.h"
 #include "Texts.h"
 
 #include <QGuiApplication>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
 
@@ -42,31 +47,31 @@ void TFormKVMain::buildFrame()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kBottomBarHeight);
 
-    buildWelcomePage();                                                 // 0
-    addPage(QStringLiteral("TabSheet3"), QStringLiteral("InfoINI"));    // 1
-    buildAboutPage();                                                   // 2
-    buildProgressPage();                                                // 3
-    addPage(QStringLiteral("TabSheet5"), QStringLiteral("ChooseComponent"));
-    QWidget *elements = addPage(QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini"));
-    addPage(QStringLiteral("TabSheet6"), QStringLiteral("EditElement"));
-    addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement"));
-    buildBusyPage();                                                    // 8
-    QWidget *folders = addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders"));
-
-    auto makeManualView = [](QWidget *page, const QString &name) {
-        auto *view = new QTextBrowser(page);
+    auto makeManualView = [](const QString &name) {
+        auto *view = new QTextBrowser;
         view->setObjectName(name);
         view->setReadOnly(true);
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         QFont arial(QStringLiteral("Arial"));
         arial.setPixelSize(12);
         view->setFont(arial);
-        view->hide();  // placed on its page's "Руководство" tab with the page itself
         return view;
     };
-    RichEdit3 = makeManualView(elements, QStringLiteral("RichEdit3"));
-    RichEdit1 = makeManualView(folders, QStringLiteral("RichEdit1"));
-    RichEdit2 = makeManualView(folders, QStringLiteral("RichEdit2"));
+    RichEdit3 = makeManualView(QStringLiteral("RichEdit3"));
+    RichEdit1 = makeManualView(QStringLiteral("RichEdit1"));
+    RichEdit2 = makeManualView(QStringLiteral("RichEdit2"));
+    behaviour = new PreviewBehaviour(this);
+
+    buildWelcomePage();                                                                          // 0
+    buildSettingsPage(addPage(QStringLiteral("TabSheet3"), QStringLiteral("InfoINI")));          // 1
+    buildAboutPage();                                                                            // 2
+    buildProgressPage();                                                                         // 3
+    buildChooseComponentPage(addPage(QStringLiteral("TabSheet5"), QStringLiteral("ChooseComponent")));
+    buildElementPage(addPage(QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini")));           // 5
+    addPage(QStringLiteral("TabSheet6"), QStringLiteral("EditElement"));                         // 6
+    addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement"));                          // 7
+    buildBusyPage();                                                                             // 8
+    buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
 
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
@@ -97,6 +102,7 @@ QWidget *TFormKVMain::addPage(const QString &name, const QString &caption)
 {
     auto *page = new QWidget;
     page->setObjectName(name);
+    page->resize(PageControl1->size());
     page->setWindowTitle(caption);  // the sheet's caption; the tabs themselves are never shown
     PageControl1->addWidget(page);
     return page;
@@ -142,5 +148,23 @@ int TFormKVMain::CurrentPage() const
 
 void TFormKVMain::AErrorProcessor(const QString &code)
 {
-    Q_UNUSED(code);  // the routines that call this have already ended quietly; nothing to report
+    ::AErrorProcessor(code);  // the routines that call this have already ended quietly
+}
+
+bool TFormKVMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // The previews scroll by their own step, one step per turn of the wheel.
+    if (event->type() == QEvent::Wheel && ScrollBox1
+        && (watched == ScrollBox1->viewport() || watched == ScrollBox2->viewport()))
+        return scrollPreviewByWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
+    if (aboutLinkEvent(watched, event))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormKVMain::wheelEvent(QWheelEvent *event)
+{
+    // A turn that no control used scrolls the preview of the element or folders page.
+    scrollPreviewByWheel(event->angleDelta().y());
+    event->accept();
 }

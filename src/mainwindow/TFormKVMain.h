@@ -1,13 +1,30 @@
 #pragma once
 
+#include "AttributeFiles.h"
+#include "ElementTreeBuild.h"
+#include "InfoIni.h"
+#include "TextFiles.h"
+
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
+class PreviewBehaviour;
+class QAbstractButton;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
+class QTabWidget;
 class QTextBrowser;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFrame2;
 
 // The editor's one permanent window: a wizard of ten pages switched by index, a bottom bar, and
 // the state every page's handlers share.
@@ -52,14 +69,74 @@ public:
     bool ReadStoredIncrements = false;
     int SavedPageIndex = 0;
 
+    // The element page's working state: the script being edited, the IDs of deleted elements
+    // whose folders go at the next commit, and the value-editor steps not yet written.
+    QStringList WorkingScript;
+    TextEncoding WorkingScriptEncoding = TextEncoding::Ansi;  // as "Tirno.ini" was read
+    QStringList PendingFolderDeletions;
+    PendingIncrements PendingSteps;
+    QStringList NodeTexts;  // tree node texts of the elements, in script order
+    QStringList NodeIds;    // their IDs
+
+    // Selection state of the element page.
+    QString SelectedElementId;
+    int SelectedFrameKind = 0;
+    QString SelectedCaptionRus;
+    QString SelectedCaptionEng;
+    QString LastSelectedNodeText;
+    bool SelectedHasValueEditor = false;
+
+    // The forum whose topics the URL field accepts: its name and base address.
+    static const QString ForumName;
+    static const QString ForumBaseUrl;
+
 public slots:
     void Button4Click();  // "О программе...": opens the about page
     void Button5Click();  // "Назад...": leaves the about page
     void Button2Click();  // "Выход": closes the window after asking
 
+    void Button1Click();  // welcome page: new component
+    void Button3Click();  // welcome page: list the store
+    void Button6Click();  // component list: open the selected component
+    void Button10Click(); // back to the welcome page (settings page and component list)
+    void CheckINFOINI();  // live validation of the settings page
+    void Button7Click();  // settings page: next
+    void Button9Click();  // element page: back
+
+public:
+    // The preview's header frame of the element page (null while none is built).
+    TFrame2 *ElementPreview() const { return elementHeader; }
+
+    // The settings as the settings page's fields hold them.
+    ComponentSettings SettingsFromFields() const;
+    // Fills the settings page's fields (the subsection is not among them).
+    void SetSettingsFields(const ComponentSettings &settings);
+    // Resets the settings fields to a new component's values.
+    void ResetSettingsFields();
+    // The component folder name the settings stand for (section and subsection positions).
+    QString FolderNameFromFields() const;
+
+    // Places the header frame in a page's preview and fills its texts from the settings; empties
+    // the element lists.
+    void ProcessingFrame(int page, TFrame2 *header);
+    // Builds tree and preview of a page from its script under the root node; element page:
+    // working copies and the working script; folders page: committed files.
+    void BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header);
+    // No element selected: the selection-dependent buttons are disabled.
+    void UnSelectElements();
+    // Frees the element page's tree and preview and builds both anew from the working state.
+    void RebuildElementPage();
+
+    // The published processors of the preview's clicks.
+    void TIRNOCheckBoxProcessor(QObject *sender);
+    void TIRNOCheckBox2Processor(QObject *sender);
+    void TIRNORadioButtonProcessor(QObject *sender);
+    void TIRNOComboboxProcessor(QObject *sender);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     // Start-up: locate the generator folder and the store, load the manual files.
@@ -68,6 +145,12 @@ private:
     bool FormCloseQuery();
 
     void buildFrame();
+    void buildSettingsPage(QWidget *page);
+    void buildChooseComponentPage(QWidget *page);
+    void buildElementPage(QWidget *page);
+    void buildFoldersPage(QWidget *page);
+    void freeElementPage();
+    bool scrollPreviewByWheel(int delta);
     QWidget *buildWelcomePage();
     QWidget *buildAboutPage();
     QWidget *buildProgressPage();
@@ -76,6 +159,12 @@ private:
     QLabel *makeLink(QWidget *page, const QString &name, const QString &text, const QString &target,
                      const QString &hint);
     void setLinkColours(QLabel *red);
+    bool aboutLinkEvent(QObject *watched, QEvent *event);
+    // Refusals of the settings page's Next: a warning, then the settings page again.
+    void refuseSettings(const QString &warning);
+
+    TFrame2 *elementHeader = nullptr;
+    PreviewBehaviour *behaviour = nullptr;
 
 public:
     QStackedWidget *PageControl1 = nullptr;  // the wizard's pages, switched by index
@@ -91,6 +180,57 @@ public:
     QLabel *Label24 = nullptr;               // about page: link to the program's forum page
     QLabel *NTCLabelHTTP = nullptr;          // about page: link to the author's web site
     QLabel *NTCLabelEMail = nullptr;         // about page: the author's e-mail as a mail link
+
+    // Component list page
+    QListWidget *ListBox1 = nullptr;         // the store's component folders
+    QPushButton *Button6 = nullptr;          // "Открыть проект >>>"
+    QPushButton *Button11 = nullptr;         // "<<< Назад на окно приветствия"
+
+    // Settings page
+    QLineEdit *LabeledEdit1 = nullptr;       // English name (*)
+    QLineEdit *LabeledEdit2 = nullptr;       // Russian name (*)
+    QLineEdit *LabeledEdit3 = nullptr;       // version (*)
+    QComboBox *ComboBox1 = nullptr;          // section
+    QComboBox *ComboBox2 = nullptr;          // subsection of the section
+    QLineEdit *LabeledEdit4 = nullptr;       // author (*)
+    QLineEdit *LabeledEdit5 = nullptr;       // author's e-mail
+    QLineEdit *LabeledEdit6 = nullptr;       // forum topic URL
+    QLineEdit *LabeledEdit7 = nullptr;       // models for replacement
+    QLineEdit *LabeledEdit8 = nullptr;       // models for new units
+    QLineEdit *LabeledEdit9 = nullptr;       // units for replacement
+    QLineEdit *LabeledEdit10 = nullptr;      // new units
+    QPushButton *Button10 = nullptr;         // "<<< Назад к выбору компонента"
+    QPushButton *Button7 = nullptr;          // "Дальше >>>"
+
+    // Element page
+    QTreeWidget *TreeView1 = nullptr;        // the element tree
+    QTabWidget *PageControl3 = nullptr;      // preview and manual tabs
+    QScrollArea *ScrollBox1 = nullptr;       // the preview of the option panel
+    QToolButton *Button15 = nullptr;         // add a parent element at the end
+    QToolButton *Button24 = nullptr;         // add a child to the selected element
+    QToolButton *Button12 = nullptr;         // edit the element
+    QToolButton *BitBtn4 = nullptr;          // unit information menu
+    QToolButton *Button16 = nullptr;         // move up
+    QToolButton *Button20 = nullptr;         // move down
+    QToolButton *Button19 = nullptr;         // delete the element
+    QToolButton *Button13 = nullptr;         // add the main screenshot
+    QToolButton *Button14 = nullptr;         // delete the main screenshot (Button13's place)
+    QToolButton *Button38 = nullptr;         // add the English screenshot
+    QToolButton *Button39 = nullptr;         // delete the English screenshot (Button38's place)
+    QToolButton *BitBtn1 = nullptr;          // show the English screenshot
+    QPushButton *Button40 = nullptr;         // collapse the tree
+    QPushButton *Button41 = nullptr;         // expand the tree
+    QPushButton *Button9 = nullptr;          // "<<< Назад"
+    QPushButton *Button8 = nullptr;          // "Дальше >>>"
+
+    // Folders page
+    QTreeWidget *TreeView2 = nullptr;        // the element tree of the committed component
+    QTabWidget *PageControl2 = nullptr;      // preview and manual tabs
+    QScrollArea *ScrollBox2 = nullptr;       // the preview of the committed component
+    QPushButton *Button42 = nullptr;         // collapse the tree
+    QPushButton *Button43 = nullptr;         // expand the tree
+    QPushButton *Button32 = nullptr;         // "<<< Назад"
+    QPushButton *Button33 = nullptr;         // "Дальше >>>"
 
     QProgressBar *ProgressBar1 = nullptr;    // progress page: progress of the element page's commit
 

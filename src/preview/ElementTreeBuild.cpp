@@ -45,6 +45,7 @@ constexpr int kRowHeight = 30;
 constexpr int kFirstRowTop = 20;
 constexpr int kFullRowWidth = 795;
 constexpr int kRightHalfLeft = 400;
+constexpr int kHeaderDesignWidth = 806;
 
 // A failure that ends the build where it happened.
 struct BuildStopped
@@ -414,7 +415,8 @@ void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts 
                                + QStringLiteral(", автор: ") + texts.author + QStringLiteral(" ]"));
     if (scrollBox) {
         scrollBox->setWidget(header);
-        header->resize(scrollBox->viewport()->width(), HeaderBaseHeight(texts));
+        // As wide as the scroll box, but never narrower than the frames it holds.
+        header->resize(qMax(kHeaderDesignWidth, scrollBox->viewport()->width()), HeaderBaseHeight(texts));
     } else {
         header->resize(header->width(), HeaderBaseHeight(texts));
     }

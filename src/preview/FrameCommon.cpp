@@ -27,6 +27,7 @@ void SetUpElementFrame(QFrame *frame, int width)
     QPalette palette = frame->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Light));
     frame->setPalette(palette);
+    frame->setBackgroundRole(QPalette::Window);
     frame->setAutoFillBackground(true);
     frame->setFont(TahomaFont(11));
 }

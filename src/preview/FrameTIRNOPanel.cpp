@@ -54,6 +54,7 @@ TFrame2::TFrame2(QWidget *parent) : QFrame(parent)
     bar.setColor(QPalette::Window, Qt::yellow);
     bar.setColor(QPalette::WindowText, Qt::black);
     NTCPanelX->setPalette(bar);
+    NTCPanelX->setBackgroundRole(QPalette::Window);  // not the scroll box's white, whatever holds the frame
     NTCPanelX->setAutoFillBackground(true);
 
     NTCLabel70 = new QLabel(QStringLiteral("E-mail:"), Panel146);

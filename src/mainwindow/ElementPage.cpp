@@ -1,0 +1,200 @@
+// The element page: tree, preview and toolbar, the build of both from the working state, the
+// state without a selection, the page's Back, and the preview's clicks and mouse wheel.
+#include "TFormKVMain.h"
+
+#include "AttributeFiles.h"
+#include "Desktop.h"
+#include "FrameTIRNOPanel.h"
+#include "Naming.h"
+#include "PageParts.h"
+#include "PreviewBehaviour.h"
+#include "Texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QToolButton *toolButton(QWidget *page, const char *name, QStyle::StandardPixmap icon, const QString &hint, int x, int y)
+{
+    auto *button = new QToolButton(page);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(page->style()->standardIcon(icon));
+    button->setToolTip(hint);
+    button->setGeometry(x, y, 36, 30);
+    return button;
+}
+
+} // namespace
+
+void TFormKVMain::buildElementPage(QWidget *page)
+{
+    const TreeAndPreview parts = BuildTreeAndPreview(page, QStringLiteral("TreeView1"), QStringLiteral("PageControl3"),
+                                                     QStringLiteral("ScrollBox1"), QStringLiteral("Button40"),
+                                                     QStringLiteral("Button41"), 30, RichEdit3);
+    TreeView1 = parts.tree;
+    PageControl3 = parts.tabs;
+    ScrollBox1 = parts.preview;
+    Button40 = parts.collapse;
+    Button41 = parts.expand;
+
+    const int y = 548;
+    int x = 186;
+    auto next = [&x](int gap = 4) { const int at = x; x += 36 + gap; return at; };
+    Button15 = toolButton(page, "Button15", QStyle::SP_FileDialogNewFolder, QStringLiteral("Добавить родительский элемент в конец..."), next(), y);
+    Button24 = toolButton(page, "Button24", QStyle::SP_FileDialogDetailedView, QStringLiteral("Добавить дочерний элемент к выбранному..."), next(), y);
+    Button12 = toolButton(page, "Button12", QStyle::SP_FileDialogContentsView, QStringLiteral("Редактировать элемент"), next(), y);
+    BitBtn4 = toolButton(page, "BitBtn4", QStyle::SP_MessageBoxInformation, QStringLiteral("Информация о юните"), next(12), y);
+    Button16 = toolButton(page, "Button16", QStyle::SP_ArrowUp, QStringLiteral("Переместить элемент вверх"), next(), y);
+    Button20 = toolButton(page, "Button20", QStyle::SP_ArrowDown, QStringLiteral("Переместить элемент вниз"), next(12), y);
+    Button19 = toolButton(page, "Button19", QStyle::SP_TrashIcon, QStringLiteral("Удалить элемент"), next(12), y);
+    const int shot = next();
+    Button13 = toolButton(page, "Button13", QStyle::SP_DialogOpenButton, QStringLiteral("Добавить основной скриншот"), shot, y);
+    Button14 = toolButton(page, "Button14", QStyle::SP_DialogDiscardButton, QStringLiteral("Удалить основной скриншот"), shot, y);
+    const int english = next();
+    Button38 = toolButton(page, "Button38", QStyle::SP_DialogOpenButton, QStringLiteral("Добавить \"английский\" скриншот"), english, y);
+    Button39 = toolButton(page, "Button39", QStyle::SP_DialogDiscardButton, QStringLiteral("Удалить \"английский\" скриншот"), english, y);
+    BitBtn1 = toolButton(page, "BitBtn1", QStyle::SP_FileDialogInfoView, QStringLiteral("Показать \"английский\" скриншот..."), next(), y);
+
+    Button9 = MakePushButton(page, QStringLiteral("Button9"), QStringLiteral("<<< Назад"), page->width() - 244, 572, 110, 30);
+    Button8 = MakePushButton(page, QStringLiteral("Button8"), QStringLiteral("Дальше >>>"), page->width() - 126, 572, 110, 30);
+
+    connect(Button9, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button9Click(); }); });
+    ScrollBox1->viewport()->installEventFilter(this);
+    UnSelectElements();
+}
+
+void TFormKVMain::ProcessingFrame(int page, TFrame2 *header)
+{
+    const HeaderTexts texts{LabeledEdit2->text(), LabeledEdit3->text(), LabeledEdit4->text(), LabeledEdit5->text(),
+                            LabeledEdit6->text()};
+    ::ProcessingFrame(header, page == PageFolders ? ScrollBox2 : ScrollBox1, texts);
+    NodeTexts.clear();
+    NodeIds.clear();
+}
+
+void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header)
+{
+    PreviewBuild build;
+    build.script = script;
+    build.componentFolder = page == PageFolders ? StorePath + ComponentFolderName : ComponentPath;
+    build.attributes = page == PageFolders ? AttributeForm::Committed : AttributeForm::Working;
+    build.componentIdentifier = header->objectName();
+    build.readStoredIncrements = ReadStoredIncrements;
+    build.pendingIncrements = &PendingSteps;
+    build.behaviour = behaviour;
+    ::BuildElementTree(build, root, header);
+    if (page == PageElements) {
+        NodeTexts = build.nodeTexts;
+        NodeIds = build.nodeIds;
+    } else {
+        NodeTexts.clear();
+        NodeIds.clear();
+    }
+    (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
+    if (!build.completed)
+        return;
+    UnSelectElements();
+    ReadStoredIncrements = false;
+}
+
+void TFormKVMain::UnSelectElements()
+{
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(Button12), static_cast<QAbstractButton *>(BitBtn4),
+                                    static_cast<QAbstractButton *>(Button16), static_cast<QAbstractButton *>(Button19),
+                                    static_cast<QAbstractButton *>(Button20), static_cast<QAbstractButton *>(Button24)})
+        button->setEnabled(false);
+    Button13->show();
+    Button38->show();
+    Button13->setEnabled(false);
+    Button38->setEnabled(false);
+    Button14->hide();
+    Button39->hide();
+    Button14->setEnabled(false);
+    Button39->setEnabled(false);
+    BitBtn1->setEnabled(false);
+    SelectedFrameKind = 0;
+    SelectedCaptionRus.clear();
+    SelectedCaptionEng.clear();
+    LastSelectedNodeText.clear();
+}
+
+void TFormKVMain::freeElementPage()
+{
+    if (behaviour)
+        behaviour->setPreview(nullptr);
+    delete elementHeader;
+    elementHeader = nullptr;
+    TreeView1->clear();
+    NodeTexts.clear();
+    NodeIds.clear();
+}
+
+void TFormKVMain::RebuildElementPage()
+{
+    freeElementPage();
+    const QString folder = FolderNameFromFields();
+    elementHeader = new TFrame2;
+    elementHeader->setObjectName(ComponentIdentifier(folder));
+    ProcessingFrame(PageElements, elementHeader);
+    auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
+    BuildElementTree(PageElements, WorkingScript, root, elementHeader);
+}
+
+void TFormKVMain::Button9Click()
+{
+    if (MessageDialog(this,
+                      QStringLiteral("Внимание, изменения внесенные на данной странице не будут сохранены!\r\n"
+                                     "Всё равно продолжить без сохранения?"),
+                      Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+        != AnswerYes)
+        return;
+    ShowPage(PageSettings);
+    freeElementPage();
+    PendingFolderDeletions.clear();
+    PendingSteps.clear();
+    WorkingScript.clear();
+    ReenterFromFolders = false;
+    UnSelectElements();
+    DiscardWorkingCopies(ComponentPath);
+}
+
+void TFormKVMain::TIRNOCheckBoxProcessor(QObject *sender)
+{
+    behaviour->TIRNOCheckBoxProcessor(sender);
+}
+
+void TFormKVMain::TIRNOCheckBox2Processor(QObject *sender)
+{
+    behaviour->TIRNOCheckBox2Processor(sender);
+}
+
+void TFormKVMain::TIRNORadioButtonProcessor(QObject *sender)
+{
+    behaviour->TIRNORadioButtonProcessor(sender);
+}
+
+void TFormKVMain::TIRNOComboboxProcessor(QObject *sender)
+{
+    behaviour->TIRNOComboboxProcessor(sender);
+}
+
+bool TFormKVMain::scrollPreviewByWheel(int delta)
+{
+    QScrollArea *preview = CurrentPage() == PageElements ? ScrollBox1 : CurrentPage() == PageFolders ? ScrollBox2 : nullptr;
+    if (!preview || delta == 0)
+        return false;
+    // One step per turn of the wheel, up or down, within the range.
+    QScrollBar *bar = preview->verticalScrollBar();
+    const int step = bar->singleStep();
+    bar->setValue(delta > 0 ? qMax(bar->minimum(), bar->value() - step) : qMin(bar->maximum(), bar->value() + step));
+    return true;
+}

@@ -1,0 +1,360 @@
+// The settings page: its fields, their live validation and its Next, where a component comes
+// into being, is renamed or copied, and the element page opens.
+#include "TFormKVMain.h"
+
+#include "Desktop.h"
+#include "FileIo.h"
+#include "FolderUtils.h"
+#include "FrameTIRNOPanel.h"
+#include "InfoIni.h"
+#include "Naming.h"
+#include "Paths.h"
+#include "ScriptCheck.h"
+#include "Sections.h"
+#include "StoreError.h"
+#include "Texts.h"
+#include "TextFiles.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+const QString TFormKVMain::ForumName = QStringLiteral("kelvorn.example");
+const QString TFormKVMain::ForumBaseUrl = QStringLiteral("http://kelvorn.example/");
+
+namespace {
+
+QLabel *heading(QWidget *page, const QString &text, int x, int y, int width)
+{
+    auto *label = new QLabel(text, page);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    label->setFont(bold);
+    label->setGeometry(x, y, width, 20);
+    return label;
+}
+
+// A labelled edit: its caption above the field.
+QLineEdit *labeledEdit(QWidget *parent, const char *name, const QString &caption, int x, int y, int width)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setGeometry(x, y, width, 16);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y + 17, width, 21);
+    label->setBuddy(edit);
+    return edit;
+}
+
+QComboBox *labeledList(QWidget *parent, const char *name, const QString &caption, int x, int y, int width, int rows)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setGeometry(x, y, width, 16);
+    auto *list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(x, y + 17, width, 21);
+    list->setMaxVisibleItems(rows);
+    label->setBuddy(list);
+    return list;
+}
+
+void setInvalid(QLineEdit *edit, bool invalid)
+{
+    edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background-color: #ff0000; }") : QString());
+}
+
+const QString kWarning = QStringLiteral("warning");
+
+} // namespace
+
+void TFormKVMain::buildSettingsPage(QWidget *page)
+{
+    const int left = 16, column = 470, right = 520;
+    heading(page, QStringLiteral("Основные настройки компонента"), left, 10, column);
+    LabeledEdit1 = labeledEdit(page, "LabeledEdit1", QStringLiteral(" Название компонента по английски (*)"), left, 40, column);
+    LabeledEdit2 = labeledEdit(page, "LabeledEdit2", QStringLiteral(" Название компонента по русски (*)"), left, 84, column);
+    LabeledEdit3 = labeledEdit(page, "LabeledEdit3",
+                               QStringLiteral(" Версия (*) - \"0.1\" - \"0.9\", версии \"1.0\" и больше будут после включения в установочный пакет мода"),
+                               left, 128, column);
+    LabeledEdit3->setText(QStringLiteral("0.1"));
+    ComboBox1 = labeledList(page, "ComboBox1", QStringLiteral(" Раздел компонента (*)"), left, 172, column, 9);
+    ComboBox1->addItems(SectionNames());
+    ComboBox2 = labeledList(page, "ComboBox2", QStringLiteral(" Подраздел (*)"), left, 216, column, 10);
+    ComboBox2->addItems(SubsectionNames(1).mid(0, 8));
+    LabeledEdit4 = labeledEdit(page, "LabeledEdit4", QStringLiteral(" Автор (*) - только латиницей"), left, 260, column);
+    LabeledEdit5 = labeledEdit(page, "LabeledEdit5", QStringLiteral(" E-mail автора (для отзывов)"), left, 304, column);
+    LabeledEdit6 = labeledEdit(page, "LabeledEdit6",
+                               QStringLiteral(" URL темы компонента на форуме (можно вводить адрес только на форуме ") + ForumName
+                                   + QLatin1Char(')'),
+                               left, 348, column);
+    auto *mandatory = new QLabel(QStringLiteral("(*) - обязательные поля"), page);
+    mandatory->setGeometry(left, 396, column, 16);
+
+    heading(page, QStringLiteral("Информация для статистики мода"), right, 10, 480);
+    auto *models = new QGroupBox(QStringLiteral("  Не изменение  характеристик юнитов, а именно замена моделей !!!  "), page);
+    models->setObjectName(QStringLiteral("GroupBox1"));
+    models->setGeometry(right, 40, 480, 150);
+    LabeledEdit7 = labeledEdit(models, "LabeledEdit7",
+                               QStringLiteral(" Количество моделей для замены у стандартных юнитов (**)"), 10, 22, 460);
+    LabeledEdit8 = labeledEdit(models, "LabeledEdit8",
+                               QStringLiteral(" Количество моделей для новых юнитов, как добавленных в моде, так и добавляемых компонентом (**)"),
+                               10, 66, 460);
+    auto *sum = new QLabel(QStringLiteral(" Если для одного юнита есть несколько вариантов моделей, то считаем их суммарное количество"), models);
+    sum->setWordWrap(true);
+    sum->setGeometry(10, 110, 460, 32);
+    LabeledEdit9 = labeledEdit(page, "LabeledEdit9",
+                               QStringLiteral(" Количество юнитов для замены (у скольких стандартных юнитов меняется модель)"), right, 200, 480);
+    LabeledEdit10 = labeledEdit(page, "LabeledEdit10",
+                                QStringLiteral(" Количество новых юнитов (сколько новых юнитов добавляет компонент)"), right, 244, 480);
+    auto *ifAny = new QLabel(QStringLiteral("(**) - если в компоненте есть такие модели"), page);
+    ifAny->setGeometry(right, 292, 480, 16);
+    for (QLineEdit *count : {LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10})
+        count->setText(QStringLiteral("0"));
+
+    Button10 = new QPushButton(QStringLiteral("<<< Назад к выбору компонента"), page);
+    Button10->setObjectName(QStringLiteral("Button10"));
+    Button10->setGeometry(page->width() - 16 - 150 - 8 - 200, 572, 200, 30);
+    Button7 = new QPushButton(QStringLiteral("Дальше >>>"), page);
+    Button7->setObjectName(QStringLiteral("Button7"));
+    Button7->setGeometry(page->width() - 16 - 150, 572, 150, 30);
+
+    for (QLineEdit *edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
+                            LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10})
+        connect(edit, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { CheckINFOINI(); }); });
+    for (QComboBox *list : {ComboBox1, ComboBox2})
+        connect(list, &QComboBox::activated, this, [this] { RunGuarded(this, [this] { CheckINFOINI(); }); });
+    connect(Button10, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button10Click(); }); });
+    connect(Button7, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button7Click(); }); });
+}
+
+ComponentSettings TFormKVMain::SettingsFromFields() const
+{
+    ComponentSettings s;
+    s.englishName = LabeledEdit1->text();
+    s.russianName = LabeledEdit2->text();
+    s.version = LabeledEdit3->text();
+    s.section = ComboBox1->currentIndex() + 1;
+    s.author = LabeledEdit4->text();
+    s.email = LabeledEdit5->text();
+    s.url = LabeledEdit6->text();
+    s.modelsForReplacement = LabeledEdit7->text();
+    s.modelsForNewUnits = LabeledEdit8->text();
+    s.unitsForReplacement = LabeledEdit9->text();
+    s.newUnits = LabeledEdit10->text();
+    return s;
+}
+
+void TFormKVMain::SetSettingsFields(const ComponentSettings &s)
+{
+    LabeledEdit1->setText(s.englishName);
+    LabeledEdit2->setText(s.russianName);
+    LabeledEdit3->setText(s.version);
+    ComboBox1->setCurrentIndex(s.section >= 1 && s.section <= ComboBox1->count() ? s.section - 1 : -1);
+    LabeledEdit4->setText(s.author);
+    LabeledEdit5->setText(s.email);
+    LabeledEdit6->setText(s.url);
+    LabeledEdit7->setText(s.modelsForReplacement);
+    LabeledEdit8->setText(s.modelsForNewUnits);
+    LabeledEdit9->setText(s.unitsForReplacement);
+    LabeledEdit10->setText(s.newUnits);
+}
+
+void TFormKVMain::ResetSettingsFields()
+{
+    SetSettingsFields(ComponentSettings());
+}
+
+QString TFormKVMain::FolderNameFromFields() const
+{
+    return ::ComponentFolderName(ComboBox1->currentIndex() + 1, ComboBox2->currentIndex() + 1, LabeledEdit4->text(),
+                               LabeledEdit1->text());
+}
+
+void TFormKVMain::CheckINFOINI()
+{
+    SettingsValid = false;
+    if (!LoadingSettings)
+        SettingsChanged = true;
+    bool valid = true;
+    for (QLineEdit *mandatory : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4}) {
+        setInvalid(mandatory, mandatory->text().isEmpty());
+        valid = valid && !mandatory->text().isEmpty();
+    }
+    SettingsValid = valid;
+
+    if (ComboBox1->currentIndex() >= 0) {
+        const int remembered = ComboBox2->currentIndex();
+        const QStringList subsections = SubsectionNames(ComboBox1->currentIndex() + 1);
+        ComboBox2->clear();
+        ComboBox2->addItems(subsections);
+        ComboBox2->setCurrentIndex(remembered < subsections.size() ? remembered : -1);
+    }
+}
+
+void TFormKVMain::refuseSettings(const QString &warning)
+{
+    MessageDialog(this, warning, Texts::CaptionWarning, ButtonsOk, kWarning);
+    ShowPage(PageSettings);
+}
+
+void TFormKVMain::Button7Click()
+{
+    CheckINFOINI();
+    ShowPage(PageBusy);
+    PageControl3->setCurrentIndex(0);
+    auto clearSelection = [this] {
+        SelectedElementId.clear();
+        SelectedFrameKind = 0;
+    };
+
+    if (!IsForumUrlAccepted(LabeledEdit6->text(), ForumBaseUrl)) {
+        refuseSettings(QStringLiteral("Не корректно заполнено поле \"URL темы компонента на форуме\"!\r\n"
+                                      "Можно вводить адрес только на форуме ")
+                       + ForumName + QStringLiteral(" (") + ForumBaseUrl + QStringLiteral(")."));
+        clearSelection();
+        return;
+    }
+    if (!SettingsValid) {
+        refuseSettings(QStringLiteral("Не корректно заполнены некоторые поля!\r\nИсправьте выделенные красным поля."));
+        clearSelection();
+        return;
+    }
+
+    // The folder as it is on disk: the selected component's, or the one a new component gets.
+    const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
+    QString folder = selected ? selected->text() : FolderNameFromFields();
+
+    freeElementPage();
+    auto *header = new TFrame2;
+    const QString identifier = ComponentIdentifier(folder);
+    if (!IsValidIdentifier(identifier)) {
+        setInvalid(LabeledEdit1, true);
+        delete header;
+        refuseSettings(QStringLiteral("Не корректно заполнено поле \"Название компонента по английски\"!"));
+        return;
+    }
+    header->setObjectName(identifier);
+    elementHeader = header;
+    auto refuse = [&](const QString &warning) {
+        freeElementPage();
+        refuseSettings(warning);
+    };
+    const QString exists = QStringLiteral("Компонент с таким именем уже существует!\r\n\r\nИзмените \"Название компонента "
+                                          "по английски\", чтобы создать новый внешний компонент.");
+    auto folderExists = [this](const QString &name) { return QFileInfo(ResolveCase(StorePath + name)).isDir(); };
+    // Renames a component folder; equal names leave it as it is.
+    auto renameFolder = [this](const QString &from, const QString &to) {
+        if (from == to)
+            return;
+        const QString source = ResolveCase(StorePath + from);
+        if (!QDir().rename(source, StorePath + to))
+            throw StoreError(QStringLiteral("Не удалось переименовать папку компонента \"%1\" в \"%2\": папка занята "
+                                            "другой программой или недоступна.")
+                                 .arg(QDir::toNativeSeparators(source), to));
+    };
+
+    const QString name = FolderNameFromFields();
+    const ComponentSettings settings = SettingsFromFields();
+    try {
+        if (IsNewComponent) {
+            if (folderExists(name))
+                return refuse(exists);
+            CreateFolderPath(StorePath + name);
+            SaveInfoIni(StorePath + name, settings, ForumName);
+        } else if (ReenterFromFolders) {
+            renameFolder(OpenedFolderName, name);
+            SaveInfoIni(StorePath + name, settings, ForumName);
+        } else if (MessageDialog(this,
+                                 QStringLiteral("Создать новый внешний компонент?\r\n\r\nЕсли Вы нажмете \"Нет\", то "
+                                                "изменения будут внесены в выбранный компонент."),
+                                 Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+                   == AnswerYes) {
+            if (OpenedFolderName == name)
+                return refuse(QStringLiteral("Имя нового компонента не отличается от старого!\r\n\r\nИзмените "
+                                             "\"Название компонента по английски\", чтобы создать новый внешний компонент."));
+            if (folderExists(name))
+                return refuse(exists);
+            if (!CopyFolderContents(ResolveCase(StorePath + OpenedFolderName), StorePath + name, false))
+                throw StoreError(QStringLiteral("Не удалось скопировать все файлы компонента \"%1\" в \"%2\".")
+                                     .arg(OpenedFolderName, name));
+            folder = name;
+            // The copy is a component of its own: the list keeps the original and selects the copy.
+            ListBox1->addItem(name);
+            ListBox1->setCurrentRow(ListBox1->count() - 1);
+            OpenedFolderName = name;
+            SaveInfoIni(StorePath + name, settings, ForumName);
+        } else {
+            if (name != OpenedFolderName && folderExists(name))
+                return refuse(exists);
+            renameFolder(OpenedFolderName, name);
+            folder = name;
+            if (QListWidgetItem *item = ListBox1->selectedItems().value(0))
+                item->setText(name);
+            SaveInfoIni(StorePath + name, settings, ForumName);
+            OpenedFolderName = name;
+        }
+    } catch (const StoreError &) {
+        freeElementPage();
+        ShowPage(PageSettings);
+        throw;
+    }
+
+    SettingsChanged = false;
+    ProcessingFrame(PageElements, header);
+    auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
+    WorkingScript.clear();
+    WorkingScriptEncoding = TextEncoding::Ansi;
+    PendingFolderDeletions.clear();
+    PendingSteps.clear();
+
+    const QString scriptPath = StorePath + folder + QStringLiteral("/Tirno.ini");
+    if (IsNewComponent) {
+        WorkingScript = QStringList{QStringLiteral("{END_SCRIPT}")};
+    } else if (QFileInfo(ResolveCase(scriptPath)).isFile()) {
+        const QString offending = CheckElementScript(scriptPath);
+        if (!offending.isEmpty()) {
+            refuse(QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
+                   + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."));
+            return;
+        }
+        const LineList script = LoadLines(scriptPath);
+        WorkingScript = script.lines;
+        WorkingScriptEncoding = script.encoding;
+    } else {
+        if (MessageDialog(this,
+                          QStringLiteral("У выбранного компонента отсутствует файл TIRNO.ini!\r\nБудет создан новый файл.\r\n"
+                                         "Рекомендуется удалить вручную все существующие папки \"ID_\" у этого компонента, "
+                                         "для предотвращения возможных ошибок.\r\n\r\nОткрыть папку компонента в новом окне?"),
+                          Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+            == AnswerYes)
+            ShellOpen(StorePath + folder);
+        WorkingScript = QStringList{QStringLiteral("{END_SCRIPT}")};
+    }
+
+    ComponentPath = StorePath + folder;
+    MakeWorkingCopies(ComponentPath);
+    WriteVersionRequires(ComponentPath);
+
+    ReadStoredIncrements = true;
+    ComponentFolderName = folder;
+    if (!ListBox1->selectedItems().isEmpty())
+        BuildElementTree(PageElements, WorkingScript, root, header);
+    LastSelectedNodeText = folder;
+    ShowPage(PageElements);
+    if (ListBox1->selectedItems().isEmpty()) {
+        ListBox1->addItem(folder);
+        ListBox1->setCurrentRow(ListBox1->count() - 1);
+        IsNewComponent = false;
+        OpenedFolderName = folder;
+        WriteFileAtomic(scriptPath, QByteArray());
+    }
+    clearSelection();
+}

@@ -1,0 +1,312 @@
+// Choosing, opening and creating components, and the settings page's Next in all its branches.
+#include "WorkflowFixture.h"
+
+#include "FrameTIRNOPanel.h"
+#include "InfoIni.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
+const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
+
+bool exists(const QString &path) { return QFileInfo::exists(path); }
+
+} // namespace
+
+class WorkflowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openFillsTheSettings()
+    {
+        WorkflowFixture f;
+        f.open(kTanks);
+        TFormKVMain &w = *f.window;
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
+        QCOMPARE(w.LabeledEdit1->text(), QStringLiteral("Heavy Tanks"));
+        QCOMPARE(w.ComboBox1->currentIndex(), 0);
+        QCOMPARE(w.ComboBox2->currentIndex(), 6);
+        QCOMPARE(w.OpenedFolderName, kTanks);
+        QVERIFY(!w.SettingsChanged);
+        QVERIFY(!w.LoadingSettings);
+        w.Button10->click();  // nothing changed: back without a question
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageWelcome));
+    }
+
+    void backAfterAChangeAsks()
+    {
+        WorkflowFixture f;
+        f.open(kTanks);
+        f.window->LabeledEdit2->setText(QStringLiteral("Другое имя"));
+        QVERIFY(f.window->SettingsChanged);
+        f.answers = {AnswerNo};
+        f.window->Button10->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("Внимание, изменения не будут сохранены!")));
+    }
+
+    // A component that cannot be opened leaves the list shown, with a message that says why.
+    void openRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("versionFile");
+        QTest::addColumn<bool>("removeInfo");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("newer editor") << QByteArray("156\r\n") << false << "Выбранный компонент создан в редакторе более высокой версии";
+        QTest::newRow("broken version file") << QByteArray("abc\r\n") << false << "Version_requires.ini";
+        QTest::newRow("info.ini missing") << QByteArray("155\r\n") << true << "info.ini";
+    }
+    void openRefusals()
+    {
+        QFETCH(QByteArray, versionFile);
+        QFETCH(bool, removeInfo);
+        QFETCH(QString, message);
+        WorkflowFixture f;
+        WriteRaw(f.store() + kTanks + "/Version_requires.ini", versionFile);
+        if (removeInfo)
+            QFile::remove(f.store() + kTanks + "/info.ini");
+        f.open(kTanks);
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageChooseComponent));
+        QVERIFY2(f.lastMessage().contains(message), qPrintable(f.lastMessage()));
+        QVERIFY(!f.window->LoadingSettings);
+    }
+
+    void openWithNothingSelected()
+    {
+        WorkflowFixture f;
+        f.window->Button3->click();
+        f.window->ListBox1->clearSelection();
+        f.window->Button6->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageChooseComponent));
+        QCOMPARE(f.messages.size(), 1);
+    }
+
+    // Next for an existing component with "No": the folder keeps its name and the element page opens.
+    void nextAppliesToTheSelectedComponent()
+    {
+        WorkflowFixture f;
+        WriteRaw(f.store() + kTanks + "/Version_requires.ini", "100\r\n");
+        f.open(kTanks);
+        f.answers = {AnswerNo};
+        f.window->Button7->click();
+        TFormKVMain &w = *f.window;
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(w.ComponentFolderName, kTanks);
+        QCOMPARE(w.ComponentPath, f.store() + kTanks);
+        QCOMPARE(ReadRaw(f.store() + kTanks + "/Version_requires.ini"), QByteArray("155\r\n"));
+        for (const char *name : {"Hints", "Alignment", "Requires_dll", "Depend_groups", "Combobox_list"})
+            QVERIFY(exists(f.store() + kTanks + "/" + name + ".temp"));
+        QVERIFY(!w.NodeTexts.isEmpty());
+        QCOMPARE(w.TreeView1->topLevelItem(0)->text(0), kTanks);
+        QCOMPARE(w.PendingSteps.stepOf(QStringLiteral("3")).value_or(QString()), QStringLiteral("5"));
+        QVERIFY(!w.ReadStoredIncrements);
+        QVERIFY(!w.SettingsChanged);
+
+        w.Button9->click();  // back, answered Yes: the working copies go
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(!exists(f.store() + kTanks + "/Hints.temp"));
+        QVERIFY(exists(f.store() + kTanks + "/Hints.ini"));
+        QVERIFY(w.TreeView1->topLevelItemCount() == 0);
+    }
+
+    void saveAsNewWithTheSameNameIsRefused()
+    {
+        WorkflowFixture f;
+        f.open(kTanks);
+        f.answers = {AnswerYes};
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("Имя нового компонента не отличается от старого!")));
+    }
+
+    // Changing the author gives a new folder name: Yes copies the component, No renames it.
+    void changedNameCopiesOrRenames_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("copy") << int(AnswerYes);
+        QTest::newRow("rename") << int(AnswerNo);
+    }
+    void changedNameCopiesOrRenames()
+    {
+        QFETCH(int, answer);
+        WorkflowFixture f;
+        f.open(kTanks);
+        f.window->LabeledEdit4->setText(QStringLiteral("Other"));
+        f.answers = {answer};
+        f.window->Button7->click();
+        const QString renamed = QStringLiteral("1_7_Other_Heavy_Tanks");
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(f.window->ComponentFolderName, renamed);
+        QVERIFY(exists(f.store() + renamed + "/Tirno.ini"));
+        QVERIFY(exists(f.store() + renamed + "/ID_2/screenshot.jpg"));
+        QCOMPARE(exists(f.store() + kTanks), answer == AnswerYes);
+        QCOMPARE(ReadInfoIni(f.store() + renamed + "/info.ini").author, QStringLiteral("Other"));
+        QCOMPARE(f.window->ListBox1->selectedItems().value(0)->text(), renamed);
+        QCOMPARE(f.window->OpenedFolderName, renamed);
+    }
+
+    void renameOntoAnExistingComponentIsRefused()
+    {
+        WorkflowFixture f;
+        QDir().mkpath(f.store() + "1_7_Other_Heavy_Tanks");
+        f.open(kTanks);
+        f.window->LabeledEdit4->setText(QStringLiteral("Other"));
+        f.answers = {AnswerNo};
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("Компонент с таким именем уже существует!")));
+        QVERIFY(exists(f.store() + kTanks + "/Tirno.ini"));
+        QVERIFY(!exists(f.store() + "1_7_Other_Heavy_Tanks/info.ini"));
+    }
+
+    void urlRule_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("base address") << "http://kelvorn.example/" << true;
+        QTest::newRow("topic below it") << "http://kelvorn.example/forum/topic-7" << true;
+        QTest::newRow("other letter case") << "HTTP://kelvorn.example/" << false;
+        QTest::newRow("domain alone") << "kelvorn.example" << false;
+        QTest::newRow("other site") << "http://elsewhere.example/kelvorn" << false;
+    }
+    void urlRule()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        WorkflowFixture f;
+        f.open(kTanks);
+        f.window->LabeledEdit6->setText(url);
+        f.answers = {AnswerNo};
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), accepted ? int(TFormKVMain::PageElements) : int(TFormKVMain::PageSettings));
+        if (!accepted)
+            QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнено поле \"URL темы компонента на форуме\"!")));
+    }
+
+    void emptyMandatoryFieldIsRefused()
+    {
+        WorkflowFixture f;
+        f.open(kTanks);
+        f.window->LabeledEdit2->clear();
+        QVERIFY(!f.window->SettingsValid);
+        QVERIFY(f.window->LabeledEdit2->styleSheet().contains(QStringLiteral("#ff0000")));
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнены некоторые поля!")));
+    }
+
+    void newComponentIsCreatedAndRegistered()
+    {
+        WorkflowFixture f;
+        TFormKVMain &w = *f.window;
+        w.Button1->click();
+        QVERIFY(!w.SettingsValid);
+        w.LabeledEdit1->setText(QStringLiteral("Light-Tanks"));
+        w.LabeledEdit2->setText(QStringLiteral("Лёгкие танки"));
+        w.LabeledEdit4->setText(QStringLiteral("Ivan"));
+        w.Button7->click();
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнено поле \"Название компонента по английски\"!")));
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
+
+        w.LabeledEdit1->setText(QStringLiteral("Light Tanks"));
+        w.Button7->click();
+        const QString folder = QStringLiteral("1_1_Ivan_Light_Tanks");
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(ReadRaw(f.store() + folder + "/Tirno.ini"), QByteArray());
+        QVERIFY(exists(f.store() + folder + "/Tirno.ini"));
+        QVERIFY(exists(f.store() + folder + "/info.ini"));
+        QCOMPARE(w.ListBox1->selectedItems().value(0)->text(), folder);
+        QVERIFY(!w.IsNewComponent);
+        QCOMPARE(w.WorkingScript, QStringList{"{END_SCRIPT}"});
+
+        // Back and Next again: now an existing component, so the create-new question comes.
+        f.messages.clear();
+        f.answers = {AnswerYes, AnswerNo};
+        w.Button9->click();
+        w.Button7->click();
+        QCOMPARE(f.messages.size(), 2);
+        QVERIFY(f.messages[1].text.startsWith(QStringLiteral("Создать новый внешний компонент?")));
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+    }
+
+    void newComponentWithATakenNameIsRefused()
+    {
+        WorkflowFixture f;
+        TFormKVMain &w = *f.window;
+        w.Button1->click();
+        w.ComboBox2->setCurrentIndex(6);
+        w.LabeledEdit1->setText(QStringLiteral("Heavy Tanks"));
+        w.LabeledEdit2->setText(QStringLiteral("Танки"));
+        w.LabeledEdit4->setText(QStringLiteral("Demo Author"));
+        w.Button7->click();
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("Компонент с таким именем уже существует!")));
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
+    }
+
+    void missingScriptAsksAndOpensEmpty()
+    {
+        WorkflowFixture f;
+        QFile::remove(f.store() + kTanks + "/Tirno.ini");
+        f.open(kTanks);
+        f.answers = {AnswerNo, AnswerYes};
+        f.window->Button7->click();
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("У выбранного компонента отсутствует файл TIRNO.ini!")));
+        QCOMPARE(f.opened, QStringList{f.store() + kTanks});
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(f.window->WorkingScript, QStringList{"{END_SCRIPT}"});
+        QVERIFY(!exists(f.store() + kTanks + "/Tirno.ini"));
+    }
+
+    void brokenScriptIsRefused()
+    {
+        WorkflowFixture f;
+        WriteRaw(f.store() + kTanks + "/Tirno.ini", "{END_SCRIPT}\r\n");
+        f.open(kTanks);
+        f.answers = {AnswerNo};
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
+        QCOMPARE(f.lastMessage(), QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = {END_SCRIPT}\r\n\r\n"
+                                                 "Исправьте файл вручную или удалите его и попробуйте снова."));
+        QVERIFY(!f.window->ElementPreview());
+    }
+
+    // The element page of a demo component; with TIRNO_SCREENSHOT_DIR set, a picture of it is saved there.
+    void elementPageOfADemoComponent()
+    {
+        WorkflowFixture f;
+        f.open(kOptions);
+        f.answers = {AnswerNo};
+        f.window->show();
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(f.window->NodeIds.size(), 11);
+        const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(f.window->grab().save(folder + QStringLiteral("/element-page.png")));
+    }
+
+    void sectionChangeDropsTheSubsection()
+    {
+        WorkflowFixture f;
+        TFormKVMain &w = *f.window;
+        w.Button1->click();
+        w.ComboBox1->setCurrentIndex(0);
+        w.CheckINFOINI();
+        w.ComboBox2->setCurrentIndex(8);  // "Другие"
+        w.ComboBox1->setCurrentIndex(2);
+        w.CheckINFOINI();
+        QCOMPARE(w.ComboBox2->count(), 2);
+        QCOMPARE(w.ComboBox2->currentIndex(), -1);
+        QVERIFY(w.FolderNameFromFields().startsWith(QStringLiteral("3_0_")));
+    }
+};
+
+QTEST_MAIN(WorkflowTest)
+#include "tst_workflow.moc"
