@@ -14,6 +14,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <utility>
@@ -27,6 +28,8 @@ constexpr int kMaxDepth = 1000;
 constexpr qint64 kMaxParameter = 1000000000;
 // Control words are at most 32 letters; longer ones are read over and never match a known word.
 constexpr int kMaxWordLength = 32;
+// Tab stops kept per paragraph; further ones are ignored.
+constexpr int kMaxTabStops = 16;
 
 // Code pages that are not Windows code pages: the Symbol fonts' glyph positions.
 constexpr int kSymbolCodePage = -2;
@@ -92,7 +95,7 @@ enum class Word {
     FontSize, ColorIndex, Highlight,
     // Paragraph formatting
     Pard, AlignLeft, AlignCenter, AlignRight, AlignJustify,
-    LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter,
+    LeftIndent, RightIndent, FirstIndent, SpaceBefore, SpaceAfter, TabStop,
 };
 
 const QHash<QByteArray, Word> &wordTable()
@@ -172,6 +175,7 @@ const QHash<QByteArray, Word> &wordTable()
         t.insert("fi", Word::FirstIndent);
         t.insert("sb", Word::SpaceBefore);
         t.insert("sa", Word::SpaceAfter);
+        t.insert("tx", Word::TabStop);
         return t;
     }();
     return table;
@@ -208,6 +212,8 @@ struct ParaState
     int firstTwips = 0;
     int beforeTwips = 0;
     int afterTwips = 0;
+    int tabCount = 0;
+    std::array<int, kMaxTabStops> tabTwips{};
 };
 
 struct GroupState
@@ -570,6 +576,10 @@ void RtfParser::controlWord(const QByteArray &name, bool hasParameter, int param
     case Word::FirstIndent: para.firstTwips = parameter; break;
     case Word::SpaceBefore: para.beforeTwips = parameter; break;
     case Word::SpaceAfter: para.afterTwips = parameter; break;
+    case Word::TabStop:
+        if (para.tabCount < kMaxTabStops && parameter > 0)
+            para.tabTwips[para.tabCount++] = parameter;
+        break;
     default:
         break; // unknown words are ignored
     }
@@ -739,6 +749,18 @@ QTextBlockFormat RtfParser::blockFormat(const ParaState &para) const
     format.setTextIndent(twipsToPixels(para.firstTwips));
     format.setTopMargin(std::max<qreal>(twipsToPixels(para.beforeTwips), 0));
     format.setBottomMargin(std::max<qreal>(twipsToPixels(para.afterTwips), 0));
+    if (para.tabCount > 0) {
+        // RTF measures tab stops from the page margin, the text layout from where the first
+        // line starts (left and first-line indent); stops before that start are dropped.
+        const qreal lineStart = format.leftMargin() + format.textIndent();
+        QList<QTextOption::Tab> tabs;
+        for (int i = 0; i < para.tabCount; ++i) {
+            const qreal position = twipsToPixels(para.tabTwips[i]) - lineStart;
+            if (position > 0)
+                tabs.append(QTextOption::Tab(position, QTextOption::LeftTab));
+        }
+        format.setTabPositions(tabs);
+    }
     return format;
 }
 

@@ -205,13 +205,17 @@ private slots:
     void paragraphFormat()
     {
         QTextDocument document;
-        QVERIFY(ReadRtf("{\\rtf1\\pard\\qc centred\\par\\pard\\li720\\fi-360 indented\\par}", &document));
+        QVERIFY(ReadRtf("{\\rtf1\\pard\\qc centred\\par\\pard\\li720\\fi-360\\tx720 -\\tab indented\\par}",
+                        &document));
         QCOMPARE(document.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
                  Qt::AlignHCenter);
         const QTextBlockFormat indented = document.findBlockByNumber(1).blockFormat();
         QCOMPARE(indented.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         QCOMPARE(indented.leftMargin(), 48.0);
         QCOMPARE(indented.textIndent(), -24.0);
+        // The tab stop at the indent, counted from where the hanging first line starts.
+        QCOMPARE(indented.tabPositions().size(), 1);
+        QCOMPARE(indented.tabPositions().first().position, 24.0);
     }
 
     void notRtf_data()
