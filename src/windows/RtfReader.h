@@ -8,7 +8,8 @@ class QTextDocument;
 
 // The editor's own small RTF reader, used for the manual files. It keeps the text, paragraphs,
 // line breaks, tabs, bold, italic, underline, strike-through, super- and subscript, font size,
-// text and highlight colour, paragraph alignment and indents, and list bullets as written.
+// text and highlight colour, paragraph alignment, indents and tab stops, and list bullets as
+// written.
 // Font families are not applied: the view's own font stays. Tables, pictures, objects, headers,
 // footers, footnotes and every "{\*\...}" destination are left out. Unknown control words are
 // ignored. Broken input (truncated, unbalanced braces, huge numbers, deep nesting, "\bin" with
