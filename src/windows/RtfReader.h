@@ -9,9 +9,9 @@ class QTextDocument;
 // The editor's own small RTF reader, used for the manual files. It keeps the text, paragraphs,
 // line breaks, tabs, bold, italic, underline, strike-through, super- and subscript, font size,
 // text and highlight colour, paragraph alignment, indents and tab stops, and list bullets as
-// written.
-// Font families are not applied: the view's own font stays. Tables, pictures, objects, headers,
-// footers, footnotes and every "{\*\...}" destination are left out. Unknown control words are
+// written; table rows become paragraphs with their cells separated by tabs. Font families are
+// not applied: the view's own font stays. Pictures, objects, headers, footers, footnotes, hidden
+// text and every "{\*\...}" destination are left out. Unknown control words are
 // ignored. Broken input (truncated, unbalanced braces, huge numbers, deep nesting, "\bin" with
 // a length past the end) is read as far as it goes, in time linear in its size.
 
