@@ -1,5 +1,6 @@
 #include "TFormKVMain.h"
 
+#include "BuiltInManuals.h"
 #include "Desktop.h"
 #include "FrameTIRNOPanel.h"
 #include "PreviewBehaviour.h"
@@ -47,7 +48,7 @@ void TFormKVMain::buildFrame()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kBottomBarHeight);
 
-    auto makeManualView = [](const QString &name) {
+    auto makeManualView = [](const QString &name, const QString &builtIn) {
         auto *view = new QTextBrowser;
         view->setObjectName(name);
         view->setReadOnly(true);
@@ -55,11 +56,12 @@ void TFormKVMain::buildFrame()
         QFont arial(QStringLiteral("Arial"));
         arial.setPixelSize(12);
         view->setFont(arial);
+        view->setHtml(builtIn);
         return view;
     };
-    RichEdit3 = makeManualView(QStringLiteral("RichEdit3"));
-    RichEdit1 = makeManualView(QStringLiteral("RichEdit1"));
-    RichEdit2 = makeManualView(QStringLiteral("RichEdit2"));
+    RichEdit3 = makeManualView(QStringLiteral("RichEdit3"), ElementsManualHtml());
+    RichEdit1 = makeManualView(QStringLiteral("RichEdit1"), FoldersManualHtml());
+    RichEdit2 = makeManualView(QStringLiteral("RichEdit2"), XmlManualHtml());
     behaviour = new PreviewBehaviour(this);
 
     buildWelcomePage();                                                                          // 0

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextBrowser>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -85,13 +86,16 @@ private slots:
     {
         QFETCH(bool, found);
         GeneratorFolder generator(found);
-        // A manual file that cannot be shown yet must not stop the start-up.
-        WriteRaw(generator.editor() + QStringLiteral("/Manuals/Elements_manual.rtf"), "{\\rtf1 x}");
+        // Manuals load from beside the editor whether or not the generator was found; a view
+        // without its file keeps the built-in text.
+        WriteRaw(generator.editor() + QStringLiteral("/Manuals/Elements_manual.rtf"), "{\\rtf1 \\b Manual\\b0}");
         TFormKVMain window;
         QCOMPARE(window.StorePath, found ? generator.store() : QString());
         QCOMPARE(window.Button1->isEnabled(), found);
         QCOMPARE(window.Button3->isEnabled(), found);
         QCOMPARE(window.Label5->isEnabled(), !found);
+        QCOMPARE(window.RichEdit3->toPlainText(), QStringLiteral("Manual"));
+        QVERIFY(window.RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
         QCOMPARE(window.Label5->text(),
                  QStringLiteral("Программа должна находиться в папке программы генератора (там где файл \"Kelvorn.exe\")"));
     }
