@@ -127,6 +127,12 @@ public:
     // Frees the element page's tree and preview and builds both anew from the working state.
     void RebuildElementPage();
 
+    // ---- Element editing: selection, edit page, add page, delete and move ----
+    // (handlers in Selection.cpp, EditPage.cpp, AddPage.cpp, DeleteMove.cpp)
+
+    // ---- Attachments and folders: commit, folders page, screenshots, unit information ----
+    // (handlers in Commit.cpp, FoldersPage.cpp, Screenshots.cpp, UnitInformation.cpp)
+
     // The published processors of the preview's clicks.
     void TIRNOCheckBoxProcessor(QObject *sender);
     void TIRNOCheckBox2Processor(QObject *sender);
@@ -231,6 +237,10 @@ public:
     QPushButton *Button43 = nullptr;         // expand the tree
     QPushButton *Button32 = nullptr;         // "<<< Назад"
     QPushButton *Button33 = nullptr;         // "Дальше >>>"
+
+    // ---- Controls of element editing (edit page, add page, toolbar menu) ----
+
+    // ---- Controls of attachments and folders (folders page buttons and the rest) ----
 
     QProgressBar *ProgressBar1 = nullptr;    // progress page: progress of the element page's commit
 
