@@ -125,6 +125,13 @@ void TFormKVMain::UnSelectElements()
     SelectedCaptionRus.clear();
     SelectedCaptionEng.clear();
     LastSelectedNodeText.clear();
+    if (Panel10) {  // the edit page's groups, once that page is built
+        for (QWidget *group : {Panel10, Panel1, Panel15, Panel17})
+            group->hide();
+        LabeledEdit15->setText(QStringLiteral("0"));
+        LabeledEdit16->setText(QStringLiteral("1"));
+        LabeledEdit26->setText(QStringLiteral("1"));
+    }
 }
 
 void TFormKVMain::freeElementPage()

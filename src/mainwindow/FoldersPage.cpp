@@ -1,14 +1,85 @@
-// The element folders page: the committed component's tree and preview.
+// The element folders page: the committed component's tree and preview, the buttons that open an
+// element's folders, the copy and XML modes, and Back to the element page.
 #include "TFormKVMain.h"
 
+#include "Desktop.h"
+#include "ElementScript.h"
+#include "FrameParts.h"
+#include "FrameTIRNOPanel.h"
 #include "PageParts.h"
+#include "Paths.h"
 
+#include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+const QString kCopyHeading = QStringLiteral("Работа с папками элементов (файлы и папки для копирования)");
+const QString kXmlHeading = QStringLiteral("Внесение изменений в XML-файлы");
+
+constexpr int kButtonWidth = 52;
+constexpr int kButtonHeight = 30;
+constexpr int kButtonRow = 560;
+constexpr int kButtonsLeft = 186;
+
+// A 52 x 30 picture button with a short text beside its picture.
+QToolButton *folderButton(QWidget *page, const char *name, QStyle::StandardPixmap icon, const QString &text,
+                          const QString &hint, int x)
+{
+    auto *button = new QToolButton(page);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(page->style()->standardIcon(icon));
+    button->setIconSize(QSize(16, 16));
+    button->setText(text);
+    button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    button->setToolTip(hint);
+    button->setGeometry(x, kButtonRow, kButtonWidth, kButtonHeight);
+    return button;
+}
+
+// A vertical sunken line between two groups of buttons.
+QFrame *divider(QWidget *page, const char *name, int x)
+{
+    auto *line = new QFrame(page);
+    line->setObjectName(QString::fromLatin1(name));
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    line->setGeometry(x, kButtonRow, 8, kButtonHeight);
+    return line;
+}
+
+// The frame's background: the preview's normal colour, or the button-shadow grey of a selection.
+void setFrameSelected(QWidget *frame, bool selected)
+{
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, palette.color(selected ? QPalette::Dark : QPalette::Light));
+    frame->setPalette(palette);
+}
+
+// SelectedFrameKind of a frame: the element kind and whether it carries a screenshot button.
+int FrameKindOf(const FrameParts &parts)
+{
+    switch (parts.role) {
+    case FrameParts::CheckBox1: return parts.hasScreenshotButton ? 2 : 1;
+    case FrameParts::CheckBox2: return parts.hasScreenshotButton ? 4 : 3;
+    case FrameParts::ValueEditor1: return 5;
+    case FrameParts::ValueEditor2: return 6;
+    case FrameParts::Label: return 7;
+    case FrameParts::RadioButton: return parts.hasScreenshotButton ? 9 : 8;
+    case FrameParts::Unknown: break;
+    }
+    return 0;
+}
+
+} // namespace
 
 void TFormKVMain::buildFoldersPage(QWidget *page)
 {
@@ -31,4 +102,167 @@ void TFormKVMain::buildFoldersPage(QWidget *page)
     Button32 = MakePushButton(page, QStringLiteral("Button32"), QStringLiteral("<<< Назад"), page->width() - 244, 572, 110, 30);
     Button33 = MakePushButton(page, QStringLiteral("Button33"), QStringLiteral("Дальше >>>"), page->width() - 126, 572, 110, 30);
     ScrollBox2->viewport()->installEventFilter(this);
+
+    // The heading stands above the preview, which moves down to make room for it.
+    Label17 = new QLabel(kCopyHeading, page);
+    Label17->setObjectName(QStringLiteral("Label17"));
+    QFont bold = Label17->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    Label17->setFont(bold);
+    Label17->setGeometry(kButtonsLeft, 6, page->width() - kButtonsLeft - 6, 20);
+    PageControl2->setGeometry(kButtonsLeft, 28, PageControl2->width(), 524);
+
+    // Both modes share one row of buttons; the hidden mode's buttons wait in the same places.
+    int x = kButtonsLeft;
+    auto next = [&x](int gap = 4) { const int at = x; x += kButtonWidth + gap; return at; };
+    const QStyle::StandardPixmap folder = QStyle::SP_DirOpenIcon;
+    Button35 = folderButton(page, "Button35", folder, QStringLiteral("BtS"), QStringLiteral("Открыть общую папку"), next());
+    Button25 = folderButton(page, "Button25", folder, QStringLiteral("Rus"), QStringLiteral("Открыть общую папку Rus"), next());
+    Button29 = folderButton(page, "Button29", folder, QStringLiteral("Eng"), QStringLiteral("Открыть общую папку Eng"), next(2));
+    Bevel1 = divider(page, "Bevel1", x);
+    x += 10;
+    Button23 = folderButton(page, "Button23", folder, QStringLiteral("Std"),
+                            QStringLiteral("Открыть папку для страндартной dll"), next());
+    Button28 = folderButton(page, "Button28", folder, QStringLiteral("Tlm"), QStringLiteral("Открыть папку для dll Tolmar"), next());
+    Button30 = folderButton(page, "Button30", folder, QStringLiteral("Grm"), QStringLiteral("Открыть папку для dll Grenmoor"), next());
+
+    x = kButtonsLeft;
+    Button31 = folderButton(page, "Button31", folder, QStringLiteral("XML"), QStringLiteral("Открыть папку общих XML"), next());
+    Button34 = folderButton(page, "Button34", folder, QStringLiteral("Std"),
+                            QStringLiteral("Открыть папку XML для стандартной dll"), next());
+    Button36 = folderButton(page, "Button36", folder, QStringLiteral("Tlm"), QStringLiteral("Открыть папку XML для dll Tolmar"), next());
+    Button37 = folderButton(page, "Button37", folder, QStringLiteral("Grm"), QStringLiteral("Открыть папку XML для dll Grenmoor"), next(2));
+    Bevel2 = divider(page, "Bevel2", x);
+    x += 10;
+    Button26 = folderButton(page, "Button26", QStyle::SP_FileDialogContentsView, QString(),
+                            QStringLiteral("Внесение изменений в XML методом сравнения файлов"), next());
+    Button27 = folderButton(page, "Button27", QStyle::SP_FileDialogDetailedView, QString(),
+                            QStringLiteral("Внести изменения в XML через форму"), next());
+
+    // Tool tips show on disabled buttons too, so the hints of unusable buttons stay readable.
+    for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30, Button31, Button34,
+                                Button36, Button37, Button26, Button27}) {
+        button->setEnabled(false);
+        button->setAttribute(Qt::WA_AlwaysShowToolTips);
+    }
+    setFoldersMode(false);
+    buildAttachmentConnections();
+}
+
+bool TFormKVMain::FoldersXmlMode() const
+{
+    return !RichEdit2->isHidden();
+}
+
+void TFormKVMain::setFoldersMode(bool xml)
+{
+    for (QWidget *copy : {static_cast<QWidget *>(Button35), static_cast<QWidget *>(Button25),
+                          static_cast<QWidget *>(Button29), static_cast<QWidget *>(Button23),
+                          static_cast<QWidget *>(Button28), static_cast<QWidget *>(Button30),
+                          static_cast<QWidget *>(Bevel1), static_cast<QWidget *>(RichEdit1)})
+        copy->setVisible(!xml);
+    for (QWidget *xmlPart : {static_cast<QWidget *>(Button31), static_cast<QWidget *>(Button34),
+                             static_cast<QWidget *>(Button36), static_cast<QWidget *>(Button37),
+                             static_cast<QWidget *>(Button26), static_cast<QWidget *>(Button27),
+                             static_cast<QWidget *>(Bevel2), static_cast<QWidget *>(RichEdit2)})
+        xmlPart->setVisible(xml);
+    Label17->setText(xml ? kXmlHeading : kCopyHeading);
+}
+
+void TFormKVMain::freeFoldersPage()
+{
+    delete foldersHeader;
+    foldersHeader = nullptr;
+    TreeView2->clear();
+}
+
+void TFormKVMain::TreeView2Changing(QTreeWidgetItem *node)
+{
+    if (!node || node->text(0) == LastSelectedNodeText)
+        return;
+    for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30, Button31, Button34,
+                                Button36, Button37, Button26, Button27})
+        button->setEnabled(false);
+    SelectedFrameKind = 0;
+    SelectedHasValueEditor = false;
+    LastSelectedNodeText = node->text(0);
+
+    const QList<QWidget *> frames = foldersHeader ? foldersHeader->ElementFrames() : QList<QWidget *>();
+    auto frameOf = [&frames](const QString &id) -> QWidget * {
+        for (QWidget *frame : frames) {
+            const FrameParts parts = PartsOf(frame);
+            if (parts.id && !id.isEmpty() && parts.id->text() == id)
+                return frame;
+        }
+        return nullptr;
+    };
+    if (QWidget *previous = frameOf(SelectedElementId))
+        setFrameSelected(previous, false);
+
+    const qsizetype at = NodeTexts.indexOf(node->text(0));
+    if (at < 0)
+        return;  // the root node
+    QWidget *frame = frameOf(NodeIds.value(at));
+    if (!frame)
+        return;
+    SelectedElementId = NodeIds.at(at);
+    setFrameSelected(frame, true);
+    SelectedFrameKind = FrameKindOf(PartsOf(frame));
+    if (SelectedFrameKind == 7)
+        return;  // labels have no folders
+    for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30, Button31, Button34,
+                                Button36, Button37})
+        button->setEnabled(true);
+}
+
+void TFormKVMain::openElementSubfolder(const QString &subfolder)
+{
+    const QString element = ElementFolderPath(ComponentPath, SelectedElementId);
+    if (element.isEmpty())
+        return;
+    // A folder deleted by hand meanwhile opens nothing and is not reported.
+    const QString target = ResolveCase(element + QLatin1Char('/') + subfolder);
+    if (QFileInfo(target).isDir())
+        ShellOpen(target);
+}
+
+void TFormKVMain::Button35Click() { openElementSubfolder(QStringLiteral("Files for copy/Beyond the Sword")); }
+void TFormKVMain::Button25Click() { openElementSubfolder(QStringLiteral("Files for copy/Rus")); }
+void TFormKVMain::Button29Click() { openElementSubfolder(QStringLiteral("Files for copy/Eng")); }
+void TFormKVMain::Button23Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Standart dll")); }
+void TFormKVMain::Button28Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Tlmr")); }
+void TFormKVMain::Button30Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Grm")); }
+void TFormKVMain::Button31Click() { openElementSubfolder(QStringLiteral("XML")); }
+void TFormKVMain::Button34Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Standart dll")); }
+void TFormKVMain::Button36Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Tlmr")); }
+void TFormKVMain::Button37Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Grm")); }
+
+void TFormKVMain::Button33Click()
+{
+    setFoldersMode(true);
+    PageControl2->setCurrentIndex(0);
+}
+
+void TFormKVMain::Button32Click()
+{
+    if (FoldersXmlMode()) {
+        setFoldersMode(false);
+        return;
+    }
+    UnSelectElements();
+    freeFoldersPage();
+    freeElementPage();
+    PendingFolderDeletions.clear();
+    PendingSteps.clear();
+    WorkingScript.clear();
+    ReenterFromFolders = true;
+    // The flag is cleared whatever the settings page's Next does, a failure included.
+    struct ClearFlag
+    {
+        bool &flag;
+        ~ClearFlag() { flag = false; }
+    } clearFlag{ReenterFromFolders};
+    Button7Click();
+    PageControl3->setCurrentIndex(0);
 }

@@ -70,8 +70,8 @@ void TFormKVMain::buildFrame()
     buildProgressPage();                                                                         // 3
     buildChooseComponentPage(addPage(QStringLiteral("TabSheet5"), QStringLiteral("ChooseComponent")));
     buildElementPage(addPage(QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini")));           // 5
-    addPage(QStringLiteral("TabSheet6"), QStringLiteral("EditElement"));                         // 6
-    addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement"));                          // 7
+    buildEditPage(addPage(QStringLiteral("TabSheet6"), QStringLiteral("EditElement")));          // 6
+    buildAddPage(addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement")));            // 7
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
 

@@ -129,6 +129,26 @@ public:
 
     // ---- Element editing: selection, edit page, add page, delete and move ----
     // (handlers in Selection.cpp, EditPage.cpp, AddPage.cpp, DeleteMove.cpp)
+    void buildEditPage(QWidget *page);  // page 6 and the element page's editing connections
+    void buildAddPage(QWidget *page);   // page 7
+    void TreeView1Changing(QTreeWidgetItem *Node);  // a tree node becomes the selected element
+    void Button12Click();          // unit-information button: opens PopupMenu1 at the cursor
+    void N1Click();                // edit button: opens the edit page filled from the selection
+    void LabeledEdit15Change();    // edit page: live validation, enables Button17
+    // Key filter of the number fields of both pages: digits and backspace only; true when dropped.
+    bool LabeledEdit15KeyPress(QLineEdit *field, class QKeyEvent *event);
+    void Button17Click();          // edit page: apply
+    void Button22Click();          // edit and add page: cancel, back to the element page
+    void Button15Click();          // add a parent element at the end (AddMode 0)
+    void Button24Click();          // add a child to the selected element (AddMode 1 to 3)
+    void ComboBox3Change();        // add page: the kind chosen, its fields shown
+    void LabeledEdit21Change();    // add page: live validation, enables Button21
+    void Button21Click();          // add page: adds the element
+    void BitBtn3Click();           // add page: help on the element kinds
+    void Button19Click();          // delete the selected element with its children
+    void Button16Click();          // move the selected element up
+    void Button20Click();          // move the selected element down
+    int AddMode = 0;               // where the add page puts the new element (0 to 3)
 
     // ---- Attachments and folders: commit, folders page, screenshots, unit information ----
     // (handlers in Commit.cpp, FoldersPage.cpp, Screenshots.cpp, UnitInformation.cpp)
@@ -239,6 +259,83 @@ public:
     QPushButton *Button33 = nullptr;         // "Дальше >>>"
 
     // ---- Controls of element editing (edit page, add page, toolbar menu) ----
+    class QMenu *PopupMenu1 = nullptr;       // unit-information menu of BitBtn4
+    class QAction *N2 = nullptr;             // "Добавить / редактировать информацию о юните"
+    class QAction *N3 = nullptr;             // "Удалить описание юнита"
+    // Edit page
+    QLabel *StaticText1 = nullptr;           // page title
+    QLineEdit *LabeledEdit11 = nullptr;      // Russian caption (*)
+    QLineEdit *LabeledEdit12 = nullptr;      // English caption (*)
+    QLineEdit *LabeledEdit27 = nullptr;      // Russian hint; its hint text is the baseline
+    QLineEdit *LabeledEdit28 = nullptr;      // English hint; its hint text is the baseline
+    QWidget *Panel1 = nullptr;               // alignment group (labels)
+    class QRadioButton *RadioButton4 = nullptr;  // alignment left
+    class QRadioButton *RadioButton5 = nullptr;  // alignment centre
+    class QRadioButton *RadioButton6 = nullptr;  // alignment right
+    class QRadioButton *RadioButton7 = nullptr;  // hidden baseline: left
+    class QRadioButton *RadioButton8 = nullptr;  // hidden baseline: centre
+    class QRadioButton *RadioButton9 = nullptr;  // hidden baseline: right
+    QWidget *Panel10 = nullptr;              // numeric group (value editors)
+    QLineEdit *LabeledEdit15 = nullptr;      // minimum (*); hint text: baseline
+    QLineEdit *LabeledEdit16 = nullptr;      // maximum (*); hint text: baseline
+    QLineEdit *LabeledEdit17 = nullptr;      // default value (*); hint text: baseline
+    QLineEdit *LabeledEdit26 = nullptr;      // step (*); hint text: baseline
+    QWidget *Panel15 = nullptr;              // DLL requirement group (check boxes, radio buttons)
+    class QCheckBox *CheckBox3 = nullptr;    // requires Tolmar
+    class QCheckBox *CheckBox4 = nullptr;    // requires Grenmoor
+    class QCheckBox *CheckBox5 = nullptr;    // hidden baseline of CheckBox3
+    class QCheckBox *CheckBox6 = nullptr;    // hidden baseline of CheckBox4
+    QWidget *Panel17 = nullptr;              // child options group (level-1 check boxes)
+    class QCheckBox *CheckBox11 = nullptr;   // child check boxes depend on each other
+    class QCheckBox *CheckBox15 = nullptr;   // hidden baseline of CheckBox11
+    class QCheckBox *CheckBox18 = nullptr;   // child radio buttons as a drop-down list
+    class QCheckBox *CheckBox19 = nullptr;   // hidden baseline of CheckBox18
+    class QCheckBox *CheckBox12 = nullptr;   // example 1 of a dependent group
+    class QCheckBox *CheckBox13 = nullptr;   // example 2
+    class QCheckBox *CheckBox14 = nullptr;   // example 3
+    QComboBox *ComboBox5 = nullptr;          // example drop-down list
+    QPushButton *Button17 = nullptr;         // "Применить изменения"
+    QPushButton *Button18 = nullptr;         // "Отменить изменения"
+    // Add page
+    QLabel *StaticText2 = nullptr;           // page title
+    QLabel *StaticText3 = nullptr;           // note on the red fields
+    QComboBox *ComboBox3 = nullptr;          // kind of the new element
+    QToolButton *BitBtn3 = nullptr;          // help on the kinds
+    QWidget *Panel5 = nullptr;               // sample of a label
+    QLabel *Label14 = nullptr;
+    QWidget *Panel13 = nullptr;              // sample of a check box
+    class QCheckBox *CheckBox16 = nullptr;
+    QWidget *Panel8 = nullptr;               // sample of a value editor
+    QLabel *Label27 = nullptr;
+    QLineEdit *NTCEditX = nullptr;
+    class UpDown *NTCUpDownX = nullptr;
+    QWidget *Panel3 = nullptr;               // sample of a radio button
+    class QRadioButton *RadioButton10 = nullptr;
+    QLineEdit *LabeledEdit21 = nullptr;      // Russian caption (*)
+    QLineEdit *LabeledEdit20 = nullptr;      // English caption (*)
+    QLineEdit *LabeledEdit19 = nullptr;      // Russian hint
+    QLineEdit *LabeledEdit18 = nullptr;      // English hint
+    QWidget *Panel21 = nullptr;              // alignment (labels)
+    class QRadioButton *RadioButton1 = nullptr;  // left
+    class QRadioButton *RadioButton2 = nullptr;  // centre
+    class QRadioButton *RadioButton3 = nullptr;  // right
+    QWidget *Panel9 = nullptr;               // number fields (value editors)
+    QLineEdit *LabeledEdit22 = nullptr;      // minimum (*)
+    QLineEdit *LabeledEdit23 = nullptr;      // maximum (*)
+    QLineEdit *LabeledEdit24 = nullptr;      // default value (*)
+    QLineEdit *LabeledEdit25 = nullptr;      // step (*)
+    QWidget *Panel14 = nullptr;              // DLL requirement
+    class QCheckBox *CheckBox1 = nullptr;    // requires Tolmar
+    class QCheckBox *CheckBox2 = nullptr;    // requires Grenmoor
+    QWidget *Panel12 = nullptr;              // child options (level-1 check boxes)
+    class QCheckBox *CheckBox7 = nullptr;    // child check boxes depend on each other
+    class QCheckBox *CheckBox8 = nullptr;    // example 1 of a dependent group
+    class QCheckBox *CheckBox9 = nullptr;    // example 2
+    class QCheckBox *CheckBox10 = nullptr;   // example 3
+    class QCheckBox *CheckBox17 = nullptr;   // child radio buttons as a drop-down list
+    QComboBox *ComboBox4 = nullptr;          // example drop-down list
+    QPushButton *Button21 = nullptr;         // "Добавить элемент"
+    QPushButton *Button22 = nullptr;         // "Отмена"
 
     // ---- Controls of attachments and folders (folders page buttons and the rest) ----
 

@@ -1,0 +1,45 @@
+// Connects the controls of the attachments and folders area to their handlers.
+#include "TFormKVMain.h"
+
+#include "Desktop.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+void TFormKVMain::buildAttachmentConnections()
+{
+    auto wire = [this](QAbstractButton *button, void (TFormKVMain::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
+    };
+
+    // Element page: the commit, the screenshots and their help (placed after the screenshot buttons).
+    BitBtn2 = new QToolButton(BitBtn1->parentWidget());
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setIcon(BitBtn2->style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    BitBtn2->setGeometry(BitBtn1->geometry().translated(BitBtn1->width() + 4, 0));
+    wire(Button8, &TFormKVMain::Button8Click);
+    wire(Button13, &TFormKVMain::Button13Click);
+    wire(Button14, &TFormKVMain::Button14Click);
+    wire(Button38, &TFormKVMain::Button38Click);
+    wire(Button39, &TFormKVMain::Button39Click);
+    wire(BitBtn1, &TFormKVMain::BitBtn1Click);
+    wire(BitBtn2, &TFormKVMain::BitBtn2Click);
+    // Folders page.
+    connect(TreeView2, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *node) { RunGuarded(this, [this, node] { TreeView2Changing(node); }); });
+    wire(Button35, &TFormKVMain::Button35Click);
+    wire(Button25, &TFormKVMain::Button25Click);
+    wire(Button29, &TFormKVMain::Button29Click);
+    wire(Button23, &TFormKVMain::Button23Click);
+    wire(Button28, &TFormKVMain::Button28Click);
+    wire(Button30, &TFormKVMain::Button30Click);
+    wire(Button31, &TFormKVMain::Button31Click);
+    wire(Button34, &TFormKVMain::Button34Click);
+    wire(Button36, &TFormKVMain::Button36Click);
+    wire(Button37, &TFormKVMain::Button37Click);
+    wire(Button33, &TFormKVMain::Button33Click);
+    wire(Button32, &TFormKVMain::Button32Click);
+}

@@ -1,0 +1,153 @@
+// The element page's Next: the component is committed to disk (folders of deleted elements go,
+// every element gets its folder tree, the script, the attribute files and the steps are written),
+// the saved script is checked, and the folders page opens built from the committed files.
+#include "TFormKVMain.h"
+
+#include "AttributeFiles.h"
+#include "Desktop.h"
+#include "ElementScript.h"
+#include "FolderUtils.h"
+#include "FrameTIRNOPanel.h"
+#include "Naming.h"
+#include "Paths.h"
+#include "ScriptCheck.h"
+#include "StoreError.h"
+#include "Texts.h"
+#include "TextFiles.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The IDs whose element folders the commit creates: the line after each marker of an element
+// that has folders (every kind but labels), upper-cased; comment lines are skipped, a blank line
+// is taken as it is.
+QStringList FolderIdsOfScript(const QStringList &script)
+{
+    static const QStringList markers = {QStringLiteral("{CHECKBOX_1}"), QStringLiteral("{CHECKBOX_2}"),
+                                        QStringLiteral("{VALUE_EDITOR_1}"), QStringLiteral("{VALUE_EDITOR_2}"),
+                                        QStringLiteral("{RADIO_BUTTON}")};
+    QStringList ids;
+    bool nextIsId = false;
+    for (const QString &line : script) {
+        const QString upper = line.toUpper();
+        if (upper.startsWith(QLatin1String("//")) || upper.startsWith(QLatin1String("\\\\")))
+            continue;
+        if (nextIsId) {
+            nextIsId = false;
+            ids << upper;
+        }
+        if (markers.contains(upper))
+            nextIsId = true;
+    }
+    return ids;
+}
+
+// The element folder of an ID for the commit. A blank ID line names the folder "ID_" itself;
+// any other ID must be a safe folder name, or the commit is refused before it changes anything.
+QString CommitFolderOf(const QString &componentPath, const QString &id)
+{
+    if (id.isEmpty())
+        return componentPath + QStringLiteral("/ID_");
+    const QString folder = ElementFolderPath(componentPath, id);
+    if (folder.isEmpty())
+        throw StoreError(QStringLiteral("Не удалось создать папки элемента с ID = \"%1\" в \"%2\": такой ID не может "
+                                        "быть именем папки. Исправьте ID элемента.")
+                             .arg(id, componentPath));
+    return folder;
+}
+
+} // namespace
+
+void TFormKVMain::Button8Click()
+{
+    ProgressBar1->setRange(0, int(PendingFolderDeletions.size()) + 4);
+    ProgressBar1->setValue(0);
+    ShowPage(PageProgress);
+    auto advance = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+    // Between deleted folders the window repaints but takes no input, so no command starts halfway.
+    auto repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+
+    const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
+    const QString folder = selected ? selected->text() : FolderNameFromFields();
+    const QString component = StorePath + folder;
+    advance();
+
+    try {
+        // Every ID is checked before anything on disk changes.
+        QStringList treeFolders;
+        for (const QString &id : FolderIdsOfScript(WorkingScript))
+            treeFolders << CommitFolderOf(component, id);
+
+        for (const QString &id : std::as_const(PendingFolderDeletions)) {
+            const QString deleted = ElementFolderPath(component, id);  // empty for an unsafe ID
+            if (!deleted.isEmpty() && QFileInfo(ResolveCase(deleted)).isDir())
+                DeleteFolder(deleted, repaint);
+            advance();
+        }
+        advance();
+
+        for (const QString &tree : std::as_const(treeFolders))
+            CreateElementFolderTree(tree);
+        advance();
+
+        ComponentPath = component;
+        SaveLines(ComponentPath + QStringLiteral("/Tirno.ini"), LineList{WorkingScript, WorkingScriptEncoding});
+        advance();
+
+        CommitWorkingCopies(ComponentPath);
+        WritePendingIncrements(ComponentPath, PendingSteps);
+    } catch (const StoreError &) {
+        // Nothing is lost: the element page comes back with its work, and the error says why.
+        ShowPage(PageElements);
+        throw;
+    }
+
+    freeElementPage();
+    for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30})
+        button->setEnabled(false);
+
+    freeFoldersPage();
+    foldersHeader = new TFrame2;
+    const QString identifier = ComponentIdentifier(folder);
+    if (IsValidIdentifier(identifier))
+        foldersHeader->setObjectName(identifier);
+    ProcessingFrame(PageFolders, foldersHeader);
+    auto *root = new QTreeWidgetItem(TreeView2, QStringList{folder});
+
+    const QString scriptPath = ComponentPath + QStringLiteral("/Tirno.ini");
+    if (!QFileInfo(ResolveCase(scriptPath)).isFile()) {
+        MessageDialog(this, QStringLiteral("Отсутствует файл TIRNO.ini!"), Texts::CaptionError, ButtonsOk,
+                      QStringLiteral("error"));
+        freeFoldersPage();
+        ShowPage(PageSettings);
+        return;
+    }
+    const QString offending = CheckElementScript(scriptPath);
+    if (!offending.isEmpty()) {
+        MessageDialog(this,
+                      QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
+                          + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."),
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+        freeFoldersPage();
+        ShowPage(PageSettings);
+        return;
+    }
+    const LineList saved = LoadLines(scriptPath);
+    WorkingScript = saved.lines;
+    WorkingScriptEncoding = saved.encoding;
+    BuildElementTree(PageFolders, WorkingScript, root, foldersHeader);
+    LastSelectedNodeText = folder;
+    SelectedElementId.clear();
+    SelectedFrameKind = 0;
+    PageControl2->setCurrentIndex(0);
+    setFoldersMode(false);
+    ShowPage(PageFolders);
+}

@@ -1,0 +1,44 @@
+// Deleting the selected element with its children, and moving it up or down with them. Only the
+// working script, the working copies and the pending folder deletions change.
+#include "TFormKVMain.h"
+
+#include "Desktop.h"
+#include "ScriptSpan.h"
+#include "Texts.h"
+
+#include <QTreeWidget>
+
+void TFormKVMain::Button19Click()
+{
+    const QString question = QStringLiteral("Удалить выбранный элемент \"") + LastSelectedNodeText + QStringLiteral("\"?")
+        + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Папки элементов (с файлами для копирования, xml-файлами и всем остальным, также будут удалены!");
+    if (MessageDialog(this, question, Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest")) != AnswerYes)
+        return;
+    const QTreeWidgetItem *node = TreeView1->currentItem();
+    if (node && node->childCount() > 0) {
+        const QString children =
+            QStringLiteral("У выбранного элемента имеются элементы наследники, которые будет удалены вместе с выбранным элементом.")
+            + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("Вы можете отказаться от удаления и переместить вверх или вниз элементы наследники.")
+            + QStringLiteral("\r\n\r\n") + QStringLiteral("Всё равно удалить выбранный элемент?");
+        if (MessageDialog(this, children, Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest")) != AnswerYes)
+            return;
+    }
+    // The reduced script first, then the deleted elements' entries and folders.
+    const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
+    ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
+    RebuildElementPage();
+}
+
+void TFormKVMain::Button16Click()
+{
+    MoveElementUp(WorkingScript, SelectedElementId);
+    RebuildElementPage();  // also after a refused move: the selection is cleared either way
+}
+
+void TFormKVMain::Button20Click()
+{
+    MoveElementDown(WorkingScript, SelectedElementId);
+    RebuildElementPage();
+}

@@ -1,0 +1,157 @@
+#include "EditingParts.h"
+
+#include "TFormKVMain.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+namespace {
+
+// Keeps a caption label shown exactly while its field is not hidden.
+class CaptionFollower : public QObject
+{
+public:
+    CaptionFollower(QLineEdit *field, QLabel *caption) : QObject(field), caption_(caption) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            caption_->setVisible(!static_cast<QWidget *>(watched)->isHidden());
+        return false;
+    }
+
+private:
+    QLabel *caption_;
+};
+
+// Passes a number field's key presses to the window's key filter.
+class NumberKeyFilter : public QObject
+{
+public:
+    NumberKeyFilter(TFormKVMain &window, QLineEdit *field) : QObject(field), window_(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        return window_.LabeledEdit15KeyPress(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    TFormKVMain &window_;
+};
+
+const char kInvalidProperty[] = "tirnoInvalid";
+
+} // namespace
+
+QLineEdit *MakeLabeledEdit(QWidget *parent, const char *name, const QString &caption, int x, int y, int width)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setGeometry(x, y, width, 16);
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(x, y + 17, width, 21);
+    label->setBuddy(edit);
+    edit->installEventFilter(new CaptionFollower(edit, label));
+    return edit;
+}
+
+QLabel *MakeText(QWidget *parent, const char *name, const QString &text, int x, int y, int width, int height)
+{
+    auto *label = new QLabel(text, parent);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(x, y, width, height);
+    label->setWordWrap(height > 20);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QCheckBox *MakeCheckBox(QWidget *parent, const char *name, const QString &caption, int x, int y, int width)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setGeometry(x, y, width, 20);
+    return box;
+}
+
+QRadioButton *MakeRadioButton(QWidget *parent, const char *name, const QString &caption, int x, int y, int width)
+{
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, y, width, 20);
+    return button;
+}
+
+QWidget *MakePanel(QWidget *parent, const char *name, int x, int y, int width, int height)
+{
+    auto *group = new QWidget(parent);
+    group->setObjectName(QString::fromLatin1(name));
+    group->setGeometry(x, y, width, height);
+    return group;
+}
+
+QLabel *MakeTitle(QWidget *page, const char *name, const QString &text, int x, int y, int width)
+{
+    QLabel *label = MakeText(page, name, text, x, y, width, 20);
+    QFont bold = label->font();
+    bold.setBold(true);
+    bold.setPixelSize(13);
+    label->setFont(bold);
+    return label;
+}
+
+void SetFieldInvalid(QLineEdit *field, bool invalid)
+{
+    field->setProperty(kInvalidProperty, invalid);
+    field->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background-color: #ff0000; }") : QString());
+}
+
+bool IsFieldInvalid(const QLineEdit *field)
+{
+    return field->property(kInvalidProperty).toBool();
+}
+
+bool IsNumberText(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+$"));
+    bool ok = false;
+    text.toInt(&ok);
+    return ok && number.match(text).hasMatch();
+}
+
+int NumberOf(const QString &text)
+{
+    return IsNumberText(text) ? text.toInt() : 0;
+}
+
+DllNotes DllNotesFor(bool tolmar, bool grenmoor)
+{
+    if (tolmar && grenmoor)
+        return {QStringLiteral("(требует \"Tolmar\" или \"Grenmoor\")"),
+                QStringLiteral("(requires \"Tolmar\" or \"Grenmoor\")")};
+    if (tolmar)
+        return {QStringLiteral("(требует \"Tolmar\")"), QStringLiteral("(requires \"Tolmar\")")};
+    if (grenmoor)
+        return {QStringLiteral("(требует \"Grenmoor\")"), QStringLiteral("(requires \"Grenmoor\")")};
+    return {};
+}
+
+QString DllNotesQuestion(const DllNotes &notes)
+{
+    return QStringLiteral("Добавить к надписи элемента \"") + notes.rus + QStringLiteral("\"?")
+        + QStringLiteral("\r\n\r\nК надписи по английски будет добавлено \"") + notes.eng + QLatin1Char('"');
+}
+
+void InstallNumberKeyFilter(TFormKVMain &window, QLineEdit *field)
+{
+    field->installEventFilter(new NumberKeyFilter(window, field));
+}

@@ -1,0 +1,246 @@
+// The element page's selection: what selecting a tree node highlights, records, enables and
+// loads into the edit page; the unit-information menu; the toolbar's editing connections.
+#include "TFormKVMain.h"
+
+#include "AttributeFiles.h"
+#include "Desktop.h"
+#include "EditingParts.h"
+#include "ElementScript.h"
+#include "FrameParts.h"
+#include "FrameTIRNOPanel.h"
+#include "Paths.h"
+#include "UpDown.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The frame's background: the selection highlight (button shadow) or the frames' own colour.
+void SetHighlighted(QWidget *frame, bool on)
+{
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, palette.color(on ? QPalette::Dark : QPalette::Light));
+    frame->setPalette(palette);
+}
+
+// The frame kind of the selection (1 to 9) from a frame's parts; 0 for anything else.
+int FrameKindOf(const FrameParts &parts)
+{
+    switch (parts.role) {
+    case FrameParts::CheckBox1: return parts.hasScreenshotButton ? 2 : 1;
+    case FrameParts::CheckBox2: return parts.hasScreenshotButton ? 4 : 3;
+    case FrameParts::ValueEditor1: return 5;
+    case FrameParts::ValueEditor2: return 6;
+    case FrameParts::Label: return 7;
+    case FrameParts::RadioButton: return parts.hasScreenshotButton ? 9 : 8;
+    case FrameParts::Unknown: break;
+    }
+    return 0;
+}
+
+// The label that carries the captions: text Russian, hint English.
+QLabel *CaptionCarrier(const FrameParts &parts)
+{
+    return parts.translate ? parts.translate : parts.caption;
+}
+
+} // namespace
+
+void SetUpElementCommands(TFormKVMain &w)
+{
+    auto guarded = [&w](void (TFormKVMain::*handler)()) {
+        return [&w, handler] { RunGuarded(&w, [&w, handler] { (w.*handler)(); }); };
+    };
+    w.PopupMenu1 = new QMenu(&w);
+    w.PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    w.N2 = w.PopupMenu1->addAction(QStringLiteral("Добавить / редактировать информацию о юните"));
+    w.N2->setObjectName(QStringLiteral("N2"));
+    w.N3 = w.PopupMenu1->addAction(QStringLiteral("Удалить описание юнита"));
+    w.N3->setObjectName(QStringLiteral("N3"));
+
+    QObject::connect(w.TreeView1, &QTreeWidget::currentItemChanged, &w, [&w](QTreeWidgetItem *current) {
+        if (current)
+            RunGuarded(&w, [&w, current] { w.TreeView1Changing(current); });
+    });
+    QObject::connect(w.BitBtn4, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button12Click));
+    QObject::connect(w.Button12, &QToolButton::clicked, &w, guarded(&TFormKVMain::N1Click));
+    QObject::connect(w.Button15, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button15Click));
+    QObject::connect(w.Button24, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button24Click));
+    QObject::connect(w.Button19, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button19Click));
+    QObject::connect(w.Button16, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button16Click));
+    QObject::connect(w.Button20, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button20Click));
+}
+
+void TFormKVMain::Button12Click()
+{
+    PopupMenu1->popup(QCursor::pos());
+}
+
+void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
+{
+    // 1. The same node again changes nothing.
+    const QString nodeText = Node->text(0);
+    if (nodeText == LastSelectedNodeText)
+        return;
+
+    // 2. The working copies of the open component.
+    auto workingCopy = [this](AttributeFile file) {
+        return LoadAttributeLines(AttributeFilePath(ComponentPath, file, AttributeForm::Working)).lines;
+    };
+
+    // 3. Reset.
+    UnSelectElements();
+    for (QCheckBox *box : {CheckBox3, CheckBox4, CheckBox5, CheckBox6})
+        box->setChecked(false);
+    RadioButton5->setChecked(true);
+    RadioButton8->setChecked(true);
+    SelectedHasValueEditor = false;
+    LastSelectedNodeText = nodeText;
+    for (QLineEdit *hint : {LabeledEdit27, LabeledEdit28}) {
+        hint->clear();
+        hint->setToolTip(QString());
+        hint->hide();
+    }
+
+    // 4. The old highlight goes.
+    const QList<QWidget *> frames = ElementPreview() ? ElementPreview()->ElementFrames() : QList<QWidget *>();
+    for (QWidget *frame : frames) {
+        const FrameParts parts = PartsOf(frame);
+        if (parts.id && !parts.id->text().isEmpty() && parts.id->text() == SelectedElementId)
+            SetHighlighted(frame, false);
+    }
+
+    // 5. The root node is no element.
+    const qsizetype position = NodeTexts.indexOf(nodeText);
+    if (position < 0 || position >= NodeIds.size())
+        return;
+    const QString id = NodeIds.at(position);
+
+    // 6. The element's frame, its captions and numbers.
+    QWidget *frame = nullptr;
+    FrameParts parts;
+    for (QWidget *candidate : frames) {
+        parts = PartsOf(candidate);
+        if (parts.id && parts.id->text() == id) {
+            frame = candidate;
+            break;
+        }
+    }
+    const int kind = frame ? FrameKindOf(parts) : 0;
+    if (kind == 0)
+        return;
+    const QLabel *carrier = CaptionCarrier(parts);
+    const QString captionRus = carrier ? carrier->text() : QString();
+    const QString captionEng = carrier ? carrier->toolTip() : QString();
+    if (parts.upDown) {
+        Panel10->show();
+        const QList<QPair<QLineEdit *, int>> numbers = {{LabeledEdit15, parts.upDown->minimum()},
+                                                       {LabeledEdit16, parts.upDown->maximum()},
+                                                       {LabeledEdit17, parts.upDown->position()},
+                                                       {LabeledEdit26, parts.upDown->increment()}};
+        for (const auto &[field, value] : numbers) {
+            field->setText(QString::number(value));
+            field->setToolTip(field->text());
+        }
+    }
+
+    // 7. The selection state.
+    SelectedElementId = id;
+    SelectedCaptionRus = captionRus;
+    SelectedCaptionEng = captionEng;
+
+    // 8. Moving is possible away from the ends of the list.
+    Button16->setEnabled(id != NodeIds.first());
+    Button20->setEnabled(id != NodeIds.last());
+
+    // 9. By the frame's kind: highlight, screenshot buttons, adding a child.
+    SelectedFrameKind = kind;
+    SetHighlighted(frame, true);
+    const bool withScreenshot = kind == 2 || kind == 4 || kind == 9;
+    if (kind == 1 || kind == 3 || kind == 8)
+        Button13->setEnabled(true);
+    if (withScreenshot) {
+        Button13->hide();
+        Button14->show();
+        Button14->setEnabled(true);
+        const QString folder = ElementFolderPath(ComponentPath, id);
+        if (!folder.isEmpty() && QFileInfo::exists(ResolveCase(folder + QStringLiteral("/eng_screenshot.jpg")))) {
+            Button38->hide();
+            Button39->show();
+            Button39->setEnabled(true);
+            BitBtn1->setEnabled(true);
+        } else {
+            Button38->setEnabled(true);
+        }
+    }
+    if (kind == 1 || kind == 2) {
+        Button24->setEnabled(true);
+        SelectedHasValueEditor = Node->data(0, kNodeImageRole).toInt() == kValueEditorNodeImage;
+    } else if (kind == 3 || kind == 4 || kind == 8 || kind == 9) {
+        Button24->setEnabled(Node->childCount() == 0);
+    } else if (kind == 5 || kind == 6) {
+        Button16->setEnabled(false);
+        Button20->setEnabled(false);
+    }
+
+    // 10. DLL requirements of check boxes and radio buttons.
+    const bool option = kind <= 4 || kind == 8 || kind == 9;
+    if (option) {
+        const DllRequirements dll = ReadRequiresDll(workingCopy(AttributeFile::RequiresDll), id);
+        CheckBox3->setChecked(dll.tolmar);
+        CheckBox4->setChecked(dll.grenmoor);
+        CheckBox5->setChecked(dll.tolmar);
+        CheckBox6->setChecked(dll.grenmoor);
+        Panel15->show();
+        BitBtn4->setEnabled(true);
+    }
+
+    // 11. Child options of level-1 check boxes.
+    if (kind == 1 || kind == 2) {
+        const bool dependent = ReadDependentChildren(workingCopy(AttributeFile::DependGroups), id);
+        CheckBox11->setChecked(dependent);
+        CheckBox15->setChecked(dependent);
+        const bool dropDown = ReadChildrenAsDropDown(workingCopy(AttributeFile::ComboboxList), id);
+        CheckBox18->setChecked(dropDown);
+        CheckBox19->setChecked(dropDown);
+        Panel17->show();
+    }
+
+    // 12. Hints of every kind but labels; 13. the alignment of labels.
+    if (kind != 7) {
+        const ElementHints hints = ReadHints(workingCopy(AttributeFile::Hints), id);
+        LabeledEdit27->setText(hints.rus);
+        LabeledEdit27->setToolTip(hints.rus);
+        LabeledEdit28->setText(hints.eng);
+        LabeledEdit28->setToolTip(hints.eng);
+        LabeledEdit27->show();
+        LabeledEdit28->show();
+    } else {
+        switch (ReadAlignment(workingCopy(AttributeFile::Alignment), id)) {
+        case LabelAlignment::Left:
+            RadioButton4->setChecked(true);
+            RadioButton7->setChecked(true);
+            break;
+        case LabelAlignment::Right:
+            RadioButton6->setChecked(true);
+            RadioButton9->setChecked(true);
+            break;
+        case LabelAlignment::Centre:
+            break;
+        }
+        Panel1->show();
+    }
+
+    // 14. Edit and delete.
+    Button12->setEnabled(true);
+    Button19->setEnabled(true);
+}

@@ -1,0 +1,219 @@
+// The element page's Next: what the commit leaves on disk, its refusals, and the folders page it opens.
+#include "WorkflowFixture.h"
+
+#include "FileIo.h"
+#include "FrameTIRNOPanel.h"
+#include "Naming.h"
+
+#include <QProgressBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
+
+bool isDir(const QString &path) { return QFileInfo(path).isDir(); }
+
+// Opens the demo component's element page.
+void openElementPage(WorkflowFixture &f, const QString &component)
+{
+    f.open(component);
+    f.answers = {AnswerNo};
+    f.window->Button7->click();
+    QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
+}
+
+// True when all sixteen folders of an element's tree exist.
+bool hasFolderTree(const QString &elementFolder)
+{
+    for (const QString &sub : ElementFolderSubpaths())
+        if (!isDir(elementFolder + QLatin1Char('/') + sub))
+            return false;
+    return true;
+}
+
+// The index of an element's ID line in the demo script (marker, comment, ID).
+qsizetype idLine(const QStringList &script, const QString &id)
+{
+    for (qsizetype i = 2; i < script.size(); ++i)
+        if (script.at(i) == id && script.at(i - 2).startsWith(QLatin1Char('{')))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+class CommitTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Every element but the label gets its folder tree, the script and the attribute files are
+    // written as they were held, the steps go to their folders, and the folders page opens.
+    void commitWritesTheComponent()
+    {
+        WorkflowFixture f;
+        openElementPage(f, kTanks);
+        TFormKVMain &w = *f.window;
+        const QString component = f.store() + kTanks;
+        DeleteFolder(component + "/ID_4");          // recreated whole
+        DeleteFolder(component + "/ID_6/XML");      // completed
+        CreateFolderPath(component + "/ID_50/XML"); // left over from a hand edit: stays
+        WriteRaw(component + "/ID_50/note.txt", "x");
+
+        w.WorkingScript[idLine(w.WorkingScript, "6") + 2] = QStringLiteral("Длинноствольное орудие");
+        WriteRaw(component + "/Hints.temp", AnsiFile({"ID=2", "Подсказка", "Hint"}));
+        QFile::remove(component + "/Alignment.temp");  // gone meanwhile: the committed file stays
+        const QByteArray alignment = ReadRaw(component + "/Alignment.ini");
+        w.PendingSteps.append("3", "5");
+        w.PendingSteps.append("5", "20");
+        w.PendingSteps.append("99", "7");              // no such folder: skipped
+        const QStringList script = w.WorkingScript;
+
+        w.Button8->click();
+
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+        QCOMPARE(ReadRaw(component + "/Tirno.ini"), AnsiFile(script));
+        for (const char *id : {"2", "3", "4", "5", "6"})
+            QVERIFY2(hasFolderTree(component + "/ID_" + id), id);
+        QVERIFY(!isDir(component + "/ID_1"));  // the label
+        QVERIFY(!isDir(component + "/ID_99"));
+        QCOMPARE(ReadRaw(component + "/ID_50/note.txt"), QByteArray("x"));
+        QVERIFY(!isDir(component + "/ID_50/Files for copy"));
+
+        QCOMPARE(ReadRaw(component + "/Hints.ini"), AnsiFile({"ID=2", "Подсказка", "Hint"}));
+        QCOMPARE(ReadRaw(component + "/Alignment.ini"), alignment);
+        for (const char *name : {"Hints", "Alignment", "Requires_dll", "Depend_groups", "Combobox_list"})
+            QVERIFY2(!QFileInfo::exists(component + "/" + name + ".temp"), name);
+        QCOMPARE(ReadRaw(component + "/ID_3/Increment.ini"), QByteArray("5\r\n"));
+        QCOMPARE(ReadRaw(component + "/ID_5/Increment.ini"), QByteArray("20\r\n"));
+
+        QCOMPARE(w.ProgressBar1->maximum(), 4);
+        QCOMPARE(w.ProgressBar1->value(), 4);
+        QCOMPARE(w.ComponentPath, component);
+        // The folders page is built from the committed files; the element page is released.
+        QVERIFY(w.FoldersPreview());
+        QCOMPARE(w.FoldersPreview()->ElementFrames().size(), 6);
+        QCOMPARE(w.FoldersPreview()->objectName(), ComponentIdentifier(kTanks));
+        QVERIFY(!w.ElementPreview());
+        QCOMPARE(w.TreeView1->topLevelItemCount(), 0);
+        QCOMPARE(w.TreeView2->topLevelItem(0)->text(0), kTanks);
+        QCOMPARE(w.NodeIds, QStringList({"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(w.LastSelectedNodeText, kTanks);
+        QVERIFY(w.SelectedElementId.isEmpty());
+        QCOMPARE(w.PageControl2->currentIndex(), 0);
+        QVERIFY(f.messages.size() == 1);  // only the question of the settings page's Next
+    }
+
+    // A script read with a byte-order mark is written back with it.
+    void scriptKeepsItsEncoding()
+    {
+        WorkflowFixture f;
+        openElementPage(f, kTanks);
+        TFormKVMain &w = *f.window;
+        w.WorkingScriptEncoding = TextEncoding::Utf8;
+        const QStringList script = w.WorkingScript;
+        w.Button8->click();
+        QCOMPARE(ReadRaw(f.store() + kTanks + "/Tirno.ini"), "\xEF\xBB\xBF" + script.join("\r\n").toUtf8() + "\r\n");
+    }
+
+    // Deleted elements lose their folders with everything in them; a deletion without a folder
+    // still moves the progress on.
+    void pendingDeletions()
+    {
+        WorkflowFixture f;
+        openElementPage(f, kTanks);
+        TFormKVMain &w = *f.window;
+        const QString component = f.store() + kTanks;
+        CreateFolderPath(component + "/ID_77/Files for copy/Rus/Assets");
+        WriteRaw(component + "/ID_77/Files for copy/Rus/Assets/model.nif", "model");
+        WriteRaw(component + "/ID_77/screenshot.jpg", "jpg");
+        w.PendingFolderDeletions = {"77", "78"};
+        w.Button8->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+        QVERIFY(!QFileInfo::exists(component + "/ID_77"));
+        QVERIFY(!QFileInfo::exists(component + "/ID_78"));
+        QCOMPARE(w.ProgressBar1->maximum(), 6);
+        QCOMPARE(w.ProgressBar1->value(), 6);
+    }
+
+    // The line after a marker names the folder even when it is blank: "ID_" gets the tree.
+    void blankIdLine()
+    {
+        WorkflowFixture f;
+        openElementPage(f, kTanks);
+        TFormKVMain &w = *f.window;
+        const QString component = f.store() + kTanks;
+        DeleteFolder(component + "/ID_4");
+        w.WorkingScript.insert(idLine(w.WorkingScript, "4") - 1, QString());  // right after the marker
+        w.Button8->click();
+        QVERIFY(hasFolderTree(component + "/ID_"));
+        QVERIFY(!isDir(component + "/ID_4"));
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));  // the check skips the blank line
+    }
+
+    // An ID that cannot name a folder stops the commit before anything on disk changes.
+    void unsafeIdRefused()
+    {
+        WorkflowFixture f;
+        openElementPage(f, kTanks);
+        TFormKVMain &w = *f.window;
+        const QString component = f.store() + kTanks;
+        const QByteArray before = ReadRaw(component + "/Tirno.ini");
+        CreateFolderPath(component + "/ID_77");
+        w.PendingFolderDeletions = {"77"};
+        w.WorkingScript[idLine(w.WorkingScript, "4")] = QStringLiteral("..");
+        w.Button8->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
+        QVERIFY(f.lastMessage().contains(QStringLiteral("\"..\"")));
+        QCOMPARE(ReadRaw(component + "/Tirno.ini"), before);
+        QVERIFY(isDir(component + "/ID_77"));
+        QVERIFY(QFileInfo::exists(component + "/Hints.temp"));
+        QVERIFY(w.ElementPreview());
+    }
+
+    // A failed write of the script is reported, and the element page comes back with its work.
+    void failedSaveKeepsTheElementPage()
+    {
+        WorkflowFixture f;
+        openElementPage(f, kTanks);
+        TFormKVMain &w = *f.window;
+        const QString component = f.store() + kTanks;
+        const QByteArray before = ReadRaw(component + "/Tirno.ini");
+        SetWriteFailureHook([](const QString &path) { return path.endsWith("Tirno.ini"); });
+        w.Button8->click();
+        SetWriteFailureHook({});
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
+        QVERIFY(f.lastMessage().contains(QStringLiteral("Tirno.ini")));
+        QCOMPARE(ReadRaw(component + "/Tirno.ini"), before);
+        QVERIFY(QFileInfo::exists(component + "/Hints.temp"));
+        QVERIFY(!w.WorkingScript.isEmpty());
+    }
+
+    // The saved script is checked: an objection is a warning, the settings page opens, and what
+    // was committed stays committed.
+    void refusalAfterSaving()
+    {
+        WorkflowFixture f;
+        openElementPage(f, kTanks);
+        TFormKVMain &w = *f.window;
+        const QString component = f.store() + kTanks;
+        w.WorkingScript[idLine(w.WorkingScript, "6")] = QStringLiteral("4");  // a repeated ID
+        const QStringList script = w.WorkingScript;
+        w.Button8->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
+        QCOMPARE(f.messages.last().caption, QStringLiteral("Предупреждение..."));
+        QCOMPARE(f.lastMessage(), QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = 4\r\n\r\n"
+                                                 "Исправьте файл вручную или удалите его и попробуйте снова."));
+        QCOMPARE(ReadRaw(component + "/Tirno.ini"), AnsiFile(script));
+        QVERIFY(!QFileInfo::exists(component + "/Hints.temp"));
+        QVERIFY(!w.FoldersPreview());
+        QCOMPARE(w.TreeView2->topLevelItemCount(), 0);
+    }
+};
+
+QTEST_MAIN(CommitTest)
+#include "tst_commit.moc"
