@@ -27,6 +27,13 @@ void TFormKVMain::buildAttachmentConnections()
     wire(Button39, &TFormKVMain::Button39Click);
     wire(BitBtn1, &TFormKVMain::BitBtn1Click);
     wire(BitBtn2, &TFormKVMain::BitBtn2Click);
+    // The unit-information menu belongs to the element page's toolbar; its items are wired here
+    // when the menu has been made before this page.
+    if (N2)
+        connect(N2, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N2Click(); }); });
+    if (N3)
+        connect(N3, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N3Click(); }); });
+
     // Folders page.
     connect(TreeView2, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { RunGuarded(this, [this, node] { TreeView2Changing(node); }); });

@@ -92,13 +92,9 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     build.pendingIncrements = &PendingSteps;
     build.behaviour = behaviour;
     ::BuildElementTree(build, root, header);
-    if (page == PageElements) {
-        NodeTexts = build.nodeTexts;
-        NodeIds = build.nodeIds;
-    } else {
-        NodeTexts.clear();
-        NodeIds.clear();
-    }
+    // Both pages' selection handlers look nodes up in these lists.
+    NodeTexts = build.nodeTexts;
+    NodeIds = build.nodeIds;
     (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
     if (!build.completed)
         return;

@@ -12,6 +12,7 @@
 class PreviewBehaviour;
 class QAbstractButton;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -152,6 +153,41 @@ public:
 
     // ---- Attachments and folders: commit, folders page, screenshots, unit information ----
     // (handlers in Commit.cpp, FoldersPage.cpp, Screenshots.cpp, UnitInformation.cpp)
+    void Button8Click();   // element page's Next: commits the component and opens the folders page
+    void TreeView2Changing(QTreeWidgetItem *node);  // folders page: selection of an element
+    void Button35Click();  // copy mode: "Files for copy/Beyond the Sword"
+    void Button25Click();  // copy mode: "Files for copy/Rus"
+    void Button29Click();  // copy mode: "Files for copy/Eng"
+    void Button23Click();  // copy mode: "Files for copy/Req_dll/Standart dll"
+    void Button28Click();  // copy mode: "Files for copy/Req_dll/Tlmr"
+    void Button30Click();  // copy mode: "Files for copy/Req_dll/Grm"
+    void Button31Click();  // XML mode: "XML"
+    void Button34Click();  // XML mode: "XML Req_dll/Standart dll"
+    void Button36Click();  // XML mode: "XML Req_dll/Tlmr"
+    void Button37Click();  // XML mode: "XML Req_dll/Grm"
+    void Button33Click();  // folders page: Next, to the XML mode
+    void Button32Click();  // folders page: Back, to the copy mode or to the element page
+    void Button13Click();  // adds the main screenshot
+    void Button14Click();  // deletes the main screenshot (and, if asked, the English one)
+    void Button38Click();  // adds the English screenshot
+    void Button39Click();  // deletes the English screenshot
+    void BitBtn1Click();   // shows the English screenshot
+    void BitBtn2Click();   // help on screenshots
+    void N2Click();        // opens the unit-information editor of the selected element
+    void N3Click();        // deletes the unit description of the selected element
+    // The folders page's header frame (null while none is built).
+    TFrame2 *FoldersPreview() const { return foldersHeader; }
+    // True while the folders page shows its XML mode.
+    bool FoldersXmlMode() const;
+private:
+    void buildAttachmentConnections();
+    void freeFoldersPage();
+    void setFoldersMode(bool xml);
+    void openElementSubfolder(const QString &subfolder);
+    QString selectedElementFolder() const;
+    bool addScreenshot(const QString &fileName);
+    TFrame2 *foldersHeader = nullptr;
+public:
 
     // The published processors of the preview's clicks.
     void TIRNOCheckBoxProcessor(QObject *sender);
@@ -338,6 +374,22 @@ public:
     QPushButton *Button22 = nullptr;         // "Отмена"
 
     // ---- Controls of attachments and folders (folders page buttons and the rest) ----
+    QLabel *Label17 = nullptr;               // folders page: bold heading of the mode
+    QToolButton *Button35 = nullptr;         // copy mode: common folder
+    QToolButton *Button25 = nullptr;         // copy mode: Rus folder
+    QToolButton *Button29 = nullptr;         // copy mode: Eng folder
+    QToolButton *Button23 = nullptr;         // copy mode: standard dll folder
+    QToolButton *Button28 = nullptr;         // copy mode: Tolmar dll folder
+    QToolButton *Button30 = nullptr;         // copy mode: Grenmoor dll folder
+    QToolButton *Button31 = nullptr;         // XML mode: common XML folder
+    QToolButton *Button34 = nullptr;         // XML mode: XML for the standard dll
+    QToolButton *Button36 = nullptr;         // XML mode: XML for the Tolmar dll
+    QToolButton *Button37 = nullptr;         // XML mode: XML for the Grenmoor dll
+    QToolButton *Button26 = nullptr;         // XML mode: changes by comparing files (never enabled)
+    QToolButton *Button27 = nullptr;         // XML mode: changes through a form (never enabled)
+    QFrame *Bevel1 = nullptr;                // copy mode: divider after the third button
+    QFrame *Bevel2 = nullptr;                // XML mode: divider after the fourth button
+    QToolButton *BitBtn2 = nullptr;          // element page: help on screenshots
 
     QProgressBar *ProgressBar1 = nullptr;    // progress page: progress of the element page's commit
 
