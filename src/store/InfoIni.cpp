@@ -85,9 +85,14 @@ void SaveInfoIni(const QString &folder, const ComponentSettings &settings, const
 
 ComponentSettings ReadInfoIni(const QString &path)
 {
+    return ParseInfoIniLines(ReadAnsiLines(path));
+}
+
+ComponentSettings ParseInfoIniLines(const QStringList &lines)
+{
     ComponentSettings s;
     int n = 0;
-    for (const QString &line : ReadAnsiLines(path)) {
+    for (const QString &line : lines) {
         const QString upper = line.toUpper();
         if (isComment(upper))
             continue;

@@ -50,6 +50,9 @@ void SaveInfoIni(const QString &folder, const ComponentSettings &settings, const
 // missing values keep their defaults. Throws StoreError when the file cannot be read.
 ComponentSettings ReadInfoIni(const QString &path);
 
+// The same counting rule over the lines of an "info.ini" already read.
+ComponentSettings ParseInfoIniLines(const QStringList &lines);
+
 // Stamps a component folder with this editor's data version: deletes "Version_requires.ini" and
 // writes it anew with the single line "155".
 void WriteVersionRequires(const QString &folder);

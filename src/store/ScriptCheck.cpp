@@ -300,8 +300,12 @@ private:
 
 QString CheckElementScript(const QString &path)
 {
-    const QByteArray bytes = ReadWholeFile(path);
-    ScriptChecker checker(folderOf(path), bytes.size());
+    return CheckElementScriptBytes(ReadWholeFile(path), folderOf(path));
+}
+
+QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFolder)
+{
+    ScriptChecker checker(scriptFolder, bytes.size());
     const char *p = bytes.constData();
     const char *const end = p + bytes.size();
     while (p < end) {

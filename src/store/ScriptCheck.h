@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The check an element script file must pass before the element page uses it.
@@ -12,3 +13,6 @@
 // the script. Blank and comment lines are never value lines. Throws StoreError when the file
 // cannot be read.
 QString CheckElementScript(const QString &path);
+
+// The same check over a script's bytes; value editors' folders are looked for in scriptFolder.
+QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFolder);

@@ -3,6 +3,8 @@
 #include "Cp1251.h"
 #include "FileIo.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
@@ -58,7 +60,9 @@ LineList DecodeLineList(const QByteArray &bytes)
     LineList list;
     if (bytes.startsWith(kUtf8Mark)) {
         list.encoding = TextEncoding::Utf8;
-        list.lines = SplitLines(QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3));
+        // Only the first mark is the file's own; a second one is text and must survive a save.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        list.lines = SplitLines(QString(utf8.decode(QByteArrayView(bytes.constData() + 3, bytes.size() - 3))));
     } else if (bytes.startsWith(kUtf16LEMark)) {
         list.encoding = TextEncoding::Utf16LE;
         list.lines = SplitLines(decodeUtf16(bytes, 2, false));

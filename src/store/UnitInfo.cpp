@@ -17,7 +17,11 @@ QString UnitInfoEngPath(const QString &elementFolder)
 
 UnitDescription ReadUnitDescription(const QString &path)
 {
-    const QStringList lines = ReadAnsiLines(path);
+    return ParseUnitDescription(ReadAnsiLines(path));
+}
+
+UnitDescription ParseUnitDescription(const QStringList &lines)
+{
     UnitDescription description;
     description.strength = lines.value(0);
     description.movement = lines.value(1);
@@ -27,11 +31,15 @@ UnitDescription ReadUnitDescription(const QString &path)
     return description;
 }
 
+QStringList UnitDescriptionLines(const UnitDescription &description)
+{
+    return QStringList{description.strength, description.movement, description.cargo, description.cost}
+           + description.lines;
+}
+
 void WriteUnitDescription(const QString &path, const UnitDescription &description)
 {
-    QStringList lines{description.strength, description.movement, description.cargo, description.cost};
-    lines += description.lines;
-    WriteAnsiLines(path, lines);
+    WriteAnsiLines(path, UnitDescriptionLines(description));
 }
 
 QString StandardStringsPath(const QString &programFolder)
@@ -41,11 +49,13 @@ QString StandardStringsPath(const QString &programFolder)
 
 StandardStrings ReadStandardStrings(const QString &programFolder)
 {
-    QStringList lines{QStringLiteral("Не добавлять"), QString()};
     const QString path = StandardStringsPath(programFolder);
-    if (QFileInfo(ResolveCase(path)).isFile())
-        lines += LoadLines(path).lines;
+    return PairStandardStrings(QFileInfo(ResolveCase(path)).isFile() ? LoadLines(path).lines : QStringList());
+}
 
+StandardStrings PairStandardStrings(const QStringList &fileLines)
+{
+    const QStringList lines = QStringList{QStringLiteral("Не добавлять"), QString()} + fileLines;
     StandardStrings strings;
     for (qsizetype i = 0; i < lines.size(); i += 2) {
         strings.russian.append(lines.at(i));

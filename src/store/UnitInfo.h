@@ -26,6 +26,12 @@ QString UnitInfoEngPath(const QString &elementFolder);
 // description. Throws StoreError when the file cannot be read.
 UnitDescription ReadUnitDescription(const QString &path);
 
+// A description from the lines of its file: four values, then the description lines.
+UnitDescription ParseUnitDescription(const QStringList &lines);
+
+// The lines a description file holds: the four values, then the description lines.
+QStringList UnitDescriptionLines(const UnitDescription &description);
+
 // Writes a description file: the four values, then every description line; replaces the file.
 // Throws StoreError when it cannot be written (for example when the element folder is missing).
 void WriteUnitDescription(const QString &path, const UnitDescription &description);
@@ -44,3 +50,6 @@ QString StandardStringsPath(const QString &programFolder);
 // the file's lines taken in pairs (an odd last line pairs with ""). A missing file gives just the
 // first pair. Throws StoreError when the file exists but cannot be read.
 StandardStrings ReadStandardStrings(const QString &programFolder);
+
+// The lists from the lines of the standard strings file, led by the pair "Не добавлять" and "".
+StandardStrings PairStandardStrings(const QStringList &fileLines);

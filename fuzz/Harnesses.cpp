@@ -1,0 +1,228 @@
+#include "Harnesses.h"
+
+#include "AttributeFiles.h"
+#include "Cp1251.h"
+#include "ElementScript.h"
+#include "InfoIni.h"
+#include "Paths.h"
+#include "RtfReader.h"
+#include "ScriptCheck.h"
+#include "StoreError.h"
+#include "TextFiles.h"
+#include "UnitInfo.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+[[noreturn]] void broken(const char *invariant)
+{
+    std::fprintf(stderr, "invariant broken: %s\n", invariant);
+    std::abort();
+}
+
+void require(bool holds, const char *invariant)
+{
+    if (!holds)
+        broken(invariant);
+}
+
+QByteArray bytesOf(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// A scratch component folder with the element folders ID_1 to ID_3, made once per process.
+const QString &scratchFolder()
+{
+    static QTemporaryDir dir;
+    static const bool made = [] {
+        for (const char *id : {"ID_1", "ID_2", "ID_3"})
+            QDir(dir.path()).mkpath(QString::fromLatin1(id));
+        return true;
+    }();
+    Q_UNUSED(made);
+    static const QString path = dir.path();
+    return path;
+}
+
+bool startsWithMark(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+// The check never accepts a script whose scan gives an element an ID that cannot name a folder or
+// that another element has too; what the check accepts the scan reads the same way.
+void fuzzScriptCheck(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = bytesOf(data, size);
+    const QString offending = CheckElementScriptBytes(bytes, scratchFolder());
+    require(!offending.contains(QLatin1Char('\n')) && !offending.contains(QLatin1Char('\r')),
+            "the offending line is one line");
+    if (!offending.isEmpty() || startsWithMark(bytes))
+        return;
+    QSet<QString> ids;
+    for (const ElementRecord &element : ScanElementScript(DecodeLineList(bytes).lines)) {
+        require(IsSafePathPart(element.Id), "an accepted script has only IDs that can name a folder");
+        require(!ids.contains(element.Id), "an accepted script has no repeated ID");
+        ids.insert(element.Id);
+    }
+}
+
+// The scan's records are well formed, and no element folder outside the component is ever formed.
+void fuzzScan(const uint8_t *data, size_t size)
+{
+    const QStringList lines = DecodeLineList(bytesOf(data, size)).lines;
+    const QList<ElementRecord> records = ScanElementScript(lines);
+    const QString component = QStringLiteral("/store/component");
+    for (int i = 0; i < records.size(); ++i) {
+        const ElementRecord &r = records[i];
+        require(r.Parent < i, "a parent comes before its child");
+        require(r.FirstLine >= 0 && r.FirstLine <= r.LastLine && r.LastLine < lines.size(), "a block lies in the script");
+        const QString folder = ElementFolderPath(component, r.Id);
+        require(folder.isEmpty() || (folder == component + QStringLiteral("/ID_") + r.Id && IsSafePathPart(r.Id)),
+                "an element folder lies directly in the component folder");
+        if (r.Parent >= 0) {
+            const ElementKind parent = records[r.Parent].Kind;
+            if (r.Kind == ElementKind::ValueEditor2)
+                require(parent == ElementKind::CheckBox2 || parent == ElementKind::RadioButton,
+                        "a level-2 value editor belongs to a level-2 option");
+            else
+                require(parent == ElementKind::CheckBox1 || parent == ElementKind::Label, "a child belongs to a level-1 element");
+        }
+        require(FindElementIndex(records, r.Id) <= i, "the first element of an ID is found");
+    }
+}
+
+// A sequential file's lines as the editor reads them, and the lines it would read back after
+// writing them.
+QStringList readSequential(const QByteArray &bytes)
+{
+    return SplitLines(DecodeCp1251(bytes));
+}
+
+QStringList writtenAndRead(const QStringList &lines)
+{
+    return readSequential(EncodeLineList(LineList{lines, TextEncoding::Ansi}));
+}
+
+bool looksLikeComment(const QString &value)
+{
+    const QString upper = value.toUpper();
+    return upper.startsWith(QLatin1String("//")) || upper.startsWith(QLatin1String("\\\\"));
+}
+
+// Whatever "info.ini" holds, the settings read from it write back and read again the same,
+// unless a value itself reads as a comment line.
+void fuzzInfoIni(const uint8_t *data, size_t size)
+{
+    const ComponentSettings read = ParseInfoIniLines(readSequential(bytesOf(data, size)));
+    require(read.section >= 0 && read.section <= 8, "the section is a list position or none");
+    const QStringList values{read.englishName, read.russianName, read.version, read.author, read.email, read.url};
+    for (const QString &value : values)
+        if (looksLikeComment(value))
+            return;
+    const QStringList written = writtenAndRead(InfoIniLines(read, QStringLiteral("kelvorn.example")));
+    require(written.size() == 23, "info.ini has its 23 lines");
+    require(ParseInfoIniLines(written) == read, "info.ini round trip");
+}
+
+// A line list written and read back is the same list, in the same encoding.
+void fuzzLineList(const uint8_t *data, size_t size)
+{
+    const LineList list = DecodeLineList(bytesOf(data, size));
+    const LineList again = DecodeLineList(EncodeLineList(list));
+    require(again.encoding == list.encoding, "the encoding survives a write");
+    require(again.lines == list.lines, "the lines survive a write");
+}
+
+// The entry operations keep their promises on any file, and the index answers as the plain look-up.
+void fuzzAttributes(const uint8_t *data, size_t size)
+{
+    QStringList lines = DecodeLineList(bytesOf(data, size)).lines;
+    const AttributeIndex index(lines);
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1String("ID=")))
+            continue;
+        const QString id = line.mid(3);
+        for (int count : {1, 2}) {
+            const EntryLookup plain = FindEntry(lines, id, count);
+            const EntryLookup indexed = index.find(id, count);
+            require(plain.status == indexed.status && plain.keyLine == indexed.keyLine && plain.values == indexed.values,
+                    "the index finds what the plain look-up finds");
+        }
+    }
+    const QString id = QStringLiteral("7");
+    QStringList changed = lines;
+    ReplaceOrAppendEntry(changed, id, {QStringLiteral("a"), QStringLiteral("b")});
+    const EntryLookup entry = FindEntry(changed, id, 2);
+    require(entry.found() && entry.values == QStringList({QStringLiteral("a"), QStringLiteral("b")}),
+            "a replaced entry reads back");
+    const qsizetype before = changed.size();
+    require(RemoveEntry(changed, id, 2), "an entry that is there is removed");
+    require(before - changed.size() >= 1 && before - changed.size() <= 3, "removing takes one entry only");
+}
+
+// A unit description read from any file is written and read back unchanged; the standard strings
+// always come in pairs led by "Не добавлять".
+void fuzzUnitInfo(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = bytesOf(data, size);
+    const UnitDescription read = ParseUnitDescription(readSequential(bytes));
+    const UnitDescription again = ParseUnitDescription(writtenAndRead(UnitDescriptionLines(read)));
+    require(again.strength == read.strength && again.movement == read.movement && again.cargo == read.cargo
+                && again.cost == read.cost && again.lines == read.lines,
+            "unit description round trip");
+    const StandardStrings strings = PairStandardStrings(DecodeLineList(bytes).lines);
+    require(strings.russian.size() == strings.english.size() && !strings.russian.isEmpty()
+                && strings.russian.first() == QStringLiteral("Не добавлять") && strings.english.first().isEmpty(),
+            "standard strings come in pairs after the do-not-add pair");
+}
+
+// The RTF reader finishes on any input.
+void fuzzRtf(const uint8_t *data, size_t size)
+{
+    QTextDocument document;
+    ReadRtf(bytesOf(data, size), &document);
+}
+
+template <void (*Function)(const uint8_t *, size_t)>
+void guarded(const uint8_t *data, size_t size)
+{
+    try {
+        Function(data, size);
+    } catch (const StoreError &) {
+        // A file error of the scratch folder is an answer too, never a crash.
+    }
+}
+
+} // namespace
+
+const QList<Harness> &AllHarnesses()
+{
+    static const QList<Harness> harnesses{
+        {QStringLiteral("scriptcheck"), guarded<fuzzScriptCheck>},
+        {QStringLiteral("scan"), guarded<fuzzScan>},
+        {QStringLiteral("infoini"), guarded<fuzzInfoIni>},
+        {QStringLiteral("linelist"), guarded<fuzzLineList>},
+        {QStringLiteral("attributes"), guarded<fuzzAttributes>},
+        {QStringLiteral("unitinfo"), guarded<fuzzUnitInfo>},
+        {QStringLiteral("rtf"), guarded<fuzzRtf>},
+    };
+    return harnesses;
+}
+
+HarnessFunction FindHarness(const QString &name)
+{
+    for (const Harness &harness : AllHarnesses())
+        if (harness.name == name)
+            return harness.run;
+    return nullptr;
+}
