@@ -1,0 +1,348 @@
+// The edit page: opening, live validation, the key filter, apply on the working state, cancel.
+#include "EditingFixture.h"
+
+#include "FrameActions.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
+const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
+
+// Selects an element and opens the edit page for it.
+void openEdit(EditingFixture &f, const QString &id)
+{
+    f.select(id);
+    QVERIFY(f.w().Button12->isEnabled());
+    f.w().Button12->click();
+    QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageEditElement));
+}
+
+bool red(const QLineEdit *field) { return field->styleSheet().contains(QStringLiteral("#ff0000")); }
+
+} // namespace
+
+class EditPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Apply on a check box replaces the two caption lines and nothing else; nothing committed.
+    void applyChangesCaptionLinesOnly()
+    {
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        const QByteArray committed = f.raw(QStringLiteral("Tirno.ini"));
+        const QStringList before = w.WorkingScript;
+        const auto steps = w.PendingSteps.pairs();  // the stored steps, read by the first build
+        openEdit(f, QStringLiteral("4"));
+        QCOMPARE(w.LabeledEdit11->text(), QStringLiteral("Усиленная броня"));
+        QCOMPARE(w.LabeledEdit12->text(), QStringLiteral("Reinforced armour"));
+        w.LabeledEdit11->setText(QStringLiteral("Броня"));
+        w.LabeledEdit12->setText(QStringLiteral("Armour"));
+        w.Button17->click();
+
+        QStringList expected = before;
+        const int at = int(before.indexOf(QStringLiteral("Reinforced armour")));
+        expected[at] = QStringLiteral("Armour");
+        expected[at + 2] = QStringLiteral("Броня");
+        QCOMPARE(w.WorkingScript, expected);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(w.SelectedFrameKind, 0);
+        QVERIFY(!w.Button12->isEnabled());
+        QVERIFY(f.messages.isEmpty());  // no DLL newly required: no question
+        QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
+        QCOMPARE(f.workingCopy(AttributeFile::RequiresDll), QStringList({"ID=6", "1", "0"}));
+        QCOMPARE(w.PendingSteps.pairs(), steps);
+    }
+
+    // A value editor: the numbers go into value lines 4 to 6, the step into the pending steps.
+    void applyValueEditor()
+    {
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        openEdit(f, QStringLiteral("3"));
+        w.LabeledEdit15->setText(QStringLiteral("0"));
+        w.LabeledEdit16->setText(QStringLiteral("10"));
+        w.LabeledEdit17->setText(QStringLiteral("15"));  // above the maximum: red, pulled in by apply
+        QVERIFY(red(w.LabeledEdit17));
+        QVERIFY(!w.Button17->isEnabled());
+        w.LabeledEdit26->clear();
+        w.Button17Click();
+        QCOMPARE(w.LabeledEdit17->text(), QStringLiteral("10"));
+        QCOMPARE(w.LabeledEdit26->text(), QStringLiteral("1"));
+        const QList<ElementRecord> records = ScanElementScript(w.WorkingScript);
+        const ElementRecord &editor = records.at(FindElementIndex(records, QStringLiteral("3")));
+        QCOMPARE(editor.MinValue, 0);
+        QCOMPARE(editor.MaxValue, 10);
+        QCOMPARE(editor.DefaultValue, 10);
+        QCOMPARE(w.PendingSteps.stepOf(QStringLiteral("3")), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+    }
+
+    void minimumNotBelowMaximumIsRefused()
+    {
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        const QStringList before = w.WorkingScript;
+        const QStringList hints = f.workingCopy(AttributeFile::Hints);
+        const auto steps = w.PendingSteps.pairs();
+        openEdit(f, QStringLiteral("3"));
+        w.LabeledEdit15->setText(QStringLiteral("300"));
+        w.Button17Click();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.first().text,
+                 QStringLiteral("Минимальное значение больше или равно максимальному значению!\r\nИсправьте эту ошибку."));
+        QCOMPARE(f.messages.first().caption, QStringLiteral("Предупреждение..."));
+        QCOMPARE(f.messages.first().kind, QStringLiteral("warning"));
+        QCOMPARE(w.WorkingScript, before);
+        QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
+        QCOMPARE(w.PendingSteps.pairs(), steps);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QStringList>("numbers");  // minimum, maximum, default, step
+        QTest::addColumn<QString>("redFields");
+        QTest::newRow("valid") << QStringList{"0", "10", "5", "10"} << "";
+        QTest::newRow("step 0 valid") << QStringList{"0", "10", "5", "0"} << "";
+        QTest::newRow("empty range") << QStringList{"5", "5", "5", "0"} << "15 16";
+        QTest::newRow("default above") << QStringList{"0", "10", "11", "1"} << "17";
+        QTest::newRow("step too large") << QStringList{"0", "10", "5", "11"} << "26";
+        QTest::newRow("empty fields") << QStringList{"", "", "", ""} << "15 16 17 26";
+        QTest::newRow("empty maximum: no range checks") << QStringList{"5", "", "1", "9"} << "16";
+        QTest::newRow("no number") << QStringList{"x", "10", "5", "1"} << "15";
+        // A maximum too large to be a number counts as 0, which puts every range check out.
+        QTest::newRow("too large for a number") << QStringList{"0", "99999999999", "5", "1"} << "15 16 17 26";
+    }
+
+    void validation()
+    {
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, redFields);
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        openEdit(f, QStringLiteral("6"));
+        const QList<QLineEdit *> fields = {w.LabeledEdit15, w.LabeledEdit16, w.LabeledEdit17, w.LabeledEdit26};
+        for (int i = 0; i < 4; ++i)
+            fields[i]->setText(numbers[i]);
+        QStringList reds;
+        for (QLineEdit *field : fields)
+            if (red(field))
+                reds << field->objectName().mid(11);
+        QCOMPARE(reds.join(QLatin1Char(' ')), redFields);
+        QCOMPARE(w.Button17->isEnabled(), redFields.isEmpty());
+    }
+
+    // Captions must be non-empty and read back from the script as the same line.
+    void captionValidation_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("text") << "Броня" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("comment") << "// x" << false;
+        QTest::newRow("backslashes") << "\\\\x" << false;
+        QTest::newRow("marker") << "{label}" << false;
+        QTest::newRow("marker with a blank") << "{LABEL} " << true;
+    }
+
+    void captionValidation()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, valid);
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        const QStringList before = w.WorkingScript;
+        openEdit(f, QStringLiteral("2"));
+        w.LabeledEdit11->setText(caption);
+        QCOMPARE(red(w.LabeledEdit11), !valid);
+        QCOMPARE(w.Button17->isEnabled(), valid);
+        w.Button17Click();
+        if (!valid) {
+            QCOMPARE(w.WorkingScript, before);
+            QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
+        } else {
+            QVERIFY(w.WorkingScript.contains(caption));
+        }
+    }
+
+    // The suffix question only for a newly required DLL; the requirement is written either way.
+    void dllQuestion_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("tolmar");
+        QTest::addColumn<bool>("grenmoor");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("suffixRus");  // empty: no question
+        QTest::addColumn<QStringList>("entries");
+        const QStringList six{"ID=6", "1", "0"};
+        QTest::newRow("Tolmar newly, yes") << "4" << true << false << int(AnswerYes) << "(требует \"Tolmar\")"
+                                           << (six + QStringList{"ID=4", "1", "0"});
+        QTest::newRow("Tolmar newly, no") << "4" << true << false << int(AnswerNo) << "(требует \"Tolmar\")"
+                                          << (six + QStringList{"ID=4", "1", "0"});
+        QTest::newRow("Grenmoor newly") << "4" << false << true << int(AnswerYes) << "(требует \"Grenmoor\")"
+                                        << (six + QStringList{"ID=4", "0", "1"});
+        QTest::newRow("nothing required: no entry") << "4" << false << false << int(AnswerYes) << "" << six;
+        QTest::newRow("Tolmar, now both") << "6" << true << true << int(AnswerYes)
+                                          << "(требует \"Tolmar\" или \"Grenmoor\")" << QStringList{"ID=6", "1", "1"};
+        QTest::newRow("Tolmar kept: no question") << "6" << true << false << int(AnswerYes) << "" << six;
+        QTest::newRow("Tolmar dropped") << "6" << false << false << int(AnswerYes) << "" << QStringList{"ID=6", "0", "0"};
+    }
+
+    void dllQuestion()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, tolmar);
+        QFETCH(bool, grenmoor);
+        QFETCH(int, answer);
+        QFETCH(QString, suffixRus);
+        QFETCH(QStringList, entries);
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        openEdit(f, id);
+        const QString rus = w.LabeledEdit11->text(), eng = w.LabeledEdit12->text();
+        w.CheckBox3->setChecked(tolmar);
+        w.CheckBox4->setChecked(grenmoor);
+        f.answers = {answer};
+        w.Button17->click();
+        QCOMPARE(f.messages.size(), suffixRus.isEmpty() ? 0 : 1);
+        QString expectedRus = rus, expectedEng = eng;
+        if (!suffixRus.isEmpty()) {
+            const MessageRequest &question = f.messages.first();
+            QCOMPARE(question.kind, QStringLiteral("quest"));
+            QCOMPARE(question.caption, QStringLiteral("Подтверждение..."));
+            QVERIFY(question.text.startsWith(QStringLiteral("Добавить к надписи элемента \"") + suffixRus + QStringLiteral("\"?\r\n\r\n")));
+            QVERIFY(question.text.startsWith(QStringLiteral("Добавить к надписи элемента \"") + suffixRus
+                                             + QStringLiteral("\"?\r\n\r\nК надписи по английски будет добавлено \"(requires")));
+            QVERIFY(question.text.endsWith(QStringLiteral(")\"")));
+            if (answer == AnswerYes) {
+                expectedRus += QLatin1Char(' ') + suffixRus;
+                expectedEng += QLatin1Char(' ') + question.text.section(QStringLiteral("добавлено \""), 1).chopped(1);
+            }
+        }
+        const QList<ElementRecord> records = ScanElementScript(w.WorkingScript);
+        const ElementRecord &element = records.at(FindElementIndex(records, id));
+        QCOMPARE(element.CaptionRus, expectedRus);
+        QCOMPARE(element.CaptionEng, expectedEng);
+        QCOMPARE(f.workingCopy(AttributeFile::RequiresDll), entries);
+    }
+
+    // Each working copy as the element's kind asks: hints and child options of a level-1 check
+    // box, the alignment (and no hints) of a label.
+    void workingCopiesPerKind()
+    {
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        openEdit(f, QStringLiteral("2"));
+        w.LabeledEdit27->setText(QStringLiteral("Подсказка"));
+        w.LabeledEdit28->clear();
+        w.CheckBox11->setChecked(true);
+        w.CheckBox18->setChecked(false);
+        w.Button17->click();
+        QCOMPARE(f.workingCopy(AttributeFile::DependGroups), QStringList({"ID=2", "1", "ID=7", "1"}));
+        QCOMPARE(f.workingCopy(AttributeFile::ComboboxList), QStringList({"ID=2", "0", "ID=7", "0"}));
+        const QStringList hints = f.workingCopy(AttributeFile::Hints);
+        QCOMPARE(hints.mid(0, 3), QStringList({"ID=2", "Подсказка", ""}));
+        QVERIFY(f.workingCopy(AttributeFile::RequiresDll).isEmpty());
+
+        // A check box of level 1 with neither option ticked and no entries: none appended.
+        WriteRaw(AttributeFilePath(f.componentPath(), AttributeFile::DependGroups, AttributeForm::Working), QByteArray());
+        openEdit(f, QStringLiteral("7"));
+        w.CheckBox11->setChecked(false);
+        w.Button17->click();
+        QVERIFY(f.workingCopy(AttributeFile::DependGroups).isEmpty());
+
+        // A label: its alignment entry replaced even when unchanged; the hints stay as they were.
+        const QByteArray hintsBefore = ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working));
+        openEdit(f, QStringLiteral("11"));
+        w.Button17->click();
+        QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "3", "ID=11", "2"}));
+        openEdit(f, QStringLiteral("1"));
+        w.RadioButton4->setChecked(true);
+        w.Button17->click();
+        QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "1", "ID=11", "2"}));
+        QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working)), hintsBefore);
+
+        // A value editor without a hints entry gets one with two empty lines.
+        WriteRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working), QByteArray());
+        openEdit(f, QStringLiteral("6"));
+        w.Button17->click();
+        QCOMPARE(f.workingCopy(AttributeFile::Hints), QStringList({"ID=6", "", ""}));
+        QCOMPARE(f.raw(QStringLiteral("Hints.ini")), ReadRaw(QStringLiteral(TIRNO_DEMO_FOLDER) + QStringLiteral("/DATA/TIRNO/") + kOptions + QStringLiteral("/Hints.ini")));
+    }
+
+    // Cancel puts back every value the selection loaded; opening again shows them.
+    void cancelRestoresBaselines()
+    {
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        openEdit(f, QStringLiteral("2"));
+        w.LabeledEdit27->setText(QStringLiteral("другое"));
+        w.LabeledEdit28->setText(QStringLiteral("other"));
+        w.CheckBox3->setChecked(true);
+        w.CheckBox4->setChecked(true);
+        w.CheckBox11->setChecked(true);
+        w.CheckBox18->setChecked(false);
+        w.LabeledEdit11->setText(QStringLiteral("x"));
+        w.Button18->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(w.SelectedElementId, QStringLiteral("2"));
+        QVERIFY(w.Button12->isEnabled());
+        QCOMPARE(w.LabeledEdit27->text(), QStringLiteral("Эпоха, с которой начинается игра."));
+        QCOMPARE(w.LabeledEdit28->text(), QStringLiteral("The era the game starts in."));
+        QVERIFY(!w.CheckBox3->isChecked() && !w.CheckBox4->isChecked());
+        QVERIFY(!w.CheckBox11->isChecked() && w.CheckBox18->isChecked());
+        w.Button12->click();
+        QCOMPARE(w.LabeledEdit11->text(), QStringLiteral("Начальная эпоха"));
+
+        f.select(QStringLiteral("6"));
+        w.Button12->click();
+        w.LabeledEdit15->setText(QStringLiteral("7"));
+        w.LabeledEdit17->setText(QStringLiteral("8"));
+        w.Button18->click();
+        QCOMPARE(w.LabeledEdit15->text(), QStringLiteral("0"));
+        QCOMPARE(w.LabeledEdit17->text(), QStringLiteral("200"));
+
+        f.select(QStringLiteral("1"));
+        w.Button12->click();
+        w.RadioButton4->setChecked(true);
+        w.Button18->click();
+        QVERIFY(w.RadioButton6->isChecked());
+        QVERIFY(f.messages.isEmpty());
+    }
+
+    // Digits and backspace only; Enter moves the focus on; everything else beeps.
+    void keyFilter()
+    {
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        int beeps = 0;
+        SetBeepHandler([&beeps] { ++beeps; });
+        w.show();
+        openEdit(f, QStringLiteral("6"));
+        QLineEdit *field = w.LabeledEdit15;
+        field->setFocus();
+        field->setText(QStringLiteral("1"));
+        field->end(false);
+        QTest::keyClicks(field, QStringLiteral("2a-"));
+        QCOMPARE(field->text(), QStringLiteral("12"));
+        QCOMPARE(beeps, 2);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->text(), QStringLiteral("1"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(beeps, 3);
+        QVERIFY(!field->hasFocus());
+        QTest::keyClicks(w.LabeledEdit16, QStringLiteral("x"));  // each number field has the filter
+        QCOMPARE(beeps, 4);
+        SetBeepHandler({});
+    }
+};
+
+QTEST_MAIN(EditPageTest)
+#include "tst_editpage.moc"
