@@ -23,6 +23,11 @@ void SetWriteFailureHook(WriteFailureHook hook)
     failureHook() = std::move(hook);
 }
 
+bool WriteAllowed(const QString &path)
+{
+    return !(failureHook() && failureHook()(path));
+}
+
 QByteArray ReadWholeFile(const QString &path)
 {
     QFile file(ResolveCase(path));
@@ -43,7 +48,7 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
         throw StoreError(QStringLiteral("Не удалось записать файл \"%1\": %2")
                              .arg(QDir::toNativeSeparators(target), reason));
     };
-    if (failureHook() && failureHook()(target))
+    if (!WriteAllowed(target))
         fail(QStringLiteral("No space left on device"));
 
     QSaveFile file(target);
@@ -68,7 +73,9 @@ void RemoveFileIfExists(const QString &path)
     if (!info.exists() && !info.isSymLink())
         return;
     QFile file(target);
-    if (!file.remove())
+    const bool refused = !WriteAllowed(target);
+    if (refused || !file.remove())
         throw StoreError(QStringLiteral("Не удалось удалить файл \"%1\": %2")
-                             .arg(QDir::toNativeSeparators(target), file.errorString()));
+                             .arg(QDir::toNativeSeparators(target),
+                                  refused ? QStringLiteral("Permission denied") : file.errorString()));
 }

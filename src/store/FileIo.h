@@ -18,7 +18,12 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes);
 // Deletes a file when it exists; throws StoreError when it exists and cannot be deleted.
 void RemoveFileIfExists(const QString &path);
 
-// Test seam: asked before every write with the target path; answering true makes the write fail
-// as a full disk would. An empty function (the default) lets every write through.
+// Test seam: asked before every write and every deletion with the target path; answering true
+// makes it fail as a full disk or a locked file would. An empty function (the default) lets
+// everything through.
 using WriteFailureHook = std::function<bool(const QString &path)>;
 void SetWriteFailureHook(WriteFailureHook hook);
+
+// False when the test seam makes the write of this path fail; for the writers that do not go
+// through WriteFileAtomic (file copies), so that they fail the same way.
+bool WriteAllowed(const QString &path);

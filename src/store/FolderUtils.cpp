@@ -1,5 +1,6 @@
 #include "FolderUtils.h"
 
+#include "FileIo.h"
 #include "Paths.h"
 #include "StoreError.h"
 
@@ -80,6 +81,8 @@ bool isInside(const QString &path, const QString &folder)
 // file first, so a copy that fails leaves the old file as it was.
 bool copyFileReplacing(const QString &source, const QString &target)
 {
+    if (!WriteAllowed(target))
+        return false;
     const QFileInfo existing(target);
     if (!existsOrIsLink(existing))
         return QFile::copy(source, target);
@@ -224,7 +227,7 @@ bool CopyFileToFolder(const QString &source, const QString &folder, const QStrin
     if (!QFileInfo(destination).isFile()) {
         // No file under that name yet: try a plain file copy, which never overwrites.
         const bool blocked = failIfExists && existsOrIsLink(QFileInfo(destination));
-        const bool copied = !blocked && QFile::copy(source, destination);
+        const bool copied = !blocked && WriteAllowed(destination) && QFile::copy(source, destination);
         // A named file copy has arrived only when that file is now there.
         if (!name.isEmpty() && QFileInfo(source).isFile())
             arrived = copied;
