@@ -1,0 +1,374 @@
+// The element page's editing commands on a large component, each with the rebuild it ends in,
+// beside the plain rebuild of the same script. A generated component of 2,000 elements is opened
+// in a main window on the offscreen platform; every command is undone outside the timed part so
+// the script keeps its size: add at the end (then delete it), delete a level-2 check box (then add
+// it back under its parent), move a level-1 check box with children down and up in turn, and apply
+// a changed caption on the edit page. A command should cost little more than the rebuild.
+#include "Desktop.h"
+#include "ElementScript.h"
+#include "FolderUtils.h"
+#include "FrameTIRNOPanel.h"
+#include "InfoIni.h"
+#include "Naming.h"
+#include "Paths.h"
+#include "ScriptEdit.h"
+#include "TFormKVMain.h"
+#include "TextFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kElements = 2000;
+
+// Stops the run with a message: a benchmark that drives the window wrongly measures nothing.
+[[noreturn]] void Fail(const QString &what)
+{
+    std::fprintf(stderr, "bench_editing: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// Writes the script of `count` elements in repeating groups of eleven (the same groups as the
+// rebuild benchmark): a label, a level-1 check box with a value editor and two level-2 check boxes,
+// a level-1 check box with two radio buttons and a level-2 value editor between them, two
+// childless level-1 check boxes. Every element but the labels has a hint; value editors get their
+// "ID_" folders.
+void WriteComponent(const QString &folder, int count)
+{
+    QStringList script, hints;
+    int id = 0;
+    auto add = [&](ElementKind kind, const QString &caption) {
+        if (id >= count)
+            return;
+        ++id;
+        const QString text = QString::number(id);
+        const bool editor = IsValueEditor(kind);
+        script += MakeElementBlock(kind, text, caption + QStringLiteral(" option"), caption, editor ? QStringLiteral("0") : QString(),
+                                   editor ? QStringLiteral("100") : QString(), editor ? QStringLiteral("50") : QString())
+                      .split(QStringLiteral("\r\n"));
+        if (kind != ElementKind::Label)
+            hints << QStringLiteral("ID=") + text << QStringLiteral("Подсказка ") + text << QStringLiteral("Hint ") + text;
+        if (editor)
+            CreateFolderPath(folder + QStringLiteral("/ID_") + text);
+    };
+    while (id < count) {
+        add(ElementKind::Label, QStringLiteral("Раздел настроек"));
+        add(ElementKind::CheckBox1, QStringLiteral("Тяжёлый танк"));
+        add(ElementKind::ValueEditor1, QStringLiteral("Стоимость"));
+        add(ElementKind::CheckBox2, QStringLiteral("Броня"));
+        add(ElementKind::CheckBox2, QStringLiteral("Пушка"));
+        add(ElementKind::CheckBox1, QStringLiteral("Эпоха"));
+        add(ElementKind::RadioButton, QStringLiteral("Древность"));
+        add(ElementKind::ValueEditor2, QStringLiteral("Золото"));
+        add(ElementKind::RadioButton, QStringLiteral("Новое время"));
+        add(ElementKind::CheckBox1, QStringLiteral("Мост"));
+        add(ElementKind::CheckBox1, QStringLiteral("Дорога"));
+    }
+    script << EndScriptMarker();
+    SaveLines(folder + QStringLiteral("/Tirno.ini"), LineList{script, TextEncoding::Ansi});
+    SaveLines(folder + QStringLiteral("/Hints.ini"), LineList{hints, TextEncoding::Ansi});
+}
+
+// A generator folder with one generated component, and a main window with its element page open.
+struct Session
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TFormKVMain> window;
+    QList<int> answers;  // answers to the next questions; Yes when none is left
+
+    Session()
+    {
+        if (!dir.isValid())
+            Fail(QStringLiteral("no temporary folder"));
+        const QString generator = dir.path();
+        CreateFolderPath(generator + QStringLiteral("/DATA/TIRNO"));
+        SaveLines(generator + QStringLiteral("/DATA/DataVersion.ini"),
+                  LineList{{QStringLiteral("[DataVersion]"), QStringLiteral("Version=155")}, TextEncoding::Ansi});
+        CreateFolderPath(generator + QStringLiteral("/Editor"));
+        ComponentSettings settings;
+        settings.englishName = QStringLiteral("Big Panel");
+        settings.russianName = QStringLiteral("Большая панель");
+        settings.author = QStringLiteral("Bench Author");
+        settings.url = TFormKVMain::ForumBaseUrl + QStringLiteral("forum/topic-1");
+        const QString name = ComponentFolderName(1, 1, settings.author, settings.englishName);
+        const QString component = generator + QStringLiteral("/DATA/TIRNO/") + name;
+        CreateFolderPath(component);
+        SaveInfoIni(component, settings, TFormKVMain::ForumName);
+        WriteVersionRequires(component);
+        WriteComponent(component, kElements);
+
+        SetProgramFolderForTesting(generator + QStringLiteral("/Editor"));
+        SetMessageDialogHandler([this](const MessageRequest &request) {
+            if (request.buttons != ButtonsYesNo)
+                Fail(QStringLiteral("unexpected message: ") + request.text);
+            return answers.isEmpty() ? int(AnswerYes) : answers.takeFirst();
+        });
+        window = std::make_unique<TFormKVMain>();
+        window->resize(1024, 700);
+        window->show();
+        TFormKVMain &w = *window;
+        w.Button3Click();
+        const QList<QListWidgetItem *> items = w.ListBox1->findItems(name, Qt::MatchExactly);
+        if (items.isEmpty())
+            Fail(QStringLiteral("the component is not listed: ") + name);
+        w.ListBox1->setCurrentItem(items.first());
+        w.Button6Click();
+        answers = {AnswerNo};  // no new component: the settings go to the opened one
+        w.Button7Click();
+        settle();
+        if (w.CurrentPage() != TFormKVMain::PageElements || w.NodeIds.size() != kElements)
+            Fail(QStringLiteral("the element page did not open with all elements"));
+    }
+
+    ~Session()
+    {
+        window.reset();
+        SetMessageDialogHandler({});
+        SetProgramFolderForTesting(QString());
+    }
+
+    // Delivers what the last command posted (layout, deferred deletions, painting).
+    static void settle() { QCoreApplication::processEvents(); }
+
+    // Selects an element's node as a click in the tree would.
+    void select(const QString &id)
+    {
+        for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+            if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == id) {
+                window->TreeView1->setCurrentItem(*it);
+                if (window->SelectedElementId != id)
+                    Fail(QStringLiteral("selecting did not take: ") + id);
+                return;
+            }
+        Fail(QStringLiteral("no node for element ") + id);
+    }
+
+    // Opens the add page at the end or (with a parent) under the selected element, chooses the
+    // kind and fills the captions and hints; Button21Click adds it.
+    void prepareAdd(const QString &parent, int kindIndex)
+    {
+        TFormKVMain &w = *window;
+        if (parent.isEmpty()) {
+            w.Button15Click();
+        } else {
+            select(parent);
+            w.Button24Click();
+        }
+        w.ComboBox3->setCurrentIndex(kindIndex);
+        w.ComboBox3Change();
+        w.LabeledEdit21->setText(QStringLiteral("Новый элемент"));
+        w.LabeledEdit20->setText(QStringLiteral("New element"));
+        w.LabeledEdit19->setText(QStringLiteral("Подсказка"));
+        w.LabeledEdit18->setText(QStringLiteral("Hint"));
+    }
+
+    void expectCount(qsizetype count) const
+    {
+        if (window->NodeIds.size() != count)
+            Fail(QStringLiteral("the script holds %1 elements, not %2").arg(window->NodeIds.size()).arg(count));
+    }
+};
+
+// Made in main after the application, freed before it.
+Session *g_session = nullptr;
+
+Session &session()
+{
+    return *g_session;
+}
+
+// IDs in the middle of the script (group 91 of eleven starts at 991).
+const QString kParent = QStringLiteral("992");   // level-1 check box with a value editor and two level-2 boxes
+const QString kChild = QStringLiteral("994");    // its first level-2 check box
+const QString kMoved = QStringLiteral("992");    // moved down past "996" with its radio group and back
+const QString kEdited = QStringLiteral("996");   // level-1 check box whose caption changes
+
+// The script's size, and how many of its frames the preview shows after the last command (all of
+// them, or the preview the user sees is not the script).
+void Report(benchmark::State &state)
+{
+    TFormKVMain &w = *session().window;
+    int shown = 0;
+    for (const QWidget *frame : w.ElementPreview()->ElementFrames())
+        shown += frame->isVisible();
+    state.counters["elements"] = double(w.NodeIds.size());
+    state.counters["shown"] = double(shown);
+}
+
+void BM_PlainRebuild(benchmark::State &state)
+{
+    TFormKVMain &w = *session().window;
+    for (auto _ : state) {
+        w.RebuildElementPage();
+        Session::settle();
+    }
+    Report(state);
+}
+
+// The same rebuild while another page is shown, then the element page again, as add and apply
+// do it: showing the page shows the whole new preview.
+void BM_RebuildOffPage(benchmark::State &state)
+{
+    TFormKVMain &w = *session().window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.ShowPage(TFormKVMain::PageAddElement);
+        Session::settle();
+        state.ResumeTiming();
+        w.RebuildElementPage();
+        w.ShowPage(TFormKVMain::PageElements);
+        Session::settle();
+    }
+    Report(state);
+}
+
+// Add at the end: the add page opened with Button15, a level-1 check box with hints, Button21.
+void BM_Add(benchmark::State &state)
+{
+    Session &s = session();
+    TFormKVMain &w = *s.window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.prepareAdd(QString(), 1);
+        const QString id = NewElementId(w.WorkingScript, w.PendingFolderDeletions);
+        state.ResumeTiming();
+        w.Button21Click();
+        Session::settle();
+        state.PauseTiming();
+        s.expectCount(kElements + 1);
+        s.select(id);
+        w.Button19Click();
+        Session::settle();
+        s.expectCount(kElements);
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+// Delete a level-2 check box in the middle; it is added back under its parent outside the timing
+// (it takes the same ID again: it has no folder, so nothing waits for deletion under that ID).
+void BM_Delete(benchmark::State &state)
+{
+    Session &s = session();
+    TFormKVMain &w = *s.window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.select(kChild);
+        state.ResumeTiming();
+        w.Button19Click();
+        Session::settle();
+        state.PauseTiming();
+        s.expectCount(kElements - 1);
+        s.prepareAdd(kParent, 0);
+        w.Button21Click();
+        Session::settle();
+        s.expectCount(kElements);
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+// Move a level-1 check box with three children down one place, then up again, in turn.
+void BM_Move(benchmark::State &state)
+{
+    Session &s = session();
+    TFormKVMain &w = *s.window;
+    const QStringList original = w.WorkingScript;
+    bool down = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.select(kMoved);
+        const QStringList before = w.WorkingScript;
+        state.ResumeTiming();
+        if (down)
+            w.Button20Click();
+        else
+            w.Button16Click();
+        Session::settle();
+        state.PauseTiming();
+        if (w.WorkingScript == before)
+            Fail(QStringLiteral("the move was refused"));
+        down = !down;
+        state.ResumeTiming();
+    }
+    if (!down) {  // an odd count: back to where it started
+        s.select(kMoved);
+        w.Button16Click();
+        Session::settle();
+    }
+    if (w.WorkingScript != original)
+        Fail(QStringLiteral("moving down and up did not restore the script"));
+    Report(state);
+}
+
+// Apply on the edit page: a level-1 check box's Russian caption changes between two texts.
+void BM_Apply(benchmark::State &state)
+{
+    Session &s = session();
+    TFormKVMain &w = *s.window;
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.select(kEdited);
+        state.ResumeTiming();
+        w.N1Click();
+        w.LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
+        w.Button17Click();
+        Session::settle();
+        state.PauseTiming();
+        if (w.CurrentPage() != TFormKVMain::PageElements)
+            Fail(QStringLiteral("apply did not return to the element page"));
+        flip = !flip;
+        state.ResumeTiming();
+    }
+    Report(state);
+}
+
+// Selecting a node (no rebuild): the edit page's fields and the buttons follow the selection.
+void BM_Select(benchmark::State &state)
+{
+    Session &s = session();
+    bool flip = false;
+    for (auto _ : state) {
+        s.select(flip ? kEdited : kMoved);
+        flip = !flip;
+    }
+    Report(state);
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildOffPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Move)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Apply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    {
+        Session s;
+        g_session = &s;
+        benchmark::RunSpecifiedBenchmarks();
+        g_session = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
