@@ -42,14 +42,16 @@ QLabel *heading(QWidget *page, const QString &text, int x, int y, int width)
     return label;
 }
 
-// A labelled edit: its caption above the field.
-QLineEdit *labeledEdit(QWidget *parent, const char *name, const QString &caption, int x, int y, int width)
+// A labelled edit: its caption above the field, on one line or wrapped onto two.
+QLineEdit *labeledEdit(QWidget *parent, const char *name, const QString &caption, int x, int y, int width,
+                       int captionLines = 1)
 {
     auto *label = new QLabel(caption, parent);
-    label->setGeometry(x, y, width, 16);
+    label->setWordWrap(captionLines > 1);
+    label->setGeometry(x, y, width, 15 * captionLines + 1);
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(x, y + 17, width, 21);
+    edit->setGeometry(x, y + 15 * captionLines + 2, width, 21);
     label->setBuddy(edit);
     return edit;
 }
@@ -83,39 +85,39 @@ void TFormKVMain::buildSettingsPage(QWidget *page)
     LabeledEdit2 = labeledEdit(page, "LabeledEdit2", QStringLiteral(" Название компонента по русски (*)"), left, 84, column);
     LabeledEdit3 = labeledEdit(page, "LabeledEdit3",
                                QStringLiteral(" Версия (*) - \"0.1\" - \"0.9\", версии \"1.0\" и больше будут после включения в установочный пакет мода"),
-                               left, 128, column);
+                               left, 128, column, 2);
     LabeledEdit3->setText(QStringLiteral("0.1"));
-    ComboBox1 = labeledList(page, "ComboBox1", QStringLiteral(" Раздел компонента (*)"), left, 172, column, 9);
+    ComboBox1 = labeledList(page, "ComboBox1", QStringLiteral(" Раздел компонента (*)"), left, 188, column, 9);
     ComboBox1->addItems(SectionNames());
-    ComboBox2 = labeledList(page, "ComboBox2", QStringLiteral(" Подраздел (*)"), left, 216, column, 10);
+    ComboBox2 = labeledList(page, "ComboBox2", QStringLiteral(" Подраздел (*)"), left, 232, column, 10);
     ComboBox2->addItems(SubsectionNames(1).mid(0, 8));
-    LabeledEdit4 = labeledEdit(page, "LabeledEdit4", QStringLiteral(" Автор (*) - только латиницей"), left, 260, column);
-    LabeledEdit5 = labeledEdit(page, "LabeledEdit5", QStringLiteral(" E-mail автора (для отзывов)"), left, 304, column);
+    LabeledEdit4 = labeledEdit(page, "LabeledEdit4", QStringLiteral(" Автор (*) - только латиницей"), left, 276, column);
+    LabeledEdit5 = labeledEdit(page, "LabeledEdit5", QStringLiteral(" E-mail автора (для отзывов)"), left, 320, column);
     LabeledEdit6 = labeledEdit(page, "LabeledEdit6",
                                QStringLiteral(" URL темы компонента на форуме (можно вводить адрес только на форуме ") + ForumName
                                    + QLatin1Char(')'),
-                               left, 348, column);
+                               left, 364, column);
     auto *mandatory = new QLabel(QStringLiteral("(*) - обязательные поля"), page);
-    mandatory->setGeometry(left, 396, column, 16);
+    mandatory->setGeometry(left, 412, column, 16);
 
     heading(page, QStringLiteral("Информация для статистики мода"), right, 10, 480);
     auto *models = new QGroupBox(QStringLiteral("  Не изменение  характеристик юнитов, а именно замена моделей !!!  "), page);
     models->setObjectName(QStringLiteral("GroupBox1"));
-    models->setGeometry(right, 40, 480, 150);
+    models->setGeometry(right, 40, 480, 166);
     LabeledEdit7 = labeledEdit(models, "LabeledEdit7",
                                QStringLiteral(" Количество моделей для замены у стандартных юнитов (**)"), 10, 22, 460);
     LabeledEdit8 = labeledEdit(models, "LabeledEdit8",
                                QStringLiteral(" Количество моделей для новых юнитов, как добавленных в моде, так и добавляемых компонентом (**)"),
-                               10, 66, 460);
+                               10, 66, 460, 2);
     auto *sum = new QLabel(QStringLiteral(" Если для одного юнита есть несколько вариантов моделей, то считаем их суммарное количество"), models);
     sum->setWordWrap(true);
-    sum->setGeometry(10, 110, 460, 32);
+    sum->setGeometry(10, 126, 460, 32);
     LabeledEdit9 = labeledEdit(page, "LabeledEdit9",
-                               QStringLiteral(" Количество юнитов для замены (у скольких стандартных юнитов меняется модель)"), right, 200, 480);
+                               QStringLiteral(" Количество юнитов для замены (у скольких стандартных юнитов меняется модель)"), right, 216, 480);
     LabeledEdit10 = labeledEdit(page, "LabeledEdit10",
-                                QStringLiteral(" Количество новых юнитов (сколько новых юнитов добавляет компонент)"), right, 244, 480);
+                                QStringLiteral(" Количество новых юнитов (сколько новых юнитов добавляет компонент)"), right, 260, 480);
     auto *ifAny = new QLabel(QStringLiteral("(**) - если в компоненте есть такие модели"), page);
-    ifAny->setGeometry(right, 292, 480, 16);
+    ifAny->setGeometry(right, 308, 480, 16);
     for (QLineEdit *count : {LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10})
         count->setText(QStringLiteral("0"));
 

@@ -167,6 +167,7 @@ private:
         auto *frame = new Frame(panel);
         frame->setObjectName(b.componentIdentifier + QLatin1Char('_') + element.Id);
         frame->move(0, top);
+        frame->show();  // a rebuild adds frames to a preview that may already be on screen
         return frame;
     }
 

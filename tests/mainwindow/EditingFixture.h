@@ -20,6 +20,9 @@ struct EditingFixture : WorkflowFixture
 {
     QString component;
 
+    // A window on the demo folder with no component open yet.
+    EditingFixture() = default;
+
     explicit EditingFixture(const QString &name) : component(name)
     {
         open(name);
