@@ -56,29 +56,6 @@ QFrame *divider(QWidget *page, const char *name, int x)
     return line;
 }
 
-// The frame's background: the preview's normal colour, or the button-shadow grey of a selection.
-void setFrameSelected(QWidget *frame, bool selected)
-{
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, palette.color(selected ? QPalette::Dark : QPalette::Light));
-    frame->setPalette(palette);
-}
-
-// SelectedFrameKind of a frame: the element kind and whether it carries a screenshot button.
-int FrameKindOf(const FrameParts &parts)
-{
-    switch (parts.role) {
-    case FrameParts::CheckBox1: return parts.hasScreenshotButton ? 2 : 1;
-    case FrameParts::CheckBox2: return parts.hasScreenshotButton ? 4 : 3;
-    case FrameParts::ValueEditor1: return 5;
-    case FrameParts::ValueEditor2: return 6;
-    case FrameParts::Label: return 7;
-    case FrameParts::RadioButton: return parts.hasScreenshotButton ? 9 : 8;
-    case FrameParts::Unknown: break;
-    }
-    return 0;
-}
-
 } // namespace
 
 void TFormKVMain::buildFoldersPage(QWidget *page)
@@ -198,7 +175,7 @@ void TFormKVMain::TreeView2Changing(QTreeWidgetItem *node)
         return nullptr;
     };
     if (QWidget *previous = frameOf(SelectedElementId))
-        setFrameSelected(previous, false);
+        SetFrameHighlighted(previous, false);
 
     const qsizetype at = NodeTexts.indexOf(node->text(0));
     if (at < 0)
@@ -207,7 +184,7 @@ void TFormKVMain::TreeView2Changing(QTreeWidgetItem *node)
     if (!frame)
         return;
     SelectedElementId = NodeIds.at(at);
-    setFrameSelected(frame, true);
+    SetFrameHighlighted(frame, true);
     SelectedFrameKind = FrameKindOf(PartsOf(frame));
     if (SelectedFrameKind == 7)
         return;  // labels have no folders

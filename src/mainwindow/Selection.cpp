@@ -24,29 +24,6 @@
 
 namespace {
 
-// The frame's background: the selection highlight (button shadow) or the frames' own colour.
-void SetHighlighted(QWidget *frame, bool on)
-{
-    QPalette palette = frame->palette();
-    palette.setColor(QPalette::Window, palette.color(on ? QPalette::Dark : QPalette::Light));
-    frame->setPalette(palette);
-}
-
-// The frame kind of the selection (1 to 9) from a frame's parts; 0 for anything else.
-int FrameKindOf(const FrameParts &parts)
-{
-    switch (parts.role) {
-    case FrameParts::CheckBox1: return parts.hasScreenshotButton ? 2 : 1;
-    case FrameParts::CheckBox2: return parts.hasScreenshotButton ? 4 : 3;
-    case FrameParts::ValueEditor1: return 5;
-    case FrameParts::ValueEditor2: return 6;
-    case FrameParts::Label: return 7;
-    case FrameParts::RadioButton: return parts.hasScreenshotButton ? 9 : 8;
-    case FrameParts::Unknown: break;
-    }
-    return 0;
-}
-
 // The label that carries the captions: text Russian, hint English.
 QLabel *CaptionCarrier(const FrameParts &parts)
 {
@@ -116,7 +93,7 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
     for (QWidget *frame : frames) {
         const FrameParts parts = PartsOf(frame);
         if (parts.id && !parts.id->text().isEmpty() && parts.id->text() == SelectedElementId)
-            SetHighlighted(frame, false);
+            SetFrameHighlighted(frame, false);
     }
 
     // 5. The root node is no element.
@@ -164,7 +141,7 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
 
     // 9. By the frame's kind: highlight, screenshot buttons, adding a child.
     SelectedFrameKind = kind;
-    SetHighlighted(frame, true);
+    SetFrameHighlighted(frame, true);
     const bool withScreenshot = kind == 2 || kind == 4 || kind == 9;
     if (kind == 1 || kind == 3 || kind == 8)
         Button13->setEnabled(true);

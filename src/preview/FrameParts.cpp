@@ -120,3 +120,24 @@ QWidget *FrameOf(QObject *control)
     }
     return nullptr;
 }
+
+int FrameKindOf(const FrameParts &parts)
+{
+    switch (parts.role) {
+    case FrameParts::CheckBox1: return parts.hasScreenshotButton ? 2 : 1;
+    case FrameParts::CheckBox2: return parts.hasScreenshotButton ? 4 : 3;
+    case FrameParts::ValueEditor1: return 5;
+    case FrameParts::ValueEditor2: return 6;
+    case FrameParts::Label: return 7;
+    case FrameParts::RadioButton: return parts.hasScreenshotButton ? 9 : 8;
+    case FrameParts::Unknown: break;
+    }
+    return 0;
+}
+
+void SetFrameHighlighted(QWidget *frame, bool highlighted)
+{
+    QPalette palette = frame->palette();
+    palette.setColor(QPalette::Window, palette.color(highlighted ? QPalette::Dark : QPalette::Light));
+    frame->setPalette(palette);
+}

@@ -43,5 +43,12 @@ struct FrameParts
 // The parts of an element frame; role Unknown for anything else.
 FrameParts PartsOf(QWidget *frame);
 
+// The selection's frame kind of a frame: 1/2 level-1 check box without/with screenshot, 3/4
+// level-2 check box, 5/6 value editor of level 1/2, 7 label, 8/9 radio button; 0 for anything else.
+int FrameKindOf(const FrameParts &parts);
+
+// The frame's background: the selection highlight (button shadow) or the frames' own colour.
+void SetFrameHighlighted(QWidget *frame, bool highlighted);
+
 // The frame that holds a control of the preview (the control's nearest element frame), or null.
 QWidget *FrameOf(QObject *control);

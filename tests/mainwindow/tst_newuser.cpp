@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(ReadRaw(component + "/Combobox_list.ini"), QByteArray("ID=6\r\n1\r\n"));
         QCOMPARE(ReadRaw(component + "/ID_3/Increment.ini"), QByteArray("5\r\n"));
         QVERIFY(!QFileInfo::exists(component + "/ID_1"));
-        for (const QString &id : {"2", "3", "4", "5", "6", "7", "8", "9"})
+        for (const QString &id : QStringList{"2", "3", "4", "5", "6", "7", "8", "9"})
             for (const QString &sub : ElementFolderSubpaths())
                 QVERIFY2(QFileInfo(component + "/ID_" + id + "/" + sub).isDir(), qPrintable(id + "/" + sub));
         for (const char *temp : {"Hints.temp", "Alignment.temp", "Requires_dll.temp", "Depend_groups.temp", "Combobox_list.temp"})
