@@ -4,6 +4,7 @@
 // the script keeps its size: add at the end (then delete it), delete a level-2 check box (then add
 // it back under its parent), move a level-1 check box with children down and up in turn, and apply
 // a changed caption on the edit page. A command should cost little more than the rebuild.
+#include "BenchScripts.h"
 #include "Desktop.h"
 #include "ElementScript.h"
 #include "FolderUtils.h"
@@ -40,43 +41,11 @@ constexpr int kElements = 2000;
     std::exit(1);
 }
 
-// Writes the script of `count` elements in repeating groups of eleven (the same groups as the
-// rebuild benchmark): a label, a level-1 check box with a value editor and two level-2 check boxes,
-// a level-1 check box with two radio buttons and a level-2 value editor between them, two
-// childless level-1 check boxes. Every element but the labels has a hint; value editors get their
-// "ID_" folders.
+// Writes a generated script of `count` elements with its hints; value editors get their folders.
 void WriteComponent(const QString &folder, int count)
 {
-    QStringList script, hints;
-    int id = 0;
-    auto add = [&](ElementKind kind, const QString &caption) {
-        if (id >= count)
-            return;
-        ++id;
-        const QString text = QString::number(id);
-        const bool editor = IsValueEditor(kind);
-        script += MakeElementBlock(kind, text, caption + QStringLiteral(" option"), caption, editor ? QStringLiteral("0") : QString(),
-                                   editor ? QStringLiteral("100") : QString(), editor ? QStringLiteral("50") : QString())
-                      .split(QStringLiteral("\r\n"));
-        if (kind != ElementKind::Label)
-            hints << QStringLiteral("ID=") + text << QStringLiteral("Подсказка ") + text << QStringLiteral("Hint ") + text;
-        if (editor)
-            CreateFolderPath(folder + QStringLiteral("/ID_") + text);
-    };
-    while (id < count) {
-        add(ElementKind::Label, QStringLiteral("Раздел настроек"));
-        add(ElementKind::CheckBox1, QStringLiteral("Тяжёлый танк"));
-        add(ElementKind::ValueEditor1, QStringLiteral("Стоимость"));
-        add(ElementKind::CheckBox2, QStringLiteral("Броня"));
-        add(ElementKind::CheckBox2, QStringLiteral("Пушка"));
-        add(ElementKind::CheckBox1, QStringLiteral("Эпоха"));
-        add(ElementKind::RadioButton, QStringLiteral("Древность"));
-        add(ElementKind::ValueEditor2, QStringLiteral("Золото"));
-        add(ElementKind::RadioButton, QStringLiteral("Новое время"));
-        add(ElementKind::CheckBox1, QStringLiteral("Мост"));
-        add(ElementKind::CheckBox1, QStringLiteral("Дорога"));
-    }
-    script << EndScriptMarker();
+    QStringList hints;
+    const QStringList script = MakeBenchScript(count, hints, folder);
     SaveLines(folder + QStringLiteral("/Tirno.ini"), LineList{script, TextEncoding::Ansi});
     SaveLines(folder + QStringLiteral("/Hints.ini"), LineList{hints, TextEncoding::Ansi});
 }

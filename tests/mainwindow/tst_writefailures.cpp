@@ -26,6 +26,18 @@ QStringList errorsOf(const QList<MessageRequest> &messages)
     return errors;
 }
 
+// A fresh copy of the demo folder with the component's element page open; returns the store.
+QString openElementPage(std::unique_ptr<WorkflowFixture> &f)
+{
+    f.reset();  // the old fixture first: it takes its message answers away with it
+    f = std::make_unique<WorkflowFixture>();
+    f->open(kTanks);
+    f->answers = {AnswerNo};
+    f->window->Button7->click();
+    f->messages.clear();
+    return f->store();
+}
+
 } // namespace
 
 class WriteFailuresTest : public QObject
@@ -57,14 +69,9 @@ private slots:
         std::unique_ptr<WorkflowFixture> f;
         WriteFailureRun::check(
             [&] {
-                f.reset();
-                f = std::make_unique<WorkflowFixture>();
-                f->open(kTanks);
-                f->answers = {AnswerNo};
-                f->window->Button7->click();
+                const QString store = openElementPage(f);
                 f->window->PendingSteps.append(QStringLiteral("3"), QStringLiteral("10"));
-                f->messages.clear();
-                return f->store();
+                return store;
             },
             [&] {
                 f->window->Button8->click();
@@ -82,14 +89,8 @@ private slots:
         std::unique_ptr<WorkflowFixture> f;
         WriteFailureRun::check(
             [&] {
-                f.reset();
-                f = std::make_unique<WorkflowFixture>();
                 SetOpenFileDialogHandler([&](const QString &, const QString &) { return picture; });
-                f->open(kTanks);
-                f->answers = {AnswerNo};
-                f->window->Button7->click();
-                f->messages.clear();
-                return f->store();
+                return openElementPage(f);
             },
             [&] {
                 f->window->SelectedElementId = QStringLiteral("4");
@@ -104,15 +105,7 @@ private slots:
     {
         std::unique_ptr<WorkflowFixture> f;
         WriteFailureRun::check(
-            [&] {
-                f.reset();
-                f = std::make_unique<WorkflowFixture>();
-                f->open(kTanks);
-                f->answers = {AnswerNo};
-                f->window->Button7->click();
-                f->messages.clear();
-                return f->store();
-            },
+            [&] { return openElementPage(f); },
             [&] {
                 SetModalWindowHandler([](QDialog *window) {
                     auto *editor = qobject_cast<TForm2 *>(window);
@@ -133,14 +126,9 @@ private slots:
         std::unique_ptr<WorkflowFixture> f;
         WriteFailureRun::check(
             [&] {
-                f.reset();  // the old fixture first: it takes its message answers away with it
-                f = std::make_unique<WorkflowFixture>();
-                f->open(kTanks);
-                f->answers = {AnswerNo};
-                f->window->Button7->click();
+                const QString store = openElementPage(f);
                 f->window->show();
-                f->messages.clear();
-                return f->store();
+                return store;
             },
             [&] {
                 f->window->Button2->click();
