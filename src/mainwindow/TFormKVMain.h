@@ -11,13 +11,18 @@
 
 class PreviewBehaviour;
 class QAbstractButton;
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
@@ -26,6 +31,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFrame2;
+class UpDown;
 
 // The editor's one permanent window: a wizard of ten pages switched by index, a bottom bar, and
 // the state every page's handlers share.
@@ -137,7 +143,7 @@ public:
     void N1Click();                // edit button: opens the edit page filled from the selection
     void LabeledEdit15Change();    // edit page: live validation, enables Button17
     // Key filter of the number fields of both pages: digits and backspace only; true when dropped.
-    bool LabeledEdit15KeyPress(QLineEdit *field, class QKeyEvent *event);
+    bool LabeledEdit15KeyPress(QLineEdit *field, QKeyEvent *event);
     void Button17Click();          // edit page: apply
     void Button22Click();          // edit and add page: cancel, back to the element page
     void Button15Click();          // add a parent element at the end (AddMode 0)
@@ -295,9 +301,9 @@ public:
     QPushButton *Button33 = nullptr;         // "Дальше >>>"
 
     // ---- Controls of element editing (edit page, add page, toolbar menu) ----
-    class QMenu *PopupMenu1 = nullptr;       // unit-information menu of BitBtn4
-    class QAction *N2 = nullptr;             // "Добавить / редактировать информацию о юните"
-    class QAction *N3 = nullptr;             // "Удалить описание юнита"
+    QMenu *PopupMenu1 = nullptr;       // unit-information menu of BitBtn4
+    QAction *N2 = nullptr;             // "Добавить / редактировать информацию о юните"
+    QAction *N3 = nullptr;             // "Удалить описание юнита"
     // Edit page
     QLabel *StaticText1 = nullptr;           // page title
     QLineEdit *LabeledEdit11 = nullptr;      // Russian caption (*)
@@ -305,30 +311,30 @@ public:
     QLineEdit *LabeledEdit27 = nullptr;      // Russian hint; its hint text is the baseline
     QLineEdit *LabeledEdit28 = nullptr;      // English hint; its hint text is the baseline
     QWidget *Panel1 = nullptr;               // alignment group (labels)
-    class QRadioButton *RadioButton4 = nullptr;  // alignment left
-    class QRadioButton *RadioButton5 = nullptr;  // alignment centre
-    class QRadioButton *RadioButton6 = nullptr;  // alignment right
-    class QRadioButton *RadioButton7 = nullptr;  // hidden baseline: left
-    class QRadioButton *RadioButton8 = nullptr;  // hidden baseline: centre
-    class QRadioButton *RadioButton9 = nullptr;  // hidden baseline: right
+    QRadioButton *RadioButton4 = nullptr;  // alignment left
+    QRadioButton *RadioButton5 = nullptr;  // alignment centre
+    QRadioButton *RadioButton6 = nullptr;  // alignment right
+    QRadioButton *RadioButton7 = nullptr;  // hidden baseline: left
+    QRadioButton *RadioButton8 = nullptr;  // hidden baseline: centre
+    QRadioButton *RadioButton9 = nullptr;  // hidden baseline: right
     QWidget *Panel10 = nullptr;              // numeric group (value editors)
     QLineEdit *LabeledEdit15 = nullptr;      // minimum (*); hint text: baseline
     QLineEdit *LabeledEdit16 = nullptr;      // maximum (*); hint text: baseline
     QLineEdit *LabeledEdit17 = nullptr;      // default value (*); hint text: baseline
     QLineEdit *LabeledEdit26 = nullptr;      // step (*); hint text: baseline
     QWidget *Panel15 = nullptr;              // DLL requirement group (check boxes, radio buttons)
-    class QCheckBox *CheckBox3 = nullptr;    // requires Tolmar
-    class QCheckBox *CheckBox4 = nullptr;    // requires Grenmoor
-    class QCheckBox *CheckBox5 = nullptr;    // hidden baseline of CheckBox3
-    class QCheckBox *CheckBox6 = nullptr;    // hidden baseline of CheckBox4
+    QCheckBox *CheckBox3 = nullptr;    // requires Tolmar
+    QCheckBox *CheckBox4 = nullptr;    // requires Grenmoor
+    QCheckBox *CheckBox5 = nullptr;    // hidden baseline of CheckBox3
+    QCheckBox *CheckBox6 = nullptr;    // hidden baseline of CheckBox4
     QWidget *Panel17 = nullptr;              // child options group (level-1 check boxes)
-    class QCheckBox *CheckBox11 = nullptr;   // child check boxes depend on each other
-    class QCheckBox *CheckBox15 = nullptr;   // hidden baseline of CheckBox11
-    class QCheckBox *CheckBox18 = nullptr;   // child radio buttons as a drop-down list
-    class QCheckBox *CheckBox19 = nullptr;   // hidden baseline of CheckBox18
-    class QCheckBox *CheckBox12 = nullptr;   // example 1 of a dependent group
-    class QCheckBox *CheckBox13 = nullptr;   // example 2
-    class QCheckBox *CheckBox14 = nullptr;   // example 3
+    QCheckBox *CheckBox11 = nullptr;   // child check boxes depend on each other
+    QCheckBox *CheckBox15 = nullptr;   // hidden baseline of CheckBox11
+    QCheckBox *CheckBox18 = nullptr;   // child radio buttons as a drop-down list
+    QCheckBox *CheckBox19 = nullptr;   // hidden baseline of CheckBox18
+    QCheckBox *CheckBox12 = nullptr;   // example 1 of a dependent group
+    QCheckBox *CheckBox13 = nullptr;   // example 2
+    QCheckBox *CheckBox14 = nullptr;   // example 3
     QComboBox *ComboBox5 = nullptr;          // example drop-down list
     QPushButton *Button17 = nullptr;         // "Применить изменения"
     QPushButton *Button18 = nullptr;         // "Отменить изменения"
@@ -340,35 +346,35 @@ public:
     QWidget *Panel5 = nullptr;               // sample of a label
     QLabel *Label14 = nullptr;
     QWidget *Panel13 = nullptr;              // sample of a check box
-    class QCheckBox *CheckBox16 = nullptr;
+    QCheckBox *CheckBox16 = nullptr;
     QWidget *Panel8 = nullptr;               // sample of a value editor
     QLabel *Label27 = nullptr;
     QLineEdit *NTCEditX = nullptr;
-    class UpDown *NTCUpDownX = nullptr;
+    UpDown *NTCUpDownX = nullptr;
     QWidget *Panel3 = nullptr;               // sample of a radio button
-    class QRadioButton *RadioButton10 = nullptr;
+    QRadioButton *RadioButton10 = nullptr;
     QLineEdit *LabeledEdit21 = nullptr;      // Russian caption (*)
     QLineEdit *LabeledEdit20 = nullptr;      // English caption (*)
     QLineEdit *LabeledEdit19 = nullptr;      // Russian hint
     QLineEdit *LabeledEdit18 = nullptr;      // English hint
     QWidget *Panel21 = nullptr;              // alignment (labels)
-    class QRadioButton *RadioButton1 = nullptr;  // left
-    class QRadioButton *RadioButton2 = nullptr;  // centre
-    class QRadioButton *RadioButton3 = nullptr;  // right
+    QRadioButton *RadioButton1 = nullptr;  // left
+    QRadioButton *RadioButton2 = nullptr;  // centre
+    QRadioButton *RadioButton3 = nullptr;  // right
     QWidget *Panel9 = nullptr;               // number fields (value editors)
     QLineEdit *LabeledEdit22 = nullptr;      // minimum (*)
     QLineEdit *LabeledEdit23 = nullptr;      // maximum (*)
     QLineEdit *LabeledEdit24 = nullptr;      // default value (*)
     QLineEdit *LabeledEdit25 = nullptr;      // step (*)
     QWidget *Panel14 = nullptr;              // DLL requirement
-    class QCheckBox *CheckBox1 = nullptr;    // requires Tolmar
-    class QCheckBox *CheckBox2 = nullptr;    // requires Grenmoor
+    QCheckBox *CheckBox1 = nullptr;    // requires Tolmar
+    QCheckBox *CheckBox2 = nullptr;    // requires Grenmoor
     QWidget *Panel12 = nullptr;              // child options (level-1 check boxes)
-    class QCheckBox *CheckBox7 = nullptr;    // child check boxes depend on each other
-    class QCheckBox *CheckBox8 = nullptr;    // example 1 of a dependent group
-    class QCheckBox *CheckBox9 = nullptr;    // example 2
-    class QCheckBox *CheckBox10 = nullptr;   // example 3
-    class QCheckBox *CheckBox17 = nullptr;   // child radio buttons as a drop-down list
+    QCheckBox *CheckBox7 = nullptr;    // child check boxes depend on each other
+    QCheckBox *CheckBox8 = nullptr;    // example 1 of a dependent group
+    QCheckBox *CheckBox9 = nullptr;    // example 2
+    QCheckBox *CheckBox10 = nullptr;   // example 3
+    QCheckBox *CheckBox17 = nullptr;   // child radio buttons as a drop-down list
     QComboBox *ComboBox4 = nullptr;          // example drop-down list
     QPushButton *Button21 = nullptr;         // "Добавить элемент"
     QPushButton *Button22 = nullptr;         // "Отмена"
