@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -112,7 +113,10 @@ QLabel *MakeTitle(QWidget *page, const char *name, const QString &text, int x, i
 void SetFieldInvalid(QLineEdit *field, bool invalid)
 {
     field->setProperty(kInvalidProperty, invalid);
-    field->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background-color: #ff0000; }") : QString());
+    // Through the palette, not a style sheet, so the field keeps the page's font.
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, invalid ? QColor(Qt::red) : QApplication::palette(field).color(QPalette::Base));
+    field->setPalette(palette);
 }
 
 bool IsFieldInvalid(const QLineEdit *field)

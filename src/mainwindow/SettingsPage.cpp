@@ -3,6 +3,7 @@
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
+#include "EditingParts.h"
 #include "FileIo.h"
 #include "FolderUtils.h"
 #include "FrameTIRNOPanel.h"
@@ -66,11 +67,6 @@ QComboBox *labeledList(QWidget *parent, const char *name, const QString &caption
     list->setMaxVisibleItems(rows);
     label->setBuddy(list);
     return list;
-}
-
-void setInvalid(QLineEdit *edit, bool invalid)
-{
-    edit->setStyleSheet(invalid ? QStringLiteral("QLineEdit { background-color: #ff0000; }") : QString());
 }
 
 const QString kWarning = QStringLiteral("warning");
@@ -187,7 +183,7 @@ void TFormKVMain::CheckINFOINI()
         SettingsChanged = true;
     bool valid = true;
     for (QLineEdit *mandatory : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4}) {
-        setInvalid(mandatory, mandatory->text().isEmpty());
+        SetFieldInvalid(mandatory, mandatory->text().isEmpty());
         valid = valid && !mandatory->text().isEmpty();
     }
     SettingsValid = valid;
@@ -238,7 +234,7 @@ void TFormKVMain::Button7Click()
     auto *header = new TFrame2;
     const QString identifier = ComponentIdentifier(folder);
     if (!IsValidIdentifier(identifier)) {
-        setInvalid(LabeledEdit1, true);
+        SetFieldInvalid(LabeledEdit1, true);
         delete header;
         refuseSettings(QStringLiteral("Не корректно заполнено поле \"Название компонента по английски\"!"));
         return;

@@ -1,6 +1,7 @@
 // The add page: the kinds each mode offers, the place and ID of the new element, its attribute
 // entries, the DLL note question and validation.
 #include "EditingFixture.h"
+#include "EditingParts.h"
 
 #include "ElementScript.h"
 
@@ -339,7 +340,7 @@ private slots:
             fields[i]->setText(numbers[i]);
         QStringList reds;
         for (QLineEdit *field : fields)
-            if (field->styleSheet().contains(QStringLiteral("#ff0000")))
+            if (IsFieldInvalid(field))
                 reds << field->objectName().mid(11);
         QCOMPARE(reds.join(QLatin1Char(' ')), redFields);
         QCOMPARE(w.Button21->isEnabled(), redFields.isEmpty());

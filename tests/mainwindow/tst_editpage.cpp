@@ -1,5 +1,6 @@
 // The edit page: opening, live validation, the key filter, apply on the working state, cancel.
 #include "EditingFixture.h"
+#include "EditingParts.h"
 
 #include "FrameActions.h"
 
@@ -22,7 +23,7 @@ void openEdit(EditingFixture &f, const QString &id)
     QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageEditElement));
 }
 
-bool red(const QLineEdit *field) { return field->styleSheet().contains(QStringLiteral("#ff0000")); }
+bool red(const QLineEdit *field) { return IsFieldInvalid(field); }
 
 } // namespace
 

@@ -63,6 +63,12 @@ private slots:
         TFormKVMain &w = *f.window;
         w.show();
         picture(w, "0-welcome");
+        w.Button4->click();
+        picture(w, "2-about");
+        w.Button5->click();
+        w.Button3->click();
+        picture(w, "4-list");
+        w.Button11->click();
         w.Button1->click();
         w.LabeledEdit1->setText(QStringLiteral("Siege Weapons"));
         w.LabeledEdit2->setText(QStringLiteral("Осадные орудия"));

@@ -1,6 +1,7 @@
 // Choosing, opening and creating components, and the settings page's Next in all its branches.
 #include "WorkflowFixture.h"
 
+#include "EditingParts.h"
 #include "FrameTIRNOPanel.h"
 #include "InfoIni.h"
 
@@ -196,7 +197,7 @@ private slots:
         f.open(kTanks);
         f.window->LabeledEdit2->clear();
         QVERIFY(!f.window->SettingsValid);
-        QVERIFY(f.window->LabeledEdit2->styleSheet().contains(QStringLiteral("#ff0000")));
+        QVERIFY(IsFieldInvalid(f.window->LabeledEdit2));
         f.window->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнены некоторые поля!")));
