@@ -20,7 +20,7 @@ namespace {
 
 const QString kFolder = QStringLiteral("1_1_Tester_Siege_Weapons");
 
-void picture(TFormKVMain &w, const char *name)
+void picture(QWidget &w, const char *name)
 {
     const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
     if (!folder.isEmpty())
@@ -165,6 +165,7 @@ private slots:
             editor->Edit1->setText(QStringLiteral("8"));
             editor->Memo1->setPlainText(QStringLiteral("Бросает камни."));
             editor->Memo2->setPlainText(QStringLiteral("Throws stones."));
+            picture(*editor, "unit-information-editor");
             editor->Button1Click();
         });
         f.select(QStringLiteral("2"));
@@ -175,6 +176,15 @@ private slots:
         for (QWidget *frame : w.ElementPreview()->ElementFrames())
             QVERIFY(frame->isVisible());
         picture(w, "5-elements-attached");
+        // The preview's screenshot button opens the viewer on the copied picture.
+        QString viewer;
+        SetModalWindowHandler([&](QDialog *window) {
+            viewer = QString::fromLatin1(window->metaObject()->className());
+            picture(*window, "screenshot-viewer");
+        });
+        PartsOf(f.frame(QStringLiteral("2"))).buttons[1]->click();
+        SetModalWindowHandler({});
+        QCOMPARE(viewer, QStringLiteral("TForm5"));
         QVERIFY(f.messages.isEmpty() || f.messages.last().kind != QLatin1String("error"));
     }
 };
