@@ -187,6 +187,21 @@ private:
             parts.screenshotCarrier->setToolTip(folder + QStringLiteral("/screenshot.jpg"));
     }
 
+    // The frame of a check box or radio button: the class with a screenshot button when the
+    // element folder holds a main screenshot, its carriers filled, its clicks connected.
+    template <class WithScreenshot, class WithoutScreenshot>
+    QWidget *makeOptionFrame(const ElementRecord &element)
+    {
+        const QString folder = ElementFolderPath(b.componentFolder, element.Id);
+        const FolderContent content = folderContent(folder);
+        QWidget *frame = content.screenshot ? static_cast<QWidget *>(makeFrame<WithScreenshot>(element))
+                                            : static_cast<QWidget *>(makeFrame<WithoutScreenshot>(element));
+        fillOptionCarriers(PartsOf(frame), element, folder, content);
+        if (b.behaviour)
+            b.behaviour->connectFrame(frame);
+        return frame;
+    }
+
     // A level-1 or level-2 check box: caption, hint, width, and its place in the row.
     void placeCheckBox(QWidget *frame, const FrameParts &parts, const ElementRecord &element, bool hasChildren,
                        bool &pendingHalf)
@@ -246,16 +261,9 @@ private:
         radioKey = numericId;
 
         levelOne = addNode(root, e, "(CheckBox 1)");
-        const QString folder = ElementFolderPath(b.componentFolder, e.Id);
-        const FolderContent content = folderContent(folder);
-        QWidget *frame = content.screenshot ? static_cast<QWidget *>(makeFrame<TFrame4>(e))
-                                            : static_cast<QWidget *>(makeFrame<TFrame3>(e));
+        QWidget *frame = makeOptionFrame<TFrame4, TFrame3>(e);
         const FrameParts parts = PartsOf(frame);
-        fillOptionCarriers(parts, e, folder, content);
-        const bool hasChildren = lookAhead.childBeforeNextTop[e.FirstLine + 1];
-        placeCheckBox(frame, parts, e, hasChildren, pendingOne);
-        if (b.behaviour)
-            b.behaviour->connectFrame(frame);
+        placeCheckBox(frame, parts, e, lookAhead.childBeforeNextTop[e.FirstLine + 1], pendingOne);
         if (dropDownOn) {
             parts.dropDown->show();
             SetTag(parts.dropDown, numericId);
@@ -272,17 +280,11 @@ private:
     {
         pendingOne = false;
         levelTwo = addNode(levelOne, e, "(CheckBox 2)");
-        const QString folder = ElementFolderPath(b.componentFolder, e.Id);
-        const FolderContent content = folderContent(folder);
-        QWidget *frame = content.screenshot ? static_cast<QWidget *>(makeFrame<TFrame5>(e))
-                                            : static_cast<QWidget *>(makeFrame<TFrame6>(e));
+        QWidget *frame = makeOptionFrame<TFrame5, TFrame6>(e);
         const FrameParts parts = PartsOf(frame);
         SetTag(frame, dependentKey);
         SetTag(parts.checkBox, dependentKey);
-        fillOptionCarriers(parts, e, folder, content);
         placeCheckBox(frame, parts, e, lookAhead.levelTwoEditorAhead[e.FirstLine + 1], pendingTwo);
-        if (b.behaviour)
-            b.behaviour->connectFrame(frame);
         nextRow();
     }
 
@@ -311,18 +313,12 @@ private:
             dropDownHolder->setCurrentIndex(0);
         }
         levelTwo = addNode(levelOne, e, "(RadioButton)");
-        const QString folder = ElementFolderPath(b.componentFolder, e.Id);
-        const FolderContent content = folderContent(folder);
-        QWidget *frame = content.screenshot ? static_cast<QWidget *>(makeFrame<TFrame11>(e))
-                                            : static_cast<QWidget *>(makeFrame<TFrame10>(e));
+        QWidget *frame = makeOptionFrame<TFrame11, TFrame10>(e);
         const FrameParts parts = PartsOf(frame);
         SetTag(frame, radioKey);
         SetTag(parts.radio, radioKey);
         parts.radio->setText(EscapeAmpersands(e.CaptionRus));
         parts.radio->setToolTip(e.HintRus);
-        fillOptionCarriers(parts, e, folder, content);
-        if (b.behaviour)
-            b.behaviour->connectFrame(frame);
         nextRow();
     }
 
