@@ -102,12 +102,21 @@ void TFormKVMain::Button8Click()
         SaveLines(ComponentPath + QStringLiteral("/Tirno.ini"), LineList{WorkingScript, WorkingScriptEncoding});
         advance();
 
+        // The working copies stay until every file of the commit is written, so a failure at any
+        // step leaves the element page's work whole for the next try.
         CommitWorkingCopies(ComponentPath);
         WritePendingIncrements(ComponentPath, PendingSteps);
     } catch (const StoreError &) {
         // Nothing is lost: the element page comes back with its work, and the error says why.
         ShowPage(PageElements);
         throw;
+    }
+    try {
+        DiscardWorkingCopies(ComponentPath);
+    } catch (const StoreError &error) {
+        // Everything is committed; a working copy left behind is replaced when the element page
+        // opens again. Say which, and go on to the folders page.
+        MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
     }
 
     freeElementPage();

@@ -248,6 +248,9 @@ void TFormKVMain::Button7Click()
     const QString exists = QStringLiteral("Компонент с таким именем уже существует!\r\n\r\nИзмените \"Название компонента "
                                           "по английски\", чтобы создать новый внешний компонент.");
     auto folderExists = [this](const QString &name) { return QFileInfo(ResolveCase(StorePath + name)).isDir(); };
+    // The folder the component was opened from: the one its settings named, or, when that does not
+    // exist (the folder was renamed or info.ini edited by hand), the selected entry's folder.
+    const QString openedFolder = folderExists(OpenedFolderName) ? OpenedFolderName : folder;
     // Renames a component folder; equal names leave it as it is.
     auto renameFolder = [this](const QString &from, const QString &to) {
         if (from == to)
@@ -261,6 +264,7 @@ void TFormKVMain::Button7Click()
 
     const QString name = FolderNameFromFields();
     const ComponentSettings settings = SettingsFromFields();
+    bool folderReady = false;  // the component folder is in place and its info.ini written
     try {
         if (IsNewComponent) {
             if (folderExists(name))
@@ -268,7 +272,7 @@ void TFormKVMain::Button7Click()
             CreateFolderPath(StorePath + name);
             SaveInfoIni(StorePath + name, settings, ForumName);
         } else if (ReenterFromFolders) {
-            renameFolder(OpenedFolderName, name);
+            renameFolder(openedFolder, name);
             SaveInfoIni(StorePath + name, settings, ForumName);
         } else if (MessageDialog(this,
                                  QStringLiteral("Создать новый внешний компонент?\r\n\r\nЕсли Вы нажмете \"Нет\", то "
@@ -280,32 +284,50 @@ void TFormKVMain::Button7Click()
                                              "\"Название компонента по английски\", чтобы создать новый внешний компонент."));
             if (folderExists(name))
                 return refuse(exists);
-            if (!CopyFolderContents(ResolveCase(StorePath + OpenedFolderName), StorePath + name, false))
-                throw StoreError(QStringLiteral("Не удалось скопировать все файлы компонента \"%1\" в \"%2\".")
-                                     .arg(OpenedFolderName, name));
+            copyComponent(openedFolder, name, settings);
             folder = name;
             // The copy is a component of its own: the list keeps the original and selects the copy.
             ListBox1->addItem(name);
             ListBox1->setCurrentRow(ListBox1->count() - 1);
             OpenedFolderName = name;
-            SaveInfoIni(StorePath + name, settings, ForumName);
         } else {
             if (name != OpenedFolderName && folderExists(name))
                 return refuse(exists);
-            renameFolder(OpenedFolderName, name);
+            renameFolder(openedFolder, name);
+            // The list follows the folder on disk as soon as it has moved.
             folder = name;
             if (QListWidgetItem *item = ListBox1->selectedItems().value(0))
                 item->setText(name);
-            SaveInfoIni(StorePath + name, settings, ForumName);
             OpenedFolderName = name;
+            SaveInfoIni(StorePath + name, settings, ForumName);
         }
-    } catch (const StoreError &) {
-        freeElementPage();
+        folderReady = true;
+        if (!openElementPage(folder))
+            return;
+    } catch (const StoreError &error) {
+        // Back to the settings page as it was: the element page's state goes with its working
+        // copies, and a new component that was never registered leaves no folder behind.
+        SettingsChanged = true;
+        StoreErrorList failures;
+        failures.add(error);
+        if (folderReady)
+            failures.attempt([&] { DiscardWorkingCopies(StorePath + folder); });
+        releaseElementState();
+        if (IsNewComponent)
+            failures.attempt([&] { removeUnregisteredComponent(name); });
         ShowPage(PageSettings);
-        throw;
+        failures.throwIfAny();
     }
+    clearSelection();
+}
 
+// Steps of Next after the component folder is in place: the working script, the working copies,
+// the version stamp, the tree and preview, and the registration of a new component. False when
+// the element script is refused.
+bool TFormKVMain::openElementPage(const QString &folder)
+{
     SettingsChanged = false;
+    TFrame2 *header = elementHeader;
     ProcessingFrame(PageElements, header);
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
     WorkingScript.clear();
@@ -319,9 +341,10 @@ void TFormKVMain::Button7Click()
     } else if (QFileInfo(ResolveCase(scriptPath)).isFile()) {
         const QString offending = CheckElementScript(scriptPath);
         if (!offending.isEmpty()) {
-            refuse(QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
-                   + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."));
-            return;
+            freeElementPage();
+            refuseSettings(QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
+                           + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."));
+            return false;
         }
         const LineList script = LoadLines(scriptPath);
         WorkingScript = script.lines;
@@ -340,6 +363,9 @@ void TFormKVMain::Button7Click()
     ComponentPath = StorePath + folder;
     MakeWorkingCopies(ComponentPath);
     WriteVersionRequires(ComponentPath);
+    // A new component is registered only once its empty element script is written.
+    if (IsNewComponent)
+        WriteFileAtomic(scriptPath, QByteArray());
 
     ReadStoredIncrements = true;
     ComponentFolderName = folder;
@@ -352,7 +378,47 @@ void TFormKVMain::Button7Click()
         ListBox1->setCurrentRow(ListBox1->count() - 1);
         IsNewComponent = false;
         OpenedFolderName = folder;
-        WriteFileAtomic(scriptPath, QByteArray());
     }
-    clearSelection();
+    return true;
+}
+
+// Save as new: the whole component folder is copied and the copy gets the new settings. A copy
+// that fails part-way is removed again, so that a retry does not meet a half-made component.
+void TFormKVMain::copyComponent(const QString &from, const QString &to, const ComponentSettings &settings)
+{
+    const QString target = StorePath + to;
+    try {
+        QString failure;
+        if (!CopyFolderContents(ResolveCase(StorePath + from), target, false, &failure))
+            throw StoreError(QStringLiteral("Не удалось скопировать компонент \"%1\" в \"%2\": %3")
+                                 .arg(from, to, failure));
+        SaveInfoIni(target, settings, ForumName);
+    } catch (const StoreError &error) {
+        DeleteFolder(target);
+        if (QFileInfo::exists(target))
+            throw StoreError(error.text() + QStringLiteral("\r\n\r\nНе удалось удалить неполную копию \"%1\"; удалите "
+                                                           "её вручную.")
+                                                .arg(QDir::toNativeSeparators(target)));
+        throw;
+    }
+}
+
+// The element page's state, released: preview, tree, lists and the working script.
+void TFormKVMain::releaseElementState()
+{
+    freeElementPage();
+    PendingFolderDeletions.clear();
+    PendingSteps.clear();
+    WorkingScript.clear();
+}
+
+// A new component whose Next failed before it was registered: its folder, made by this Next, goes
+// again, so that the next try starts as the first did.
+void TFormKVMain::removeUnregisteredComponent(const QString &folder)
+{
+    const QString path = StorePath + folder;
+    DeleteFolder(path);
+    if (QFileInfo(ResolveCase(path)).isDir())
+        throw StoreError(QStringLiteral("Не удалось удалить папку нового компонента \"%1\"; удалите её вручную.")
+                             .arg(QDir::toNativeSeparators(path)));
 }

@@ -230,6 +230,14 @@ private:
     bool aboutLinkEvent(QObject *watched, QEvent *event);
     // Refusals of the settings page's Next: a warning, then the settings page again.
     void refuseSettings(const QString &warning);
+    // The settings page's Next once the component folder is in place; false when it refused.
+    bool openElementPage(const QString &folder);
+    // Save as new: copies a component folder and writes the copy's settings, or leaves no copy.
+    void copyComponent(const QString &from, const QString &to, const ComponentSettings &settings);
+    // Releases the element page's preview, tree, lists and working script.
+    void releaseElementState();
+    // Deletes the folder of a new component whose Next failed before it was registered.
+    void removeUnregisteredComponent(const QString &folder);
 
     TFrame2 *elementHeader = nullptr;
     PreviewBehaviour *behaviour = nullptr;

@@ -4,6 +4,7 @@
 #include "Numbers.h"
 #include "FileIo.h"
 #include "Paths.h"
+#include "StoreError.h"
 
 #include <QFileInfo>
 
@@ -203,11 +204,15 @@ void MakeWorkingCopies(const QString &componentPath)
     static const QList<AttributeFile> order = {AttributeFile::RequiresDll, AttributeFile::DependGroups,
                                                AttributeFile::ComboboxList, AttributeFile::Hints,
                                                AttributeFile::Alignment};
+    StoreErrorList failures;
     for (const AttributeFile file : order) {
-        const QString working = AttributeFilePath(componentPath, file, AttributeForm::Working);
-        RemoveFileIfExists(working);
-        SaveLines(working, LoadAttributeLines(AttributeFilePath(componentPath, file, AttributeForm::Committed)));
+        failures.attempt([&] {
+            const QString working = AttributeFilePath(componentPath, file, AttributeForm::Working);
+            RemoveFileIfExists(working);
+            SaveLines(working, LoadAttributeLines(AttributeFilePath(componentPath, file, AttributeForm::Committed)));
+        });
     }
+    failures.throwIfAny();
 }
 
 void CommitWorkingCopies(const QString &componentPath)
@@ -218,10 +223,9 @@ void CommitWorkingCopies(const QString &componentPath)
         // cost the component its committed file: keep that one as it is.
         if (!fileExists(working))
             continue;
-        // The committed file is replaced atomically before the working copy goes, so an
-        // interruption leaves either the old or the new committed file, never none.
+        // Each committed file is replaced atomically; the working copies stay, so a failure part-way
+        // leaves the element page's work whole and a later commit writes every file again.
         SaveLines(AttributeFilePath(componentPath, file, AttributeForm::Committed), LoadLines(working));
-        RemoveFileIfExists(working);
     }
 }
 
@@ -230,8 +234,10 @@ void DiscardWorkingCopies(const QString &componentPath)
     static const QList<AttributeFile> order = {AttributeFile::DependGroups, AttributeFile::ComboboxList,
                                                AttributeFile::RequiresDll, AttributeFile::Hints,
                                                AttributeFile::Alignment};
+    StoreErrorList failures;
     for (const AttributeFile file : order)
-        RemoveFileIfExists(AttributeFilePath(componentPath, file, AttributeForm::Working));
+        failures.attempt([&] { RemoveFileIfExists(AttributeFilePath(componentPath, file, AttributeForm::Working)); });
+    failures.throwIfAny();
 }
 
 // ---- Typed attributes ----

@@ -114,13 +114,16 @@ bool RemoveEntryFromFile(const QString &path, const QString &id, int valueLineCo
 
 // Opening the element page: for each file, deletes a stale working copy and writes a new one with
 // the committed file's lines in its encoding (an empty file when there is no committed file).
+// Every file is tried; one StoreError then names each that failed.
 void MakeWorkingCopies(const QString &componentPath);
 
-// The element page's Next: each existing working copy replaces its committed file and is deleted.
-// A missing working copy leaves its committed file as it is.
+// The element page's Next: each existing working copy replaces its committed file. The working
+// copies stay: the caller discards them once everything else of the commit is written. A missing
+// working copy leaves its committed file as it is.
 void CommitWorkingCopies(const QString &componentPath);
 
-// Leaving the element page without saving: deletes every working copy that exists.
+// Deletes every working copy that exists: after a commit, or when leaving the element page without
+// saving. Every file is tried; one StoreError then names each that could not be deleted.
 void DiscardWorkingCopies(const QString &componentPath);
 
 // ---- Typed attributes of one element, read from the lines of the matching file ----

@@ -77,17 +77,32 @@ bool isInside(const QString &path, const QString &folder)
     return p.compare(f, cs) == 0 || p.startsWith(joinPath(f, QString()), cs);
 }
 
+// Records the first failure of a copy (the file and the system's reason) and answers false.
+bool copyFailed(QString *failure, const QString &path, const QString &reason)
+{
+    if (failure && failure->isEmpty())
+        *failure = QStringLiteral("\"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    return false;
+}
+
+// A plain file copy that never overwrites; a failure is recorded with the system's reason.
+bool copyFile(const QString &source, const QString &target, QString *failure)
+{
+    QFile file(source);
+    return file.copy(target) || copyFailed(failure, target, file.errorString());
+}
+
 // Copies one file over whatever file or link has its name. The new copy is made beside the old
 // file first, so a copy that fails leaves the old file as it was.
-bool copyFileReplacing(const QString &source, const QString &target)
+bool copyFileReplacing(const QString &source, const QString &target, QString *failure)
 {
     if (!WriteAllowed(target))
-        return false;
+        return copyFailed(failure, target, QStringLiteral("Permission denied"));
     const QFileInfo existing(target);
     if (!existsOrIsLink(existing))
-        return QFile::copy(source, target);
+        return copyFile(source, target, failure);
     if (existing.isDir() && !isLink(existing))
-        return false;
+        return copyFailed(failure, target, QStringLiteral("по этому пути находится папка"));
 
     QString temporary;
     for (int n = 1;; ++n) {
@@ -95,40 +110,48 @@ bool copyFileReplacing(const QString &source, const QString &target)
         if (!existsOrIsLink(QFileInfo(temporary)))
             break;
     }
-    if (!QFile::copy(source, temporary))
+    if (!copyFile(source, temporary, failure))
         return false;
     bool removed;
+    QString reason;
     if (isLink(existing)) {
         removed = removeLink(target);
     } else {
         makeWritable(target);
-        removed = QFile::remove(target);
+        QFile old(target);
+        removed = old.remove();
+        reason = old.errorString();
     }
-    if (!removed || !QFile::rename(temporary, target)) {
+    QFile copy(temporary);
+    if (!removed || !copy.rename(target)) {
+        if (removed)
+            reason = copy.errorString();
         makeWritable(temporary);
         QFile::remove(temporary);
-        return false;
+        return copyFailed(failure, target, reason);
     }
     return true;
 }
 
 // Copies a folder tree into target (created when missing). Links inside are skipped.
-bool copyTree(const QString &source, const QString &target)
+bool copyTree(const QString &source, const QString &target, QString *failure)
 {
     const QFileInfo targetInfo(target);
     if (isLink(targetInfo))
-        return false; // never write through a link of the target tree
-    if (!QDir().mkpath(target) || !QFileInfo(target).isDir() || !QFileInfo(source).isReadable())
-        return false;
+        return copyFailed(failure, target, QStringLiteral("это ссылка")); // never write through a link of the target tree
+    if (!QDir().mkpath(target) || !QFileInfo(target).isDir())
+        return copyFailed(failure, target, qt_error_string());
+    if (!QFileInfo(source).isReadable())
+        return copyFailed(failure, source, QStringLiteral("Permission denied"));
     bool ok = true;
     for (const QFileInfo &entry : entriesOf(source)) {
         if (isLink(entry))
             continue;
         const QString to = joinPath(target, entry.fileName());
         if (entry.isDir())
-            ok = copyTree(entry.filePath(), to) && ok;
+            ok = copyTree(entry.filePath(), to, failure) && ok;
         else if (entry.isFile())
-            ok = copyFileReplacing(entry.filePath(), to) && ok;
+            ok = copyFileReplacing(entry.filePath(), to, failure) && ok;
     }
     return ok;
 }
@@ -191,12 +214,12 @@ void CreateFolderPath(const QString &folder)
                          .arg(QDir::toNativeSeparators(folder), reason));
 }
 
-bool CopyFolder(const QString &source, const QString &target)
+bool CopyFolder(const QString &source, const QString &target, QString *failure)
 {
     const QString from = withoutTrailingSeparators(source);
     const QFileInfo sourceInfo(from);
     if (from.isEmpty() || target.isEmpty() || !sourceInfo.exists())
-        return false;
+        return copyFailed(failure, from, QStringLiteral("No such file or directory"));
     // An existing folder receives the source under its own name. A link named as the target is
     // not entered (a target named with a final separator is the caller's folder and is entered).
     const QFileInfo targetInfo(target);
@@ -205,16 +228,16 @@ bool CopyFolder(const QString &source, const QString &target)
                                   : withoutTrailingSeparators(target);
     if (sourceInfo.isDir()) {
         if (isInside(to, from))
-            return false; // a folder cannot be copied into itself
-        return copyTree(from, to);
+            return copyFailed(failure, to, QStringLiteral("папка не может быть скопирована в саму себя"));
+        return copyTree(from, to, failure);
     }
     if (!QDir().mkpath(QFileInfo(to).absolutePath()))
-        return false;
-    return copyFileReplacing(from, to);
+        return copyFailed(failure, to, qt_error_string());
+    return copyFileReplacing(from, to, failure);
 }
 
 bool CopyFileToFolder(const QString &source, const QString &folder, const QString &name,
-                      bool failIfExists)
+                      bool failIfExists, QString *failure)
 {
     QString target = folder.isEmpty() ? folder : WithTrailingSeparator(folder);
     target = ResolveCase(target);
@@ -223,7 +246,8 @@ bool CopyFileToFolder(const QString &source, const QString &folder, const QStrin
         target += QLatin1Char('/');
     const QString destination = ResolveCase(target + name);
 
-    bool arrived = CopyFolder(source, destination);
+    QString firstFailure;
+    bool arrived = CopyFolder(source, destination, &firstFailure);
     if (!QFileInfo(destination).isFile()) {
         // No file under that name yet: try a plain file copy, which never overwrites.
         const bool blocked = failIfExists && existsOrIsLink(QFileInfo(destination));
@@ -232,10 +256,16 @@ bool CopyFileToFolder(const QString &source, const QString &folder, const QStrin
         if (!name.isEmpty() && QFileInfo(source).isFile())
             arrived = copied;
     }
+    if (!arrived) {
+        if (firstFailure.isEmpty())
+            copyFailed(failure, destination, QStringLiteral("файл не скопирован"));
+        else if (failure && failure->isEmpty())
+            *failure = firstFailure;
+    }
     return arrived;
 }
 
-bool CopyFolderContents(const QString &source, const QString &target, bool failIfExists)
+bool CopyFolderContents(const QString &source, const QString &target, bool failIfExists, QString *failure)
 {
     if (target.isEmpty())
         CreateFolderPath(target); // refuses: an empty target would mean the file system's root
@@ -250,9 +280,9 @@ bool CopyFolderContents(const QString &source, const QString &target, bool failI
             continue;
         const QString path = joinPath(from, entry.fileName());
         if (entry.isDir())
-            ok = CopyFileToFolder(path, to, QString(), failIfExists) && ok;
+            ok = CopyFileToFolder(path, to, QString(), failIfExists, failure) && ok;
         else if (entry.isFile())
-            ok = CopyFileToFolder(path, to, entry.fileName(), failIfExists) && ok;
+            ok = CopyFileToFolder(path, to, entry.fileName(), failIfExists, failure) && ok;
     }
     return ok;
 }

@@ -27,20 +27,22 @@ void CreateFolderPath(const QString &folder);
 // Copies a file or a whole folder, overwriting files and creating folders as needed. A source
 // copied to an existing folder lands inside it under its own name; otherwise the target path is
 // the name of the copy. Refuses to copy a folder into itself. True when everything was copied.
-bool CopyFolder(const QString &source, const QString &target);
+// failure, when given and still empty, receives the first file that failed and the system's reason.
+bool CopyFolder(const QString &source, const QString &target, QString *failure = nullptr);
 
 // Copies a file (or, with an empty name, a file or folder under its own name) into a folder,
 // creating the folder first (throws StoreError when it cannot be created). An existing file of
 // that name is replaced; failIfExists only stops the plain-copy fallback, which never replaces
-// anything anyway. True only when the copy really arrived.
+// anything anyway. True only when the copy really arrived; failure as for CopyFolder.
 bool CopyFileToFolder(const QString &source, const QString &folder, const QString &name,
-                      bool failIfExists);
+                      bool failIfExists, QString *failure = nullptr);
 
 // Copies every entry of the source folder, hidden and read-only ones included, into the target
 // folder, which is created with its parents (throws StoreError when it cannot be). Files of the
 // same name are overwritten, other files of the target are kept; a missing source copies nothing.
-// True when every entry was copied.
-bool CopyFolderContents(const QString &source, const QString &target, bool failIfExists);
+// True when every entry was copied; failure as for CopyFolder.
+bool CopyFolderContents(const QString &source, const QString &target, bool failIfExists,
+                        QString *failure = nullptr);
 
 // Deletes a folder with all its content, hidden and read-only files included. betweenFolders,
 // when given, runs before each subfolder is entered (the window repaints there). Never reports a

@@ -2,6 +2,7 @@
 #include "WorkflowFixture.h"
 
 #include "EditingParts.h"
+#include "FileIo.h"
 #include "FrameTIRNOPanel.h"
 #include "InfoIni.h"
 
@@ -150,6 +151,50 @@ private slots:
         QCOMPARE(ReadInfoIni(f.store() + renamed + "/info.ini").author, QStringLiteral("Other"));
         QCOMPARE(f.window->ListBox1->selectedItems().value(0)->text(), renamed);
         QCOMPARE(f.window->OpenedFolderName, renamed);
+    }
+
+    // A save as new whose copy fails part-way names the file and the reason, leaves no half-made
+    // copy and registers nothing, so that the retry succeeds.
+    void failedCopyLeavesNothingBehind()
+    {
+        WorkflowFixture f;
+        f.open(kTanks);
+        f.window->LabeledEdit4->setText(QStringLiteral("Other"));
+        const QString copy = QStringLiteral("1_7_Other_Heavy_Tanks");
+        SetWriteFailureHook([&](const QString &path) { return path.contains(copy) && path.endsWith("Hints.ini"); });
+        f.answers = {AnswerYes};
+        f.window->Button7->click();
+        SetWriteFailureHook({});
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
+        QVERIFY2(f.lastMessage().contains("Hints.ini") && f.lastMessage().contains("Permission denied"),
+                 qPrintable(f.lastMessage()));
+        QVERIFY(!exists(f.store() + copy));
+        QVERIFY(f.window->ListBox1->findItems(copy, Qt::MatchExactly).isEmpty());
+        QCOMPARE(f.window->OpenedFolderName, kTanks);
+
+        f.answers = {AnswerYes};
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
+        QVERIFY(exists(f.store() + copy + "/Hints.ini"));
+    }
+
+    // A component folder renamed by hand no longer agrees with its info.ini: Next renames the folder
+    // that was opened to the name its settings give.
+    void handRenamedComponentOpens()
+    {
+        WorkflowFixture f;
+        const QString handNamed = QStringLiteral("1_7_Renamed_By_Hand");
+        QVERIFY(QDir().rename(f.store() + kTanks, f.store() + handNamed));
+        f.open(handNamed);
+        f.answers = {AnswerNo};
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
+        QVERIFY(f.messages.size() == 1);  // the create-new question only
+        QVERIFY(exists(f.store() + kTanks + "/Tirno.ini"));
+        QVERIFY(!exists(f.store() + handNamed));
+        QCOMPARE(f.window->ListBox1->selectedItems().value(0)->text(), kTanks);
+        QVERIFY(!f.window->NodeTexts.isEmpty());
     }
 
     void renameOntoAnExistingComponentIsRefused()

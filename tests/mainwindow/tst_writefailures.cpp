@@ -1,6 +1,6 @@
 // Every write of the main commands failed in turn: the failure is shown, naming its file, and no
 // file is left half-written.
-#include "WorkflowFixture.h"
+#include "EditingFixture.h"
 #include "WriteFailures.h"
 
 #include "UnitInfoUnitFormE.h"
@@ -36,6 +36,46 @@ QString openElementPage(std::unique_ptr<WorkflowFixture> &f)
     f->window->Button7->click();
     f->messages.clear();
     return f->store();
+}
+
+// Changes an element's Russian hint through the edit page, as the author does.
+void editHint(EditingFixture &f, const QString &id, const QString &hint)
+{
+    f.select(id);
+    f.w().Button12->click();
+    QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageEditElement));
+    f.w().LabeledEdit27->setText(hint);
+    f.w().Button17->click();
+    QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
+}
+
+// How many writes and deletions an action makes when none fails.
+int countWrites(const std::function<void()> &action)
+{
+    int writes = 0;
+    SetWriteFailureHook([&](const QString &) {
+        ++writes;
+        return false;
+    });
+    action();
+    SetWriteFailureHook({});
+    return writes;
+}
+
+// Runs an action with exactly its n-th write failing; returns the file that failed.
+QString failingWrite(int n, const std::function<void()> &action)
+{
+    QString failed;
+    int count = 0;
+    SetWriteFailureHook([&](const QString &path) {
+        if (++count != n)
+            return false;
+        failed = path;
+        return true;
+    });
+    action();
+    SetWriteFailureHook({});
+    return failed;
 }
 
 } // namespace
@@ -77,6 +117,107 @@ private slots:
                 f->window->Button8->click();
                 return errorsOf(f->messages);
             });
+    }
+
+    // A commit that fails at any write, then more editing and a commit that succeeds: every file
+    // ends as the same edits committed without the failure. No element loses its attributes.
+    void commitFailsThenSucceeds()
+    {
+        auto editAndCommit = [](EditingFixture &f, bool failFirst, int failing, QString *failed) {
+            editHint(f, QStringLiteral("4"), QStringLiteral("Первая правка"));
+            if (failFirst) {
+                *failed = failingWrite(failing, [&] { f.w().Button8->click(); });
+                // The error was shown; the commit either stopped on the element page or, with only
+                // a working copy left undeleted, reached the folders page.
+                QVERIFY2(!errorsOf(f.messages).isEmpty(), qPrintable(*failed));
+                if (f.w().CurrentPage() == TFormKVMain::PageFolders)
+                    f.w().Button32->click();
+                QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
+                f.messages.clear();
+            }
+            editHint(f, QStringLiteral("2"), QStringLiteral("Вторая правка"));
+            f.w().Button8->click();
+            QVERIFY2(errorsOf(f.messages).isEmpty(), qPrintable(errorsOf(f.messages).join('\n')));
+            QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
+        };
+
+        EditingFixture clean(kTanks);
+        editAndCommit(clean, false, 0, nullptr);
+        const WriteFailureRun::Files expected = WriteFailureRun::snapshot(clean.store());
+
+        int writes = 0;
+        {
+            EditingFixture counting(kTanks);
+            editHint(counting, QStringLiteral("4"), QStringLiteral("Первая правка"));
+            writes = countWrites([&] { counting.w().Button8->click(); });
+        }
+        QVERIFY(writes > 5);
+        for (int failing = 1; failing <= writes; ++failing) {
+            EditingFixture f(kTanks);
+            QString failed;
+            editAndCommit(f, true, failing, &failed);
+            QVERIFY2(WriteFailureRun::snapshot(f.store()) == expected,
+                     qPrintable(QStringLiteral("write %1 (%2) failed: the commit after it differs").arg(failing).arg(failed)));
+        }
+    }
+
+    // The settings page's Next failing at any write returns to the settings page as it was, with
+    // nothing of the element page left; the next try succeeds as if nothing had happened. For an
+    // existing component and for a new one.
+    void settingsNextFailsThenSucceeds_data()
+    {
+        QTest::addColumn<bool>("newComponent");
+        QTest::newRow("existing component") << false;
+        QTest::newRow("new component") << true;
+    }
+    void settingsNextFailsThenSucceeds()
+    {
+        QFETCH(bool, newComponent);
+        auto prepare = [&](EditingFixture &f) {
+            if (newComponent) {
+                f.window->Button1->click();
+                f.window->LabeledEdit1->setText(QStringLiteral("Light Tanks"));
+                f.window->LabeledEdit2->setText(QStringLiteral("Лёгкие танки"));
+                f.window->LabeledEdit4->setText(QStringLiteral("Ivan"));
+            } else {
+                f.open(kTanks);
+            }
+            f.messages.clear();
+        };
+        auto next = [](EditingFixture &f) {
+            f.answers = {AnswerNo, AnswerNo};
+            f.window->Button7->click();
+        };
+
+        EditingFixture clean;
+        prepare(clean);
+        const int writes = countWrites([&] { next(clean); });
+        QCOMPARE(clean.w().CurrentPage(), int(TFormKVMain::PageElements));
+        const WriteFailureRun::Files expected = WriteFailureRun::snapshot(clean.store());
+
+        for (int failing = 1; failing <= writes; ++failing) {
+            EditingFixture f;
+            prepare(f);
+            const WriteFailureRun::Files before = WriteFailureRun::snapshot(f.store());
+            const QString failed = failingWrite(failing, [&] { next(f); });
+            const QString context = QStringLiteral("write %1 (%2)").arg(failing).arg(failed);
+            TFormKVMain &w = f.w();
+            QVERIFY2(errorsOf(f.messages).value(0).contains(QFileInfo(failed).fileName()), qPrintable(context));
+            QVERIFY2(w.CurrentPage() == TFormKVMain::PageSettings, qPrintable(context));
+            QCOMPARE(w.LabeledEdit1->text(), newComponent ? QStringLiteral("Light Tanks") : QStringLiteral("Heavy Tanks"));
+            QCOMPARE(w.TreeView1->topLevelItemCount(), 0);
+            QVERIFY(w.WorkingScript.isEmpty());
+            QCOMPARE(w.IsNewComponent, newComponent);
+            QVERIFY2(WriteFailureRun::snapshot(f.store()).keys().filter(".temp").isEmpty(), qPrintable(context));
+            if (newComponent)
+                QVERIFY2(WriteFailureRun::snapshot(f.store()) == before, qPrintable(context));
+
+            f.messages.clear();
+            next(f);
+            QVERIFY2(errorsOf(f.messages).isEmpty(), qPrintable(context));
+            QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+            QVERIFY2(WriteFailureRun::snapshot(f.store()) == expected, qPrintable(context));
+        }
     }
 
     void screenshot()

@@ -45,8 +45,10 @@ private slots:
     void commitWorkingCopies();
     void commitKeepsIniWhenWorkingCopyMissing();
     void commitFailureKeepsBothFiles();
+    void commitFailurePartWayKeepsEveryWorkingCopy();
     void commitWritesOverCaseVariant();
     void discardWorkingCopies();
+    void workingCopyFailuresTryEveryFile();
 
     void readIncrementStep_data();
     void readIncrementStep();
@@ -339,10 +341,12 @@ void TestAttributeFiles::commitWorkingCopies()
              kUtf8Mark + QStringLiteral("ID=1\r\nрус\r\neng\r\nID=2\r\nдва\r\ntwo\r\n").toUtf8());
     QCOMPARE(ReadRaw(attributePath(c, AttributeFile::ComboboxList, AttributeForm::Committed)),
              AnsiFile({"ID=4", "1"}));
-    // Files that had no entries are committed as empty files, and no working copy is left.
+    // Files that had no entries are committed as empty files; the working copies stay until the
+    // caller discards them.
     QVERIFY(QFileInfo::exists(attributePath(c, AttributeFile::Alignment, AttributeForm::Committed)));
     for (const AttributeFile file : AllAttributeFiles())
-        QVERIFY(!QFileInfo::exists(attributePath(c, file, AttributeForm::Working)));
+        QCOMPARE(ReadRaw(attributePath(c, file, AttributeForm::Working)),
+                 ReadRaw(attributePath(c, file, AttributeForm::Committed)));
 }
 
 void TestAttributeFiles::commitKeepsIniWhenWorkingCopyMissing()
@@ -359,7 +363,6 @@ void TestAttributeFiles::commitKeepsIniWhenWorkingCopyMissing()
 
     QCOMPARE(ReadRaw(hintsIni), AnsiFile({"ID=1", "старый", "old"}));
     QCOMPARE(ReadRaw(alignIni), AnsiFile({"ID=2", "3"}));
-    QVERIFY(!QFileInfo::exists(attributePath(c, AttributeFile::Alignment, AttributeForm::Working)));
 }
 
 void TestAttributeFiles::commitFailureKeepsBothFiles()
@@ -377,6 +380,24 @@ void TestAttributeFiles::commitFailureKeepsBothFiles()
     QCOMPARE(ReadRaw(temp), AnsiFile({"ID=1", "c", "d"}));
 }
 
+void TestAttributeFiles::commitFailurePartWayKeepsEveryWorkingCopy()
+{
+    QTemporaryDir dir;
+    const QString c = dir.path();
+    MakeWorkingCopies(c);
+    for (const AttributeFile file : AllAttributeFiles())
+        AppendEntryToFile(attributePath(c, file, AttributeForm::Working), "7",
+                          QStringList(AttributeValueLineCount(file), QStringLiteral("1")));
+    // "Hints" is committed first; the second file fails.
+    SetWriteFailureHook([](const QString &path) { return path.endsWith("Alignment.ini"); });
+
+    QVERIFY_THROWS_EXCEPTION(StoreError, CommitWorkingCopies(c));
+    SetWriteFailureHook({});
+    for (const AttributeFile file : AllAttributeFiles())
+        QVERIFY(FindEntryInFile(attributePath(c, file, AttributeForm::Working), "7", AttributeValueLineCount(file)).found());
+    QVERIFY(FindEntryInFile(attributePath(c, AttributeFile::Hints, AttributeForm::Committed), "7", 2).found());
+}
+
 void TestAttributeFiles::commitWritesOverCaseVariant()
 {
     QTemporaryDir dir;
@@ -386,7 +407,7 @@ void TestAttributeFiles::commitWritesOverCaseVariant()
 
     CommitWorkingCopies(c);
 
-    QCOMPARE(QDir(c).entryList(QDir::Files), QStringList{"hints.INI"});
+    QCOMPARE(QDir(c).entryList({"*.ini", "*.INI"}, QDir::Files), QStringList{"hints.INI"});
     QCOMPARE(ReadRaw(c + "/hints.INI"), AnsiFile({"ID=1", "c", "d"}));
 }
 
@@ -403,6 +424,35 @@ void TestAttributeFiles::discardWorkingCopies()
     QCOMPARE(QDir(c).entryList(QDir::Files), QStringList{"Hints.ini"});
     QCOMPARE(ReadRaw(attributePath(c, AttributeFile::Hints, AttributeForm::Committed)), AnsiFile({"ID=1", "a", "b"}));
     DiscardWorkingCopies(c); // nothing left to delete: no error
+}
+
+// A working copy that cannot be deleted (or written) stops none of the others; the one error names
+// every file that failed.
+void TestAttributeFiles::workingCopyFailuresTryEveryFile()
+{
+    QTemporaryDir dir;
+    const QString c = dir.path();
+    MakeWorkingCopies(c);
+    auto failing = [](const QString &path) { return path.endsWith("Depend_groups.temp") || path.endsWith("Hints.temp"); };
+    SetWriteFailureHook(failing);
+    QString text;
+    try {
+        DiscardWorkingCopies(c);
+    } catch (const StoreError &error) {
+        text = error.text();
+    }
+    QVERIFY(text.contains("Depend_groups.temp") && text.contains("Hints.temp"));
+    QCOMPARE(QDir(c).entryList(QDir::Files), (QStringList{"Depend_groups.temp", "Hints.temp"}));
+
+    text.clear();
+    try {
+        MakeWorkingCopies(c);
+    } catch (const StoreError &error) {
+        text = error.text();
+    }
+    SetWriteFailureHook({});
+    QVERIFY(text.contains("Depend_groups.temp") && text.contains("Hints.temp"));
+    QCOMPARE(QDir(c).entryList(QDir::Files).size(), 5);
 }
 
 void TestAttributeFiles::readIncrementStep_data()
