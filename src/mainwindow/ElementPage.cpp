@@ -167,6 +167,7 @@ void TFormKVMain::Button9Click()
     WorkingScript.clear();
     ReenterFromFolders = false;
     UnSelectElements();
+    componentLock.release();
     DiscardWorkingCopies(ComponentPath);
 }
 

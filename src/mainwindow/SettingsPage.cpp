@@ -199,6 +199,7 @@ void TFormKVMain::CheckINFOINI()
 
 void TFormKVMain::refuseSettings(const QString &warning)
 {
+    componentLock.release();
     MessageDialog(this, warning, Texts::CaptionWarning, ButtonsOk, kWarning);
     ShowPage(PageSettings);
 }
@@ -264,6 +265,24 @@ void TFormKVMain::Button7Click()
 
     const QString name = FolderNameFromFields();
     const ComponentSettings settings = SettingsFromFields();
+
+    // One editor per component: the component being opened is held before anything is written,
+    // and a new name it moves or is copied to is held before the folder gets there.
+    LockHolder holder;
+    if (!componentLock.acquire(StorePath + (IsNewComponent ? name : openedFolder), &holder))
+        return refuse(QStringLiteral("Этот компонент уже открыт в другом окне редактора.\r\n\r\nТам он открыт "
+                                     "редактором на компьютере \"%1\" (номер процесса %2).")
+                          .arg(holder.host)
+                          .arg(holder.pid));
+    ComponentLock targetLock;
+    auto targetTaken = [&] {
+        return !componentLock.holds(StorePath + name) && !targetLock.acquire(StorePath + name);
+    };
+    auto moveLockToTarget = [&] {
+        if (!componentLock.holds(StorePath + name))
+            componentLock = std::move(targetLock);
+    };
+
     bool folderReady = false;  // the component folder is in place and its info.ini written
     try {
         if (IsNewComponent) {
@@ -272,7 +291,10 @@ void TFormKVMain::Button7Click()
             CreateFolderPath(StorePath + name);
             SaveInfoIni(StorePath + name, settings, ForumName);
         } else if (ReenterFromFolders) {
+            if (targetTaken())
+                return refuse(exists);
             renameFolder(openedFolder, name);
+            moveLockToTarget();
             SaveInfoIni(StorePath + name, settings, ForumName);
         } else if (MessageDialog(this,
                                  QStringLiteral("Создать новый внешний компонент?\r\n\r\nЕсли Вы нажмете \"Нет\", то "
@@ -282,18 +304,20 @@ void TFormKVMain::Button7Click()
             if (OpenedFolderName == name)
                 return refuse(QStringLiteral("Имя нового компонента не отличается от старого!\r\n\r\nИзмените "
                                              "\"Название компонента по английски\", чтобы создать новый внешний компонент."));
-            if (folderExists(name))
+            if (folderExists(name) || targetTaken())
                 return refuse(exists);
             copyComponent(openedFolder, name, settings);
+            moveLockToTarget();
             folder = name;
             // The copy is a component of its own: the list keeps the original and selects the copy.
             ListBox1->addItem(name);
             ListBox1->setCurrentRow(ListBox1->count() - 1);
             OpenedFolderName = name;
         } else {
-            if (name != OpenedFolderName && folderExists(name))
+            if ((name != OpenedFolderName && folderExists(name)) || targetTaken())
                 return refuse(exists);
             renameFolder(openedFolder, name);
+            moveLockToTarget();
             // The list follows the folder on disk as soon as it has moved.
             folder = name;
             if (QListWidgetItem *item = ListBox1->selectedItems().value(0))
@@ -315,6 +339,7 @@ void TFormKVMain::Button7Click()
         releaseElementState();
         if (IsNewComponent)
             failures.attempt([&] { removeUnregisteredComponent(name); });
+        componentLock.release();
         ShowPage(PageSettings);
         failures.throwIfAny();
     }

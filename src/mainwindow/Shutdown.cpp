@@ -39,5 +39,6 @@ bool TFormKVMain::FormCloseQuery()
             MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
         }
     }
+    componentLock.release();
     return true;
 }

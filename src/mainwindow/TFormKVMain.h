@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttributeFiles.h"
+#include "ComponentLock.h"
 #include "ElementTreeBuild.h"
 #include "InfoIni.h"
 #include "TextFiles.h"
@@ -240,6 +241,7 @@ private:
     void removeUnregisteredComponent(const QString &folder);
 
     TFrame2 *elementHeader = nullptr;
+    ComponentLock componentLock;  // the component open for editing, held against other editors
     PreviewBehaviour *behaviour = nullptr;
 
 public:
