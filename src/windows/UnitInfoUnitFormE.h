@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnitInfo.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ class QTextEdit;
 constexpr int DescriptionWrapWidth = 345;
 
 // The most lines the Russian description may show.
-constexpr int DescriptionMaxLines = 15;
+constexpr int DescriptionMaxLines = UnitDescriptionMaxLines;
 
 // The warning shown when the Russian description shows more than DescriptionMaxLines lines.
 inline const QString DescriptionTooLongWarning =
