@@ -38,6 +38,12 @@ QString aboutElement(const QString &id, const QString &text)
     return text.isEmpty() ? text : text.left(1).toUpper() + text.mid(1);
 }
 
+// A folder as an absolute, clean path with "/" separators and no trailing one.
+QString absoluteFolder(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
+}
+
 // The entries of one folder, looked up ignoring letter case as the generator's platform does.
 class FolderListing
 {
@@ -85,10 +91,8 @@ class ComponentChecker
 {
 public:
     ComponentChecker(const QString &componentPath, const ComponentCheckOptions &options)
-        : m_path(QDir::fromNativeSeparators(componentPath)), m_options(options), m_working(options.working)
+        : m_path(absoluteFolder(componentPath)), m_options(options), m_working(options.working)
     {
-        while (m_path.size() > 1 && m_path.endsWith(QLatin1Char('/')))
-            m_path.chop(1);
     }
 
     QList<CheckFinding> run()
@@ -527,7 +531,7 @@ private:
         if (!m_working)
             checkSubfolders(folder, id);
         if (element.code == 1 || element.code == 2 || element.code == 6) {
-            checkScreenshots(listing, folder, id);
+            checkScreenshots(listing, id);
             checkUnitDescription(listing, id);
         }
         if (valueEditor)
@@ -572,18 +576,21 @@ private:
                                      .arg(shown.join(QStringLiteral(", ")))));
     }
 
-    void checkScreenshots(const FolderListing &listing, const QString &folder, const QString &id)
+    void checkScreenshots(const FolderListing &listing, const QString &id)
     {
         const QString main = listing.path(QStringLiteral("screenshot.jpg"));
         const QString english = listing.path(QStringLiteral("eng_screenshot.jpg"));
         for (const QString &path : {main, english}) {
             if (path.isEmpty())
                 continue;
-            const JpegHeaderInfo info = ReadJpegFileHeader(path);
+            const std::optional<QByteArray> bytes = read(path);
+            if (!bytes)
+                continue;
+            const JpegHeaderInfo info = ReadJpegHeader(*bytes);
             const QString name = QFileInfo(path).fileName();
             if (!info.size) {
-                error(path, 0, id, aboutElement(id, QStringLiteral("скриншот %1 не является рисунком JPEG (%2).")
-                                                        .arg(name, jpegReason(info.error))));
+                error(path, 0, id, aboutElement(id, QStringLiteral("скриншот %1 не является рисунком JPEG: %2.")
+                                                        .arg(name, info.error)));
                 continue;
             }
             const int w = info.size->width(), h = info.size->height();
@@ -615,14 +622,6 @@ private:
             warning(english, 0, id,
                     aboutElement(id, QStringLiteral("есть \"английский\" скриншот, но нет основного: \"английский\" "
                                                     "не будет показан.")));
-        Q_UNUSED(folder);
-    }
-
-    // The reader's reason without the file name it starts with.
-    static QString jpegReason(const QString &error)
-    {
-        const qsizetype colon = error.lastIndexOf(QLatin1String("\": "));
-        return colon < 0 ? error : error.mid(colon + 3);
     }
 
     void checkUnitDescription(const FolderListing &listing, const QString &id)
@@ -713,9 +712,7 @@ QList<CheckFinding> CheckComponent(const QString &componentPath, const Component
 
 QList<CheckFinding> CheckStore(const QString &storePath, const ComponentCheckOptions &options)
 {
-    QString store = QDir::fromNativeSeparators(storePath);
-    while (store.size() > 1 && store.endsWith(QLatin1Char('/')))
-        store.chop(1);
+    const QString store = absoluteFolder(storePath);
     QList<CheckFinding> findings;
     const QStringList components = ListStore(store + QLatin1Char('/'));
     for (const QString &folder : components)
@@ -769,9 +766,7 @@ QString FindingsSummary(const QList<CheckFinding> &findings)
 
 QString FindingFileRelativeTo(const CheckFinding &finding, const QString &base)
 {
-    QString root = QDir::fromNativeSeparators(base);
-    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
-        root.chop(1);
+    const QString root = absoluteFolder(base);
     const QString file = QDir::fromNativeSeparators(finding.file);
     if (file.startsWith(root + QLatin1Char('/')))
         return QDir::toNativeSeparators(file.mid(root.size() + 1));
