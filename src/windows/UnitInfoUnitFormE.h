@@ -31,6 +31,9 @@ inline const QString DescriptionTooLongWarning =
 // a line end after the last line opens no new one.
 QStringList DisplayedLines(const QString &text, const QFont &font, int wrapWidth = DescriptionWrapWidth);
 
+// How many lines a Russian description, given as its file lines, shows in the editor's box.
+int DisplayedDescriptionLineCount(const QStringList &fileLines);
+
 // Unit-information editor, made for one showing: edits the unit description of the element
 // folder named by UnitInfoPath() (the folder followed by a separator) and writes both description
 // files when the user applies. Closing it any other way writes nothing.
