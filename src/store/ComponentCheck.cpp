@@ -15,6 +15,7 @@
 #include "UnitInfo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -51,17 +52,18 @@ public:
     FolderListing() = default;
     explicit FolderListing(const QString &folder) : m_folder(folder)
     {
-        const QDir dir(folder);
-        m_readable = dir.exists();
+        m_readable = QFileInfo(folder).isDir();
         if (!m_readable)
             return;
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-        m_entries.reserve(entries.size());
-        for (const QFileInfo &entry : entries) {
+        // The iterator knows each entry's type from the folder listing itself where the system
+        // tells it, so that listing a folder asks nothing about its entries one by one.
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo entry = it.fileInfo();
             m_names.append(entry.fileName());
             m_folders.append(entry.isDir());
-            m_entries.insert(entry.fileName().toUpper(), int(m_names.size()) - 1);
+            m_entries.insert(m_names.last().toUpper(), int(m_names.size()) - 1);
         }
     }
 
