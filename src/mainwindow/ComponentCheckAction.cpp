@@ -27,6 +27,7 @@ void CheckComponentClick(TFormKVMain &window)
 {
     ElementPageState state;
     state.script = window.WorkingScript;
+    state.scriptEncoding = window.WorkingScriptEncoding;
     state.pendingDeletions = window.PendingFolderDeletions;
     state.increments = window.PendingSteps;
     ComponentCheckOptions options;

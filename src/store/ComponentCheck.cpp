@@ -273,10 +273,8 @@ private:
         m_scriptPath = fileIn(kScriptFile);
         QByteArray bytes;
         if (m_working) {
-            QStringList lines = m_working->script;
-            for (QString &line : lines)
-                line += QLatin1String("\r\n");
-            bytes = EncodeCp1251(lines.join(QString()));
+            // The bytes the commit writes and then checks.
+            bytes = EncodeLineList(LineList{m_working->script, m_working->scriptEncoding});
         } else if (m_listing.path(kScriptFile).isEmpty()) {
             warning(m_scriptPath, 0, QString(), QStringLiteral("Нет файла Tirno.ini: в компоненте нет элементов."));
             return;

@@ -34,6 +34,7 @@ struct CheckFinding
 struct ElementPageState
 {
     QStringList script;           // the working script
+    TextEncoding scriptEncoding = TextEncoding::Ansi; // the encoding the commit writes it in
     QStringList pendingDeletions; // IDs whose element folders the commit deletes
     PendingIncrements increments; // steps the commit writes
 };

@@ -310,6 +310,21 @@ private slots:
                  (QStringList{"W Hints.temp:4 #99", "W ID_8/Increment.ini #8", "W Requires_dll.temp:1"}));
     }
 
+    // A working script read from a UTF-8 file is written back with its mark, which the script
+    // check refuses on the first line, as it will after the commit.
+    void workingScriptInItsEncoding()
+    {
+        const QString path = freshComponent();
+        ElementPageState state;
+        state.script = kScript;
+        state.scriptEncoding = TextEncoding::Utf8;
+        ComponentCheckOptions options;
+        options.working = &state;
+        const QStringList found = brief(CheckComponent(path, options), path);
+        // The marker of element 1 is hidden behind the mark, so the rest follows from its loss.
+        QCOMPARE(found.mid(0, 2), (QStringList{"E Tirno.ini:1", "E Tirno.ini:6"}));
+    }
+
     void descriptionLinesAsDisplayed()
     {
         const QString path = freshComponent();
