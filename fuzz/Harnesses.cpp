@@ -1,8 +1,10 @@
 #include "Harnesses.h"
 
 #include "AttributeFiles.h"
+#include "ComponentCheck.h"
 #include "Cp1251.h"
 #include "ElementScript.h"
+#include "FileIo.h"
 #include "InfoIni.h"
 #include "Paths.h"
 #include "RtfReader.h"
@@ -58,14 +60,41 @@ bool startsWithMark(const QByteArray &bytes)
     return bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
 
+// The full check of a component with this script: its first error in the script is the line the
+// script check objects to, and none when that accepts it; every finding is one line of text.
+void fullCheckAgrees(const QByteArray &bytes, const QString &offending)
+{
+    const ScriptCheckReport report = CheckElementScriptFully(bytes, scratchFolder());
+    require(report.objections.isEmpty() == offending.isEmpty()
+                && (offending.isEmpty() || report.objections.first().text == offending),
+            "the whole script check begins with the script check's objection");
+
+    WriteFileAtomic(scratchFolder() + QStringLiteral("/Tirno.ini"), bytes);
+    const QStringList lines = SplitLines(DecodeCp1251(bytes));
+    QString firstError;
+    for (const CheckFinding &finding : CheckComponent(scratchFolder())) {
+        require(!finding.message.isEmpty() && !finding.message.contains(QLatin1Char('\n')), "a finding is one line");
+        require(finding.line >= 0, "a finding's line is a line number");
+        if (!finding.file.endsWith(QLatin1String("/Tirno.ini")))
+            continue;
+        require(finding.line <= lines.size(), "a finding's line is in the file");
+        if (firstError.isNull() && finding.severity == FindingSeverity::Error)
+            firstError = finding.line > 0 ? lines.at(finding.line - 1).toUpper() : QStringLiteral("");
+    }
+    require(firstError.isNull() ? offending.isEmpty() : firstError == offending,
+            "the component check's first script error is the script check's objection");
+}
+
 // The check never accepts a script whose scan gives an element an ID that cannot name a folder or
-// that another element has too; what the check accepts the scan reads the same way.
+// that another element has too; what the check accepts the scan reads the same way. The full
+// check agrees with it.
 void fuzzScriptCheck(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = bytesOf(data, size);
     const QString offending = CheckElementScriptBytes(bytes, scratchFolder());
     require(!offending.contains(QLatin1Char('\n')) && !offending.contains(QLatin1Char('\r')),
             "the offending line is one line");
+    fullCheckAgrees(bytes, offending);
     if (!offending.isEmpty() || startsWithMark(bytes))
         return;
     QSet<QString> ids;

@@ -1,9 +1,43 @@
+#include "CheckCommand.h"
 #include "TFormKVMain.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+// The editor is a window program; when it is started from a console for the command-line mode,
+// its output goes to that console, unless it is redirected already.
+static void useParentConsole()
+{
+    if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        std::freopen("CONOUT$", "w", stdout);
+        std::freopen("CONOUT$", "w", stderr);
+    }
+}
+#endif
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (IsCommandLineMode(arguments)) {
+        // No window and no display: a core application only.
+#ifdef Q_OS_WIN
+        useParentConsole();
+#endif
+        QCoreApplication application(argc, argv);
+        QFile out, err;
+        out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+        err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+        return RunCommandLine(QCoreApplication::arguments(), out, err, QStringLiteral(TIRNO_VERSION));
+    }
+
     QApplication application(argc, argv);
     TFormKVMain FormKVMain;
     FormKVMain.show();

@@ -1,6 +1,7 @@
 #include "TFormKVMain.h"
 
 #include "BuiltInManuals.h"
+#include "ComponentCheckAction.h"
 #include "Desktop.h"
 #include "FrameTIRNOPanel.h"
 #include "PreviewBehaviour.h"
@@ -33,6 +34,7 @@ TFormKVMain::TFormKVMain(QWidget *parent)
     setWindowTitle(Texts::WindowCaption);
     setFixedSize(kClientWidth, kClientHeight);
     buildFrame();
+    AddComponentCheckButton(*this);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();

@@ -166,15 +166,33 @@ QString folderOf(const QString &path)
     return slash < 0 ? QStringLiteral(".") : clean.left(slash);
 }
 
+// Bits of the reasons a line is objected to.
+enum Reason : unsigned {
+    kFirstElement = 1u << unsigned(ScriptObjection::FirstElement),
+    kMarkerOrder = 1u << unsigned(ScriptObjection::MarkerOrder),
+    kBlockTooShort = 1u << unsigned(ScriptObjection::BlockTooShort),
+    kNotInteger = 1u << unsigned(ScriptObjection::NotInteger),
+    kRepeatedId = 1u << unsigned(ScriptObjection::RepeatedId),
+    kUnsafeId = 1u << unsigned(ScriptObjection::UnsafeId),
+    kMissingFolder = 1u << unsigned(ScriptObjection::MissingValueEditorFolder),
+};
+
 class ScriptChecker
 {
 public:
-    ScriptChecker(QString scriptFolder, qsizetype fileSize) : m_folder(std::move(scriptFolder))
+    // With a report, the checker goes on after an objection (see CheckElementScriptFully) and
+    // records every objection and every element it meets.
+    ScriptChecker(QString scriptFolder, qsizetype fileSize, ScriptCheckReport *report = nullptr,
+                  bool foldersWillExist = false)
+        : m_folder(std::move(scriptFolder)), m_report(report), m_foldersWillExist(foldersWillExist)
     {
         // Room for the IDs of a usual script (an element takes a hundred bytes or more), so the
         // set seldom grows while it is filled; bounded for huge files that are not scripts.
         m_ids.reserve(qMin<qsizetype>(fileSize / 128, 1 << 15));
     }
+
+    // The 1-based line of the file that the next feed() examines (kept only with a report).
+    void setLineNumber(int line) { m_lineNumber = line; }
 
     // Examines one line; returns false when the check ends with it.
     bool feed(const char *line, qsizetype size)
@@ -186,71 +204,145 @@ public:
         if (size == 0)
             return true;
 
-        bool failed = false;
+        const int marker = markerCode(line, size);
+        // After an objection the rest of the block is passed over up to the next marker, whose
+        // closed block is then not measured again.
+        bool resynchronised = false;
+        if (m_skipping) {
+            if (marker == kNoKind)
+                return true;
+            m_skipping = false;
+            resynchronised = true;
+        }
+
+        unsigned reasons = 0;
         if (m_kind != kNoKind)
             ++m_count;
 
-        const int marker = markerCode(line, size);
         if (!m_firstLineSeen) {
             m_firstLineSeen = true;
             if (marker != 1 && marker != 5)
-                failed = true;
+                reasons |= kFirstElement;
         }
 
-        if ((m_kind == 3 || m_kind == 4) && m_count >= 4 && m_count <= 6 && !isInteger(line, size))
-            return fail(line, size);
+        if ((m_kind == 3 || m_kind == 4) && m_count >= 4 && m_count <= 6) {
+            if (!isInteger(line, size)) {
+                if (!resynchronised) {
+                    if (!m_report)
+                        return fail(line, size, kNotInteger);
+                    reasons |= kNotInteger;
+                    if (marker == kNoKind)
+                        return fail(line, size, reasons);
+                    resynchronised = true; // the short block is reported; the marker still switches
+                }
+            } else if (m_report && m_element >= 0) {
+                recordNumber(line, size);
+            }
+        }
 
         if (marker != kNoKind) {
-            if (!mayFollow(marker, m_kind))
-                failed = true;
+            if (!mayFollow(marker, m_kind) && !(reasons & kFirstElement))
+                reasons |= kMarkerOrder;
             const int previousKind = m_kind;
             const int previousCount = m_count;
             m_kind = marker;
             m_count = 0;
             // The marker closes the block before it (not the first one of the file), and is counted
             // in it: a value editor needs six counted lines, any other element three.
-            if (previousKind != kNoKind) {
+            if (previousKind != kNoKind && !resynchronised) {
                 const int needed = (previousKind == 3 || previousKind == 4) ? 6 : 3;
                 if (previousCount < needed)
-                    failed = true;
+                    reasons |= kBlockTooShort;
             }
-            if (m_kind == kEndScriptCode)
-                return failed ? fail(line, size) : false;
+            // An objection here concerns the block the marker closes, so it is made before the
+            // new block begins.
+            const bool goOn = reasons ? fail(line, size, reasons) : true;
+            if (m_report) {
+                m_element = -1;
+                m_markerLine = m_lineNumber;
+                if (m_kind == kEndScriptCode)
+                    m_report->endScriptLine = m_lineNumber;
+            }
+            return goOn && m_kind != kEndScriptCode;
         }
 
-        if (m_count == 1 && !checkId(line, size))
-            failed = true;
+        if (m_count == 1) {
+            reasons |= checkId(line, size);
+            if (m_report)
+                startElement(line, size);
+        } else if (m_report && m_element >= 0 && m_count == ((m_kind == 3 || m_kind == 4) ? 6 : 3)) {
+            m_report->elements[m_element].complete = true;
+        }
 
-        return failed ? fail(line, size) : true;
+        return reasons ? fail(line, size, reasons) : true;
     }
 
     QString result() const { return m_result; }
 
 private:
-    bool fail(const char *line, qsizetype size)
+    // Records the objection. Without a report the check ends here; with one it goes on, from the
+    // next line when this one was a marker, else from the next marker.
+    bool fail(const char *line, qsizetype size, unsigned reasons)
     {
-        m_result = upperLine(line, size);
-        return false;
+        const QString text = upperLine(line, size);
+        if (!m_report) {
+            m_result = text;
+            return false;
+        }
+        if (m_result.isNull())
+            m_result = text;
+        const QString id = m_element >= 0 ? m_report->elements[m_element].id : QString();
+        for (unsigned bit = 0; reasons >> bit; ++bit) {
+            if (!(reasons & (1u << bit)))
+                continue;
+            // A marker out of place concerns the block it opens, whose ID is not read yet.
+            const ScriptObjection reason = ScriptObjection(bit);
+            const bool opening = reason == ScriptObjection::FirstElement || reason == ScriptObjection::MarkerOrder;
+            m_report->objections.append({reason, m_lineNumber, text, opening ? QString() : id});
+        }
+        if (m_kind == kNoKind || markerCode(line, size) == kNoKind)
+            m_skipping = true;
+        return true;
     }
 
     // The element ID: unique, usable as a folder name, and for a value editor its folder exists.
-    bool checkId(const char *line, qsizetype size)
+    // Returns the reasons it is objected to.
+    unsigned checkId(const char *line, qsizetype size)
     {
-        bool ok = true;
+        unsigned reasons = 0;
         const QByteArray key = idKey(line, size);
         if (m_ids.contains(key))
-            ok = false;
+            reasons = kRepeatedId;
         else
             m_ids.insert(key);
         const bool valueEditor = m_kind == 3 || m_kind == 4;
         if (!valueEditor && !mayBeUnsafe(line, size))
-            return ok; // no text needed: IsSafePathPart holds for a line without . / \ : or NUL
+            return reasons; // no text needed: IsSafePathPart holds for a line without . / \ : or NUL
         const QString id = upperLine(line, size);
         if (!IsSafePathPart(id))
-            return false; // never joined into a path
-        if (ok && valueEditor)
-            ok = folderExists(m_folder + QLatin1String("/ID_") + id);
-        return ok;
+            return reasons | kUnsafeId; // never joined into a path
+        if (!reasons && valueEditor && !m_foldersWillExist && !folderExists(m_folder + QLatin1String("/ID_") + id))
+            reasons = kMissingFolder;
+        return reasons;
+    }
+
+    void startElement(const char *line, qsizetype size)
+    {
+        ScriptElement element;
+        element.code = m_kind;
+        element.id = upperLine(line, size);
+        element.markerLine = m_markerLine;
+        element.idLine = m_lineNumber;
+        m_element = int(m_report->elements.size());
+        m_report->elements.append(std::move(element));
+    }
+
+    // Minimum, maximum or default value of the value editor being read (already an integer).
+    void recordNumber(const char *line, qsizetype size)
+    {
+        const int value = QByteArray::fromRawData(line, size).toInt();
+        ScriptElement &element = m_report->elements[m_element];
+        (m_count == 4 ? element.minimum : m_count == 5 ? element.maximum : element.defaultValue) = value;
     }
 
     // The ID as a key that is equal for two lines exactly when their upper-cased texts are equal,
@@ -289,11 +381,18 @@ private:
     }
 
     const QString m_folder;
+    ScriptCheckReport *const m_report;
+    const bool m_foldersWillExist;
     int m_kind = kNoKind;
     int m_count = 0;
     bool m_firstLineSeen = false;
     QSet<QByteArray> m_ids; // keys of the IDs seen, see idKey
     QString m_result;
+    // Kept only with a report:
+    bool m_skipping = false;
+    int m_lineNumber = 0;
+    int m_markerLine = 0;
+    int m_element = -1; // the element of the block being read, in m_report->elements
 };
 
 } // namespace
@@ -318,4 +417,24 @@ QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFo
         p = lineEnd + 1;
     }
     return checker.result();
+}
+
+ScriptCheckReport CheckElementScriptFully(const QByteArray &bytes, const QString &scriptFolder,
+                                          bool elementFoldersWillExist)
+{
+    ScriptCheckReport report;
+    ScriptChecker checker(scriptFolder, bytes.size(), &report, elementFoldersWillExist);
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    int lineNumber = 0;
+    while (p < end) {
+        const char *lineEnd = findLineEnd(p, end);
+        checker.setLineNumber(++lineNumber);
+        if (!checker.feed(p, lineEnd - p))
+            break;
+        if (lineEnd < end && *lineEnd == '\r' && lineEnd + 1 < end && lineEnd[1] == '\n')
+            ++lineEnd;
+        p = lineEnd + 1;
+    }
+    return report;
 }

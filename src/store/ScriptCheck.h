@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // The check an element script file must pass before the element page uses it.
 
@@ -16,3 +19,50 @@ QString CheckElementScript(const QString &path);
 
 // The same check over a script's bytes; value editors' folders are looked for in scriptFolder.
 QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFolder);
+
+// Why the check objects to a line.
+enum class ScriptObjection {
+    FirstElement,             // the first element is neither a check box of level 1 nor a label
+    MarkerOrder,              // a marker that may not follow the block before it
+    BlockTooShort,            // the block closed by this marker has too few value lines
+    NotInteger,               // a value editor's minimum, maximum or default is not an integer
+    RepeatedId,               // an ID that an earlier element has
+    UnsafeId,                 // an ID that cannot name a folder
+    MissingValueEditorFolder, // a value editor without its "ID_" folder beside the script
+};
+
+// One objection: the 1-based line of the file, that line upper-cased, and the ID of the element
+// whose block holds it (empty for a marker line or before the block's ID).
+struct ScriptObjectionAt
+{
+    ScriptObjection reason;
+    int line = 0;
+    QString text;
+    QString elementId;
+};
+
+// An element as the check read it.
+struct ScriptElement
+{
+    int code = 0;         // 1 to 6 as the check numbers the kinds
+    QString id;           // value line 1, upper-cased
+    int markerLine = 0;   // 1-based line of the block's marker
+    int idLine = 0;       // 1-based line of the ID
+    bool complete = false; // all value lines were read (3, or 6 for a value editor)
+    std::optional<int> minimum, maximum, defaultValue; // value editors, when integers
+};
+
+// Everything the whole check met.
+struct ScriptCheckReport
+{
+    QList<ScriptObjectionAt> objections; // in file order; the first one is CheckElementScript's result
+    QList<ScriptElement> elements;       // in file order, also the blocks objected to
+    int endScriptLine = 0;               // 1-based line of "{END_SCRIPT}", 0 when it is missing
+};
+
+// The same check over a whole script, which goes on after each objection: after an objection to a
+// marker line with the next line, after any other with the next marker line (whose closed block is
+// not measured again). With elementFoldersWillExist the value editors' folders are taken as
+// present (the commit creates them before it checks the saved script).
+ScriptCheckReport CheckElementScriptFully(const QByteArray &bytes, const QString &scriptFolder,
+                                          bool elementFoldersWillExist = false);

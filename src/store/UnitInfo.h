@@ -16,6 +16,9 @@ struct UnitDescription
     QStringList lines;
 };
 
+// The most lines a Russian description may show in the description box.
+constexpr int UnitDescriptionMaxLines = 15;
+
 // elementFolder + "/InfoBigRus.txt".
 QString UnitInfoRusPath(const QString &elementFolder);
 

@@ -124,6 +124,12 @@ QStringList DisplayedLines(const QString &text, const QFont &font, int wrapWidth
     return lines;
 }
 
+int DisplayedDescriptionLineCount(const QStringList &fileLines)
+{
+    // The editor joins the file lines with line ends to fill its box.
+    return int(DisplayedLines(fileLines.join(QLatin1Char('\n')), descriptionFont()).size());
+}
+
 TForm2::TForm2(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TForm2"));

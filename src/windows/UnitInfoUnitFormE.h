@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnitInfo.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ class QTextEdit;
 constexpr int DescriptionWrapWidth = 345;
 
 // The most lines the Russian description may show.
-constexpr int DescriptionMaxLines = 15;
+constexpr int DescriptionMaxLines = UnitDescriptionMaxLines;
 
 // The warning shown when the Russian description shows more than DescriptionMaxLines lines.
 inline const QString DescriptionTooLongWarning =
@@ -28,6 +30,9 @@ inline const QString DescriptionTooLongWarning =
 // them: every wrapped piece of a paragraph is a line of its own; an empty text has no lines, and
 // a line end after the last line opens no new one.
 QStringList DisplayedLines(const QString &text, const QFont &font, int wrapWidth = DescriptionWrapWidth);
+
+// How many lines a Russian description, given as its file lines, shows in the editor's box.
+int DisplayedDescriptionLineCount(const QStringList &fileLines);
 
 // Unit-information editor, made for one showing: edits the unit description of the element
 // folder named by UnitInfoPath() (the folder followed by a separator) and writes both description

@@ -1,0 +1,145 @@
+// The full check against the plain script check: the script part of the full check on the same
+// 20,000-element script, the whole check of a 20,000-element component (attribute files and every
+// element folder with its tree), and the whole demo store. Bytes processed are the script's, so
+// the MB/s figures of the script benchmarks compare directly.
+
+#include "BenchScripts.h"
+#include "ComponentCheck.h"
+#include "Cp1251.h"
+#include "FileIo.h"
+#include "InfoIni.h"
+#include "Naming.h"
+#include "ScriptCheck.h"
+#include "TextFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kElements = 20000;
+
+[[noreturn]] void fail(const char *why)
+{
+    std::fprintf(stderr, "bench_check: %s\n", why);
+    std::abort();
+}
+
+// A temporary folder in memory where the system has one: a whole component tree is half a
+// million folders.
+QString temporaryBase()
+{
+    return QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm/bench_check-XXXXXX")
+                                                               : QDir::tempPath() + QStringLiteral("/bench_check-XXXXXX");
+}
+
+struct Component
+{
+    QTemporaryDir dir{temporaryBase()};
+    QString path;
+    qint64 scriptSize = 0;
+    int folders = 0;
+
+    // withTrees: every element but the labels gets its folder and folder tree, as after a commit;
+    // otherwise only the value editors get their (empty) folders, as the script check needs.
+    explicit Component(bool withTrees)
+    {
+        if (!dir.isValid())
+            fail("no temporary folder");
+        path = dir.filePath(QStringLiteral("1_1_Bench_Author_Bench_Component"));
+        QDir().mkpath(path);
+        QStringList hints;
+        const QStringList script = MakeBenchScript(kElements, hints, path);
+        WriteFileAtomic(path + QStringLiteral("/Tirno.ini"), EncodeCp1251(script.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        scriptSize = QFile(path + QStringLiteral("/Tirno.ini")).size();
+        if (!withTrees)
+            return;
+        ComponentSettings settings;
+        settings.englishName = QStringLiteral("Bench_Component");
+        settings.russianName = QStringLiteral("Проверка");
+        settings.author = QStringLiteral("Bench_Author");
+        SaveInfoIni(path, settings, QStringLiteral("kelvorn.example"));
+        WriteVersionRequires(path);
+        SaveLines(path + QStringLiteral("/Hints.ini"), LineList{hints, TextEncoding::Ansi});
+        for (const ElementRecord &element : ScanElementScript(script)) {
+            if (element.Kind == ElementKind::Label)
+                continue;
+            CreateElementFolderTree(path + QStringLiteral("/ID_") + element.Id);
+            ++folders;
+        }
+        if (!CheckComponent(path).isEmpty())
+            fail("the generated component does not pass the full check");
+    }
+};
+
+Component &scriptOnly()
+{
+    static Component c(false);
+    return c;
+}
+
+Component &wholeComponent()
+{
+    static Component c(true);
+    return c;
+}
+
+void setBytes(benchmark::State &state, const Component &c)
+{
+    state.SetBytesProcessed(state.iterations() * c.scriptSize);
+    state.counters["elements"] = kElements;
+}
+
+void BM_CheckElementScript(benchmark::State &state)
+{
+    const QString script = scriptOnly().path + QStringLiteral("/Tirno.ini");
+    if (!CheckElementScript(script).isEmpty())
+        fail("the generated script does not pass the check");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckElementScript(script));
+    setBytes(state, scriptOnly());
+}
+
+// The script part of the full check on the same script: read, every objection, every element.
+void BM_CheckElementScriptFully(benchmark::State &state)
+{
+    const Component &c = scriptOnly();
+    const QString script = c.path + QStringLiteral("/Tirno.ini");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckElementScriptFully(ReadWholeFile(script), c.path));
+    setBytes(state, c);
+}
+
+// The whole check of a committed 20,000-element component.
+void BM_CheckComponent(benchmark::State &state)
+{
+    const Component &c = wholeComponent();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckComponent(c.path));
+    setBytes(state, c);
+    state.counters["element_folders"] = c.folders;
+}
+
+void BM_CheckDemoStore(benchmark::State &state)
+{
+    const QString store = QStringLiteral(TIRNO_DEMO_FOLDER "/DATA/TIRNO");
+    if (!CheckStore(store).isEmpty())
+        fail("the demo store has findings");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckStore(store));
+}
+
+} // namespace
+
+BENCHMARK(BM_CheckElementScript)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckElementScriptFully)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckComponent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckDemoStore)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

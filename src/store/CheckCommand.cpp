@@ -1,0 +1,172 @@
+#include "CheckCommand.h"
+
+#include "Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kUsage = QStringLiteral(
+    "Использование:\n"
+    "  TirnoEditor                          открыть редактор\n"
+    "  TirnoEditor --check ПУТЬ... [--json] проверить компоненты без открытия окна\n"
+    "  TirnoEditor --help                   показать эту справку\n"
+    "  TirnoEditor --version                показать версию\n"
+    "\n"
+    "ПУТЬ: папка генератора (с DATA/DataVersion.ini), хранилище компонентов (DATA/TIRNO)\n"
+    "или папка одного компонента. Каждая находка печатается строкой\n"
+    "  файл:строка: error|warning: сообщение\n"
+    "затем итог. С --json то же выводится документом JSON.\n"
+    "\n"
+    "Код выхода: 0 - ошибок нет, 1 - есть ошибки, 2 - путь не удалось прочитать.\n");
+
+void write(QIODevice &device, const QString &text)
+{
+    device.write(text.toUtf8());
+}
+
+// The findings of one path given on the command line, or why it cannot be read.
+struct PathResult
+{
+    QString path;     // as given
+    QString resolved; // the folder found for it, to which the findings' files are relative
+    QList<CheckFinding> findings;
+    QString unreadable; // empty when the path was checked
+};
+
+PathResult checkPath(const QString &given)
+{
+    const QString path = ResolveCase(QDir::fromNativeSeparators(given));
+    PathResult result{given, path, {}, {}};
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.unreadable = QStringLiteral("путь не найден");
+        return result;
+    }
+    if (!info.isDir() || !QDir(path).isReadable()) {
+        result.unreadable = info.isDir() ? QStringLiteral("папку не удалось прочитать") : QStringLiteral("это не папка");
+        return result;
+    }
+    auto has = [&path](const QString &name) { return QFileInfo::exists(ResolveCase(path + QLatin1Char('/') + name)); };
+    if (has(QStringLiteral("DATA/DataVersion.ini"))) {
+        const QString store = ResolveCase(path + QStringLiteral("/DATA/TIRNO"));
+        if (!QFileInfo(store).isDir())
+            result.unreadable = QStringLiteral("в папке генератора нет хранилища компонентов DATA/TIRNO");
+        else
+            result.findings = CheckStore(store);
+    } else if (has(QStringLiteral("Tirno.ini")) || has(QStringLiteral("info.ini"))) {
+        result.findings = CheckComponent(path);
+    } else {
+        result.findings = CheckStore(path);
+    }
+    SortFindings(result.findings);
+    return result;
+}
+
+QJsonObject findingJson(const CheckFinding &finding, const QString &base)
+{
+    QJsonObject object;
+    object.insert(QStringLiteral("file"), FindingFileRelativeTo(finding, base));
+    object.insert(QStringLiteral("line"), finding.line > 0 ? QJsonValue(finding.line) : QJsonValue());
+    object.insert(QStringLiteral("severity"),
+                  finding.severity == FindingSeverity::Error ? QStringLiteral("error") : QStringLiteral("warning"));
+    object.insert(QStringLiteral("element"), finding.elementId.isEmpty() ? QJsonValue() : QJsonValue(finding.elementId));
+    object.insert(QStringLiteral("message"), finding.message);
+    return object;
+}
+
+} // namespace
+
+bool IsCommandLineMode(const QStringList &arguments)
+{
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--check") || argument == QLatin1String("--help") || argument == QLatin1String("-h")
+            || argument == QLatin1String("--version") || argument == QLatin1String("--json"))
+            return true;
+    }
+    return false;
+}
+
+QString FormatFindingLine(const CheckFinding &finding, const QString &base)
+{
+    QString text = FindingFileRelativeTo(finding, base);
+    if (finding.line > 0)
+        text += QLatin1Char(':') + QString::number(finding.line);
+    text += finding.severity == FindingSeverity::Error ? QLatin1String(": error: ") : QLatin1String(": warning: ");
+    return text + finding.message;
+}
+
+int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, const QString &version)
+{
+    bool check = false, json = false;
+    QStringList paths;
+    for (const QString &argument : arguments.mid(1)) {
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            write(out, kUsage);
+            return 0;
+        }
+        if (argument == QLatin1String("--version")) {
+            write(out, QStringLiteral("TirnoEditor %1\n").arg(version));
+            return 0;
+        }
+        if (argument == QLatin1String("--check"))
+            check = true;
+        else if (argument == QLatin1String("--json"))
+            json = true;
+        else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
+            return write(err, QStringLiteral("Неизвестный параметр %1\n\n").arg(argument) + kUsage), 2;
+        else
+            paths << argument;
+    }
+    if (!check || paths.isEmpty()) {
+        write(err, QStringLiteral("Укажите --check и хотя бы один путь.\n\n") + kUsage);
+        return 2;
+    }
+
+    QList<PathResult> results;
+    QList<CheckFinding> all;
+    bool unreadable = false;
+    for (const QString &path : paths) {
+        results << checkPath(path);
+        all += results.last().findings;
+        if (!results.last().unreadable.isEmpty()) {
+            unreadable = true;
+            write(err, QStringLiteral("%1: не удалось прочитать: %2\n")
+                           .arg(QDir::toNativeSeparators(path), results.last().unreadable));
+        }
+    }
+
+    if (json) {
+        QJsonArray checked;
+        for (const PathResult &result : results) {
+            QJsonObject object;
+            object.insert(QStringLiteral("path"), result.path);
+            if (!result.unreadable.isEmpty())
+                object.insert(QStringLiteral("unreadable"), result.unreadable);
+            QJsonArray findings;
+            for (const CheckFinding &finding : result.findings)
+                findings.append(findingJson(finding, result.resolved));
+            object.insert(QStringLiteral("findings"), findings);
+            checked.append(object);
+        }
+        QJsonObject document;
+        document.insert(QStringLiteral("paths"), checked);
+        document.insert(QStringLiteral("errors"), CountFindings(all, FindingSeverity::Error));
+        document.insert(QStringLiteral("warnings"), CountFindings(all, FindingSeverity::Warning));
+        document.insert(QStringLiteral("summary"), FindingsSummary(all));
+        out.write(QJsonDocument(document).toJson(QJsonDocument::Indented));
+    } else {
+        for (const PathResult &result : results)
+            for (const CheckFinding &finding : result.findings)
+                write(out, FormatFindingLine(finding, result.resolved) + QLatin1Char('\n'));
+        write(out, FindingsSummary(all) + QLatin1Char('\n'));
+    }
+
+    if (unreadable)
+        return 2;
+    return CountFindings(all, FindingSeverity::Error) > 0 ? 1 : 0;
+}

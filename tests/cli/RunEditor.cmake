@@ -1,0 +1,28 @@
+# Runs the editor's command-line mode and compares its exit status, and its output when an
+# expected-output file is given. Variables: EXE, ARGS (separated by "|"), STATUS, EXPECTED (optional),
+# CONTAINS (optional text the output must hold), JSON_ERRORS (optional: run again with --json and
+# compare the error count).
+string(REPLACE "|" ";" ARGS "${ARGS}")
+execute_process(COMMAND ${EXE} ${ARGS} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status STREQUAL STATUS)
+  message(FATAL_ERROR "exit status ${status}, expected ${STATUS}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(DEFINED EXPECTED)
+  file(READ ${EXPECTED} expected)
+  if(NOT out STREQUAL expected)
+    message(FATAL_ERROR "output differs from ${EXPECTED}:\n${out}")
+  endif()
+endif()
+if(DEFINED CONTAINS)
+  string(FIND "${out}" "${CONTAINS}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "output lacks \"${CONTAINS}\":\n${out}")
+  endif()
+endif()
+if(DEFINED JSON_ERRORS)
+  execute_process(COMMAND ${EXE} ${ARGS} --json OUTPUT_VARIABLE json RESULT_VARIABLE status)
+  string(JSON errors GET "${json}" errors)
+  if(NOT errors EQUAL JSON_ERRORS OR NOT status STREQUAL STATUS)
+    message(FATAL_ERROR "--json: ${errors} errors, status ${status}\n${json}")
+  endif()
+endif()
