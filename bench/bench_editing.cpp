@@ -3,7 +3,8 @@
 // in a main window on the offscreen platform; every command is undone outside the timed part so
 // the script keeps its size: add at the end (then delete it), delete a level-2 check box (then add
 // it back under its parent), move a level-1 check box with children down and up in turn, and apply
-// a changed caption on the edit page. A command should cost little more than the rebuild.
+// a changed caption on the edit page; and switch the preview language with an element selected. A
+// command should cost little more than the rebuild.
 #include "BenchScripts.h"
 #include "Desktop.h"
 #include "ElementScript.h"
@@ -317,6 +318,26 @@ void BM_Select(benchmark::State &state)
     Report(state);
 }
 
+// Switching the preview language with an element selected: the rebuild in the other language and
+// the same selection made again. It should cost what the plain rebuild costs.
+void BM_SwitchLanguage(benchmark::State &state)
+{
+    Session &s = session();
+    TFormKVMain &w = *s.window;
+    s.select(kEdited);
+    for (auto _ : state) {
+        w.SetPreviewLanguage(w.PreviewLanguageShown == PreviewLanguage::English ? PreviewLanguage::Russian
+                                                                                : PreviewLanguage::English);
+        Session::settle();
+        state.PauseTiming();
+        if (w.SelectedElementId != kEdited || w.SelectedFrameKind == 0)
+            Fail(QStringLiteral("the selection did not stay"));
+        state.ResumeTiming();
+    }
+    w.SetPreviewLanguage(PreviewLanguage::Russian);
+    Report(state);
+}
+
 } // namespace
 
 BENCHMARK(BM_PlainRebuild)->Unit(benchmark::kMillisecond);
@@ -326,6 +347,7 @@ BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Move)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Apply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchLanguage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

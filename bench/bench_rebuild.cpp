@@ -1,6 +1,7 @@
 // The rebuild that follows every edit on the element page: free the old tree and preview, build
 // both anew from the working script and the working copies, and lay them out. Run on the
-// offscreen platform for 100, 500 and 2,000 elements; time per element should stay flat.
+// offscreen platform for 100, 500 and 2,000 elements, in the Russian and in the English preview
+// (switching the language is one such rebuild); time per element should stay flat.
 #include "BenchScripts.h"
 #include "ElementScript.h"
 #include "ElementTreeBuild.h"
@@ -31,12 +32,15 @@ void BM_Rebuild(benchmark::State &state)
     PendingIncrements pending;
     TFrame2 *header = nullptr;
     qsizetype elements = 0;
+    const PreviewLanguage language = state.range(1) ? PreviewLanguage::English : PreviewLanguage::Russian;
     for (auto _ : state) {
         delete header;
         tree.clear();
         header = new TFrame2;
         header->setObjectName(QStringLiteral("TIRNO_1_1_Bench_Component"));
-        ProcessingFrame(header, &scrollBox, {QStringLiteral("Тест"), QStringLiteral("0.1"), QStringLiteral("Автор"), {}, {}});
+        ProcessingFrame(header, &scrollBox,
+                        {QStringLiteral("Тест"), QStringLiteral("0.1"), QStringLiteral("Автор"), {}, {}, QStringLiteral("Test")},
+                        language);
         auto *root = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("1_1_Bench_Component")});
         PreviewBuild build;
         build.script = script;
@@ -44,6 +48,7 @@ void BM_Rebuild(benchmark::State &state)
         build.componentIdentifier = header->objectName();
         build.pendingIncrements = &pending;
         build.behaviour = &behaviour;
+        build.language = language;
         BuildElementTree(build, root, header);
         QCoreApplication::processEvents();  // lay out and deliver what the build posted
         elements = build.nodeIds.size();
@@ -57,7 +62,10 @@ void BM_Rebuild(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_Rebuild)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rebuild)
+    ->ArgsProduct({{100, 500, 2000}, {0, 1}})
+    ->ArgNames({"elements", "english"})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

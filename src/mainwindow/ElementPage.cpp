@@ -75,8 +75,8 @@ void TFormKVMain::buildElementPage(QWidget *page)
 void TFormKVMain::ProcessingFrame(int page, TFrame2 *header)
 {
     const HeaderTexts texts{LabeledEdit2->text(), LabeledEdit3->text(), LabeledEdit4->text(), LabeledEdit5->text(),
-                            LabeledEdit6->text()};
-    ::ProcessingFrame(header, page == PageFolders ? ScrollBox2 : ScrollBox1, texts);
+                            LabeledEdit6->text(), LabeledEdit1->text()};
+    ::ProcessingFrame(header, page == PageFolders ? ScrollBox2 : ScrollBox1, texts, PreviewLanguageShown);
     NodeTexts.clear();
     NodeIds.clear();
 }
@@ -91,6 +91,7 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     build.readStoredIncrements = ReadStoredIncrements;
     build.pendingIncrements = &PendingSteps;
     build.behaviour = behaviour;
+    build.language = PreviewLanguageShown;
     ::BuildElementTree(build, root, header);
     // Both pages' selection handlers look nodes up in these lists.
     NodeTexts = build.nodeTexts;

@@ -22,16 +22,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-
-// The label that carries the captions: text Russian, hint English.
-QLabel *CaptionCarrier(const FrameParts &parts)
-{
-    return parts.translate ? parts.translate : parts.caption;
-}
-
-} // namespace
-
 void SetUpElementCommands(TFormKVMain &w)
 {
     auto guarded = [&w](void (TFormKVMain::*handler)()) {
@@ -115,9 +105,9 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
     const int kind = frame ? FrameKindOf(parts) : 0;
     if (kind == 0)
         return;
-    const QLabel *carrier = CaptionCarrier(parts);
-    const QString captionRus = carrier ? carrier->text() : QString();
-    const QString captionEng = carrier ? carrier->toolTip() : QString();
+    const FrameCaptions captions = CaptionsOf(frame);
+    const QString captionRus = captions.rus;
+    const QString captionEng = captions.eng;
     if (parts.upDown) {
         Panel10->show();
         const QList<QPair<QLineEdit *, int>> numbers = {{LabeledEdit15, parts.upDown->minimum()},

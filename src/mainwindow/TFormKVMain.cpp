@@ -76,6 +76,7 @@ void TFormKVMain::buildFrame()
     buildAddPage(addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement")));            // 7
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
+    buildPreviewLanguageChoices();
 
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));

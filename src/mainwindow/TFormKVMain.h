@@ -196,6 +196,19 @@ private:
     TFrame2 *foldersHeader = nullptr;
 public:
 
+    // ---- Preview language: the choice on both pages' preview tabs (PreviewLanguageChoice.cpp) ----
+    // The language both previews show; Russian at start.
+    PreviewLanguage PreviewLanguageShown = PreviewLanguage::Russian;
+    // Shows the previews in the language: the preview on screen is rebuilt from the same working
+    // state, its selection and scroll position kept; nothing else changes.
+    void SetPreviewLanguage(PreviewLanguage language);
+    QComboBox *ElementPreviewLanguage = nullptr;  // element page, preview tab: "Русский" / "English"
+    QComboBox *FoldersPreviewLanguage = nullptr;  // folders page, preview tab: the same choice
+private:
+    void buildPreviewLanguageChoices();
+    void rebuildFoldersPreview();
+public:
+
     // The published processors of the preview's clicks.
     void TIRNOCheckBoxProcessor(QObject *sender);
     void TIRNOCheckBox2Processor(QObject *sender);

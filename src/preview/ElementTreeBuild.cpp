@@ -16,6 +16,7 @@
 #include "FrameTIRNOUpDown1.h"
 #include "FrameTIRNOUpDown2.h"
 #include "FrameWidgets.h"
+#include "MissingTextMark.h"
 #include "Numbers.h"
 #include "Paths.h"
 #include "PreviewBehaviour.h"
@@ -166,6 +167,7 @@ private:
     {
         auto *frame = new Frame(panel);
         frame->setObjectName(b.componentIdentifier + QLatin1Char('_') + element.Id);
+        SetFrameLanguage(frame, b.language);
         frame->move(0, top);
         frame->show();  // a rebuild adds frames to a preview that may already be on screen
         return frame;
@@ -207,10 +209,9 @@ private:
                        bool &pendingHalf)
     {
         QCheckBox *box = parts.checkBox;
-        box->setText(EscapeAmpersands(element.CaptionRus));
-        box->setToolTip(element.HintRus);
-        const int width = CheckBoxCaptionWidth(element.CaptionRus, element.CaptionEng,
-                                               parts.hasScreenshotButton ? 744 : 766);
+        box->setText(EscapeAmpersands(shown.caption));
+        box->setToolTip(shown.hint);
+        const int width = CheckBoxCaptionWidth(shown.caption, element.CaptionEng, parts.hasScreenshotButton ? 744 : 766);
         box->resize(width, box->height());
 
         int threshold = parts.hasScreenshotButton ? 363 : 385;
@@ -241,17 +242,20 @@ private:
         ElementRecord e = element;
         e.HintRus = hints.rus;
         e.HintEng = hints.eng;
+        shown = TextsShown(e, b.language);
+        QWidget *frame = nullptr;
         switch (e.Kind) {
-        case ElementKind::CheckBox1: addCheckBox1(e); break;
-        case ElementKind::CheckBox2: addCheckBox2(e); break;
-        case ElementKind::Label: addLabel(e); break;
-        case ElementKind::RadioButton: addRadioButton(e); break;
+        case ElementKind::CheckBox1: frame = addCheckBox1(e); break;
+        case ElementKind::CheckBox2: frame = addCheckBox2(e); break;
+        case ElementKind::Label: frame = addLabel(e); break;
+        case ElementKind::RadioButton: frame = addRadioButton(e); break;
         case ElementKind::ValueEditor1:
-        case ElementKind::ValueEditor2: addValueEditor(e); break;
+        case ElementKind::ValueEditor2: frame = addValueEditor(e); break;
         }
+        MarkMissingTexts(frame, shown.missingNote);  // once the frame has its final size
     }
 
-    void addCheckBox1(const ElementRecord &e)
+    QWidget *addCheckBox1(const ElementRecord &e)
     {
         pendingTwo = false;
         const int numericId = numberOrStop(e.Id);
@@ -274,9 +278,10 @@ private:
             dropDownHolder = nullptr;
         }
         nextRow();
+        return frame;
     }
 
-    void addCheckBox2(const ElementRecord &e)
+    QWidget *addCheckBox2(const ElementRecord &e)
     {
         pendingOne = false;
         levelTwo = addNode(levelOne, e, "(CheckBox 2)");
@@ -286,16 +291,17 @@ private:
         SetTag(parts.checkBox, dependentKey);
         placeCheckBox(frame, parts, e, lookAhead.levelTwoEditorAhead[e.FirstLine + 1], pendingTwo);
         nextRow();
+        return frame;
     }
 
-    void addLabel(const ElementRecord &e)
+    QWidget *addLabel(const ElementRecord &e)
     {
         pendingOne = pendingTwo = false;
         levelOne = addNode(root, e, "(LABEL)");
         auto *frame = makeFrame<TFrame12>(e);
         frame->NTC_ID->setText(e.Id);
-        frame->NTCLabelX25->setText(EscapeAmpersands(e.CaptionRus));
-        frame->NTCLabelX25->setToolTip(EscapeAmpersands(e.CaptionEng));
+        frame->NTCLabelX25->setText(EscapeAmpersands(shown.caption));
+        frame->NTCLabelX25->setToolTip(EscapeAmpersands(shown.otherCaption));
         const LabelAlignment alignment =
             AlignmentOf(lookUpOrStop(index(AttributeFile::Alignment), e.Id, AttributeFile::Alignment));
         const Qt::Alignment horizontal = alignment == LabelAlignment::Left    ? Qt::AlignLeft
@@ -303,13 +309,14 @@ private:
                                                                               : Qt::AlignHCenter;
         frame->NTCLabelX25->setAlignment(horizontal | Qt::AlignVCenter);
         nextRow();
+        return frame;
     }
 
-    void addRadioButton(const ElementRecord &e)
+    QWidget *addRadioButton(const ElementRecord &e)
     {
         pendingOne = pendingTwo = false;
         if (dropDownHolder && dropDownOn) {
-            dropDownHolder->addItem(e.CaptionRus);
+            dropDownHolder->addItem(shown.caption);
             dropDownHolder->setCurrentIndex(0);
         }
         levelTwo = addNode(levelOne, e, "(RadioButton)");
@@ -317,12 +324,13 @@ private:
         const FrameParts parts = PartsOf(frame);
         SetTag(frame, radioKey);
         SetTag(parts.radio, radioKey);
-        parts.radio->setText(EscapeAmpersands(e.CaptionRus));
-        parts.radio->setToolTip(e.HintRus);
+        parts.radio->setText(EscapeAmpersands(shown.caption));
+        parts.radio->setToolTip(shown.hint);
         nextRow();
+        return frame;
     }
 
-    void addValueEditor(const ElementRecord &e)
+    QWidget *addValueEditor(const ElementRecord &e)
     {
         pendingOne = pendingTwo = false;
         const bool levelOneEditor = e.Kind == ElementKind::ValueEditor1;
@@ -339,14 +347,15 @@ private:
         parts.upDown->setMaximum(e.MaxValue);
         parts.upDown->setPosition(e.DefaultValue);
         parts.upDown->setIncrement(stepOf(e.Id));
-        parts.caption->setText(EscapeAmpersands(e.CaptionRus));
-        parts.caption->setToolTip(EscapeAmpersands(e.CaptionEng));
-        parts.numberField->setToolTip(e.HintRus);
-        parts.upDown->setToolTip(e.HintRus);
+        parts.caption->setText(EscapeAmpersands(shown.caption));
+        parts.caption->setToolTip(EscapeAmpersands(shown.otherCaption));
+        parts.numberField->setToolTip(shown.hint);
+        parts.upDown->setToolTip(shown.hint);
         parts.translateHint->setText(e.HintRus);
         parts.translateHint->setToolTip(e.HintEng);
         parts.id->setText(e.Id);
         nextRow();
+        return frame;
     }
 
     // The step of a value editor: from its "Increment.ini" on the first build after the page
@@ -377,6 +386,7 @@ private:
     LookAhead lookAhead;
     std::array<AttributeIndex, 5> indexes;  // by AttributeFile
     QHash<QString, QString> pendingSteps;
+    ShownTexts shown;  // the texts of the element being added, in the build's language
 
     int top = kFirstRowTop;
     bool pendingOne = false;
@@ -396,7 +406,7 @@ int HeaderBaseHeight(const HeaderTexts &texts)
     return texts.email.isEmpty() && texts.forumUrl.isEmpty() ? 27 : 42;
 }
 
-void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts &texts)
+void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts &texts, PreviewLanguage language)
 {
     header->NTCLabel70->setVisible(!texts.email.isEmpty());
     header->NTCLabelX->setVisible(!texts.email.isEmpty());
@@ -408,8 +418,7 @@ void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts 
         header->NTCLabelX1->setToolTip(texts.forumUrl);
         header->NTCLabelX1->setText(QStringLiteral("Обсуждение на форуме >>>"));
     }
-    header->NTCPanelX->setText(texts.russianName + QStringLiteral(" [ версия ") + texts.version
-                               + QStringLiteral(", автор: ") + texts.author + QStringLiteral(" ]"));
+    header->NTCPanelX->setText(HeaderBarText(texts.russianName, texts.englishName, texts.version, texts.author, language));
     if (scrollBox) {
         scrollBox->setWidget(header);
         // As wide as the scroll box, but never narrower than the frames it holds.

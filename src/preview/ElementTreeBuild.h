@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttributeFiles.h"
+#include "PreviewLanguage.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,13 +23,16 @@ struct HeaderTexts
     QString author;
     QString email;
     QString forumUrl;
+    QString englishName = {};  // shown in place of the Russian name when the preview is in English
 };
 
 // Height of the header frame before the first row: 42, or 27 without e-mail and forum link.
 int HeaderBaseHeight(const HeaderTexts &texts);
 
-// Places the header frame at the top of the scroll box, as wide as it, and fills its texts.
-void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts &texts);
+// Places the header frame at the top of the scroll box, as wide as it, and fills its texts; the
+// header bar names the component in the preview's language.
+void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts &texts,
+                     PreviewLanguage language = PreviewLanguage::Russian);
 
 // The tree node's marker for a level-1 check box that carries a level-1 value editor.
 constexpr int kValueEditorNodeImage = 10;
@@ -45,6 +49,7 @@ struct PreviewBuild
     bool readStoredIncrements = false;  // steps from "Increment.ini" (and recorded as pending)
     PendingIncrements *pendingIncrements = nullptr;
     PreviewBehaviour *behaviour = nullptr;  // receives the clicks of the previewed controls
+    PreviewLanguage language = PreviewLanguage::Russian;  // the texts the controls show
 
     QStringList nodeTexts;  // per element in script order: "ID (kind)"
     QStringList nodeIds;    // per element: its ID
@@ -52,7 +57,9 @@ struct PreviewBuild
 };
 
 // Builds one tree node under root and one preview frame on the header's element panel per
-// element. A failure (a level-1 check box whose ID is not a number, an entry cut short at the end
+// element. The controls show the captions and hints of the build's language, and the tool tips
+// that show the other caption show the other language's; the carriers hold both languages the
+// same way in either. A caption or hint empty in that language marks the frame. A failure (a level-1 check box whose ID is not a number, an entry cut short at the end
 // of its file, a step that is not a number, an unreadable file) ends the build where it happened
 // and is passed to AErrorProcessor with "12.042-06"; the tree is expanded only after a complete build.
 void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header);

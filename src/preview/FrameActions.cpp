@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "ErrorSink.h"
+#include "PreviewLanguage.h"
 #include "StoreError.h"
 #include "UnitInfo.h"
 #include "UnitInfoUnitForm.h"
@@ -96,7 +97,7 @@ void OpenScreenshot(QWidget *frame, const QString &path, const QString &errorCod
 {
     QWidget *owner = frame->window();
     try {
-        SetScreenshotPath(path);
+        SetScreenshotPath(ScreenshotShown(path, FrameLanguage(frame)));
         ShowModalWindow(owner, [owner] { return new TForm5(owner); });
     } catch (const StoreError &error) {
         showViewerError(owner, error);

@@ -26,7 +26,8 @@ void ClampNumberField(QLineEdit *field, const UpDown *upDown);
 // A failure is shown in an error box.
 void OpenUnitInformation(QWidget *frame, const QString &elementFolder);
 
-// Screenshot: shows the viewer for the picture at path over the main window. A picture that
+// Screenshot: shows the viewer for the picture at path over the main window; a frame built in
+// English shows the English screenshot in its place when there is one (ScreenshotShown). A picture that
 // cannot be read is reported in an error box naming the file; any other failure passes
 // errorCode to AErrorProcessor.
 void OpenScreenshot(QWidget *frame, const QString &path, const QString &errorCode);

@@ -10,6 +10,7 @@
 #include "FrameTIRNOUpDown1.h"
 #include "FrameTIRNOUpDown2.h"
 #include "FrameWidgets.h"
+#include "PreviewLanguage.h"
 #include "UpDown.h"
 
 #include <QComboBox>
@@ -110,6 +111,20 @@ FrameParts PartsOf(QWidget *frame)
         p.id = f->NTC_ID;
     }
     return p;
+}
+
+FrameCaptions CaptionsOf(QWidget *frame)
+{
+    const FrameParts parts = PartsOf(frame);
+    // Check box and radio button frames carry both captions in a hidden label in either language;
+    // labels and value editors show one caption and give the other as its tool tip.
+    if (parts.translate)
+        return {parts.translate->text(), parts.translate->toolTip()};
+    if (!parts.caption)
+        return {};
+    if (FrameLanguage(frame) == PreviewLanguage::English)
+        return {parts.caption->toolTip(), parts.caption->text()};
+    return {parts.caption->text(), parts.caption->toolTip()};
 }
 
 QWidget *FrameOf(QObject *control)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class QAbstractButton;
 class QCheckBox;
@@ -42,6 +43,15 @@ struct FrameParts
 
 // The parts of an element frame; role Unknown for anything else.
 FrameParts PartsOf(QWidget *frame);
+
+// The element's Russian and English caption as its frame carries them (in the form EscapeAmpersands
+// gives), whichever language the frame shows; empty texts for anything but an element frame.
+struct FrameCaptions
+{
+    QString rus;
+    QString eng;
+};
+FrameCaptions CaptionsOf(QWidget *frame);
 
 // The selection's frame kind of a frame: 1/2 level-1 check box without/with screenshot, 3/4
 // level-2 check box, 5/6 value editor of level 1/2, 7 label, 8/9 radio button; 0 for anything else.

@@ -22,6 +22,7 @@ struct PreviewFixture
     PreviewBehaviour behaviour;
     PendingIncrements pending;
     PreviewBuild build;
+    PreviewLanguage language = PreviewLanguage::Russian;
     TFrame2 *header = nullptr;
     QTreeWidgetItem *root = nullptr;
 
@@ -53,13 +54,14 @@ struct PreviewFixture
         tree.clear();
         header = new TFrame2;
         header->setObjectName(QStringLiteral("TIRNO_1_1_A_B"));
-        ProcessingFrame(header, &scrollBox, texts);
+        ProcessingFrame(header, &scrollBox, texts, language);
         root = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("1_1_A_B")});
         build.script = script + QStringList{QStringLiteral("{END_SCRIPT}")};
         build.componentFolder = folder();
         build.componentIdentifier = QStringLiteral("TIRNO_1_1_A_B");
         build.pendingIncrements = &pending;
         build.behaviour = &behaviour;
+        build.language = language;
         BuildElementTree(build, root, header);
         return build.completed;
     }

@@ -1,0 +1,165 @@
+// The preview language on the element page and on the folders page: switching rebuilds the
+// preview in the other language, keeps the selection, and changes no file and no working state.
+// With TIRNO_SCREENSHOT_DIR set, pictures of both pages in both languages are saved there.
+#include "EditingFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMap>
+#include <QTabWidget>
+
+namespace {
+
+const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
+
+// Every file and folder below the root with its bytes and time of change.
+QMap<QString, QString> diskState(const QString &root)
+{
+    QMap<QString, QString> state;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString stamp = info.lastModified().toString(Qt::ISODateWithMs);
+        state.insert(info.filePath(), info.isDir() ? stamp : stamp + QString::fromLatin1(ReadRaw(info.filePath()).toHex()));
+    }
+    return state;
+}
+
+// The choice as the user makes it.
+void choose(QComboBox *choice, const QString &text)
+{
+    const int index = choice->findText(text);
+    QVERIFY(index >= 0);
+    choice->setCurrentIndex(index);
+    emit choice->activated(index);
+}
+
+void picture(QWidget &w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(w.grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+bool highlighted(QWidget *frame)
+{
+    return frame->palette().color(QPalette::Window) == frame->palette().color(QPalette::Dark);
+}
+
+QString captionShown(QWidget *frame)
+{
+    const FrameParts parts = PartsOf(frame);
+    return parts.checkBox ? parts.checkBox->text() : parts.caption->text();
+}
+
+QWidget *foldersFrame(TFormKVMain &w, const QString &id)
+{
+    for (QWidget *frame : w.FoldersPreview()->ElementFrames())
+        if (PartsOf(frame).id->text() == id)
+            return frame;
+    return nullptr;
+}
+
+} // namespace
+
+class LanguageSwitchTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void elementPage()
+    {
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        w.resize(1024, 680);
+        w.show();
+        QCOMPARE(w.ElementPreviewLanguage->currentText(), QStringLiteral("Русский"));
+        QVERIFY(w.ElementPreviewLanguage->isVisible());
+        picture(w, QStringLiteral("preview-ru-element-page"));
+        f.select(QStringLiteral("7"));
+        const QMap<QString, QString> disk = diskState(f.dir.path());
+        const QStringList script = w.WorkingScript;
+        const auto steps = w.PendingSteps.pairs();
+
+        choose(w.ElementPreviewLanguage, QStringLiteral("English"));
+        QCOMPARE(w.PreviewLanguageShown, PreviewLanguage::English);
+        QCOMPARE(w.ElementPreview()->NTCPanelX->text(), QStringLiteral("Game Options [ version 0.1, author: Demo Author ]"));
+        QCOMPARE(captionShown(f.frame("7")), QStringLiteral("Siege weapons"));
+        QCOMPARE(captionShown(f.frame("1")), QStringLiteral("Choose the options of a new game"));
+        // The selection stays: the same node, its frame highlighted, its commands enabled.
+        QCOMPARE(w.TreeView1->currentItem()->text(0), QStringLiteral("7 (CheckBox 1)"));
+        QCOMPARE(w.SelectedElementId, QStringLiteral("7"));
+        QVERIFY(highlighted(f.frame("7")));
+        QVERIFY(w.Button12->isEnabled() && w.Button19->isEnabled() && w.Button24->isEnabled());
+        // The demo leaves two level-2 check boxes without hints: both stand out.
+        QCOMPARE(f.frame("8")->toolTip(), QStringLiteral("Не заполнено на английском языке: подсказка"));
+        QCOMPARE(f.frame("9")->toolTip(), QString());
+        picture(w, QStringLiteral("preview-en-element-page"));
+
+        // What the edit page loads does not depend on the language shown.
+        for (const QString &id : {QStringLiteral("6"), QStringLiteral("11")}) {
+            f.select(id);
+            w.Button12->click();
+            QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
+            QCOMPARE(w.LabeledEdit11->text(), id == "6" ? QStringLiteral("Стартовое золото")
+                                                        : QStringLiteral("Настройки действуют в новой игре"));
+            QCOMPARE(w.LabeledEdit12->text(), id == "6" ? QStringLiteral("Starting gold")
+                                                        : QStringLiteral("The settings take effect in a new game"));
+            w.Button22->click();
+        }
+
+        choose(w.ElementPreviewLanguage, QStringLiteral("Русский"));
+        QCOMPARE(captionShown(f.frame("7")), QStringLiteral("Осадные орудия"));
+        QCOMPARE(w.TreeView1->currentItem()->text(0), QStringLiteral("11 (LABEL)"));
+        QVERIFY(highlighted(f.frame("11")));
+        QCOMPARE(w.WorkingScript, script);
+        QCOMPARE(w.PendingSteps.pairs(), steps);
+        QCOMPARE(diskState(f.dir.path()), disk);
+
+        // The choice shows with the preview only.
+        w.PageControl3->setCurrentIndex(1);
+        QVERIFY(!w.ElementPreviewLanguage->isVisible());
+    }
+
+    void foldersPage()
+    {
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        w.resize(1024, 680);
+        w.show();
+        w.Button8->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+        QTreeWidgetItemIterator it(w.TreeView2);
+        while (*it && !(*it)->text(0).startsWith(QStringLiteral("9 ")))
+            ++it;
+        QVERIFY(*it);
+        w.TreeView2->setCurrentItem(*it);
+        const QMap<QString, QString> disk = diskState(f.dir.path());
+        const QStringList script = w.WorkingScript;
+
+        choose(w.FoldersPreviewLanguage, QStringLiteral("English"));
+        QCOMPARE(w.ElementPreviewLanguage->currentText(), QStringLiteral("English"));
+        QCOMPARE(captionShown(foldersFrame(w, "9")), QStringLiteral("Trebuchet"));
+        QCOMPARE(w.FoldersPreview()->NTCPanelX->text(), QStringLiteral("Game Options [ version 0.1, author: Demo Author ]"));
+        QCOMPARE(w.SelectedElementId, QStringLiteral("9"));
+        QVERIFY(highlighted(foldersFrame(w, "9")));
+        QVERIFY(w.Button35->isEnabled() && w.Button31->isEnabled());
+        w.Button29->click();
+        QCOMPARE(f.opened.value(0), f.componentPath() + QStringLiteral("/ID_9/Files for copy/Eng"));
+        picture(w, QStringLiteral("preview-en-folders-page"));
+        QCOMPARE(w.WorkingScript, script);
+        QCOMPARE(diskState(f.dir.path()), disk);
+
+        // Back on the element page, the preview stays in the language chosen.
+        w.Button32->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QCOMPARE(captionShown(f.frame("9")), QStringLiteral("Trebuchet"));
+    }
+};
+
+QTEST_MAIN(LanguageSwitchTest)
+#include "tst_languageswitch.moc"
