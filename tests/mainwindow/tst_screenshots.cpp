@@ -128,7 +128,8 @@ private slots:
                 filters = dialog->nameFilters();
                 dialog->setDirectory(f.pictures.path());
                 dialog->selectFile(QStringLiteral("shot"));
-                static_cast<QDialog *>(dialog)->accept();
+                // Queued, so that the driver is free to close a box that accepting may show.
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
             } else if (modal) {
                 modal->close();
             }
