@@ -345,8 +345,8 @@ private slots:
         SetBeepHandler({});
     }
 
-    // Values longer than may be typed into their fields come through selection, Apply and the
-    // element page's Next unchanged: committed files hold what they held.
+    // Values longer than may be typed into their fields come through selection, Apply of a new
+    // caption and the element page's Next unchanged.
     void longValuesSurviveApplyAndNext_data()
     {
         QTest::addColumn<QString>("file");
@@ -381,20 +381,23 @@ private slots:
             QCOMPARE(lines.count(replaced[i]), 1);
             lines[lines.indexOf(replaced[i])] = replaced[i + 1];
         }
-        const QByteArray written = AnsiFile(lines);
-        WriteRaw(path, written);
+        WriteRaw(path, AnsiFile(lines));
         f.open(kTanks);
         f.answers = {AnswerNo};
         f.w().Button7->click();
 
         openEdit(f, id);
         QCOMPARE(f.w().findChild<QLineEdit *>(field)->text(), shown);
+        const QString caption = f.w().LabeledEdit11->text();
+        f.w().LabeledEdit11->setText(caption + QStringLiteral(" (новая)"));
         QVERIFY(f.w().Button17->isEnabled());
         f.w().Button17->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
         f.w().Button8->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
-        QCOMPARE(f.raw(file), written);
+        if (lines.contains(caption))
+            lines[lines.indexOf(caption)] = caption + QStringLiteral(" (новая)");
+        QCOMPARE(f.raw(file), AnsiFile(lines));
     }
 
     // A field with a typing limit keeps the longer text the program gives it, and takes typed
