@@ -10,6 +10,7 @@
 #include "PreviewBehaviour.h"
 #include "ScriptEdit.h"
 #include "Texts.h"
+#include "TypingLimit.h"
 #include "UpDown.h"
 
 #include <QCheckBox>
@@ -147,8 +148,8 @@ void TFormKVMain::buildAddPage(QWidget *page)
     LabeledEdit20 = MakeLabeledEdit(page, "LabeledEdit20", QStringLiteral("Надпись на элементе по английски (*)"), right, 152, width);
     LabeledEdit19 = MakeLabeledEdit(page, "LabeledEdit19", QStringLiteral("Подсказка при наведении на элемент по русски"), left, 196, width);
     LabeledEdit18 = MakeLabeledEdit(page, "LabeledEdit18", QStringLiteral("Подсказка при наведении на элемент по английски"), right, 196, width);
-    LabeledEdit19->setMaxLength(255);
-    LabeledEdit18->setMaxLength(255);
+    LimitTyping(LabeledEdit19, 255);
+    LimitTyping(LabeledEdit18, 255);
 
     Panel21 = MakePanel(page, "Panel21", left, 246, width, 90);
     MakeText(Panel21, "Label28", QStringLiteral("Выравнивание надписи:"), 0, 0, width, 16);

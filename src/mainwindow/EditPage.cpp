@@ -11,6 +11,7 @@
 #include "PreviewBehaviour.h"
 #include "ScriptEdit.h"
 #include "Texts.h"
+#include "TypingLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,8 +52,8 @@ void TFormKVMain::buildEditPage(QWidget *page)
     LabeledEdit12 = MakeLabeledEdit(page, "LabeledEdit12", QStringLiteral("Надпись на элементе по английски (*)"), right, 40, width);
     LabeledEdit27 = MakeLabeledEdit(page, "LabeledEdit27", QStringLiteral("Подсказка при наведении на элемент по русски"), left, 84, width);
     LabeledEdit28 = MakeLabeledEdit(page, "LabeledEdit28", QStringLiteral("Подсказка при наведении на элемент по английски"), right, 84, width);
-    LabeledEdit27->setMaxLength(255);
-    LabeledEdit28->setMaxLength(255);
+    LimitTyping(LabeledEdit27, 255);
+    LimitTyping(LabeledEdit28, 255);
 
     Panel1 = MakePanel(page, "Panel1", left, 134, width, 90);
     MakeText(Panel1, "Label11", QStringLiteral("Выравнивание надписи:"), 0, 0, width, 16);

@@ -41,7 +41,8 @@ bool TFormKVMain::addScreenshot(const QString &fileName)
 {
     const QString folder = selectedElementFolder();
     const QString source = OpenFileDialog(this, QStringLiteral("Выберите файл скриншота"),
-                                          QStringLiteral("Изображения JPEG (*.jpg *.jpeg);;Все файлы (*.*)"));
+                                          QStringLiteral("Изображения JPEG (*.jpg *.jpeg);;Все файлы (*.*)"),
+                                          QStringLiteral("jpg"));
     if (source.isEmpty())
         return false;
     if (!HasJpegExtension(source)) {

@@ -192,7 +192,7 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
         LabeledEdit27->show();
         LabeledEdit28->show();
     } else {
-        switch (ReadAlignment(workingCopy(AttributeFile::Alignment), id)) {
+        switch (ReadAlignmentAsInteger(workingCopy(AttributeFile::Alignment), id)) {
         case LabelAlignment::Left:
             RadioButton4->setChecked(true);
             RadioButton7->setChecked(true);

@@ -3,6 +3,7 @@
 #include "ErrorSink.h"
 #include "FrameActions.h"
 #include "FrameCommon.h"
+#include "TypingLimit.h"
 #include "UpDown.h"
 
 #include <QKeyEvent>
@@ -16,7 +17,7 @@ TFrame7::TFrame7(QWidget *parent) : QFrame(parent)
     NTCEditX = new QLineEdit(QStringLiteral("0"), this);
     NTCEditX->setObjectName(QStringLiteral("NTCEditX"));
     NTCEditX->setGeometry(20, 5, 49, 21);
-    NTCEditX->setMaxLength(3);
+    LimitTyping(NTCEditX, 3);  // installed first: the key filter below sees every key before it
     NTCEditX->setEnabled(false);
     NTCEditX->installEventFilter(this);
 

@@ -7,7 +7,7 @@ class QLabel;
 class QLineEdit;
 class UpDown;
 
-// Value editor frame of level 1, 796 x 30 as designed: a number field of at most three digits
+// Value editor frame of level 1, 796 x 30 as designed: a number field of at most three typed digits
 // with its up-down and the element's caption, all disabled as designed.
 class TFrame7 : public QFrame
 {
@@ -16,7 +16,7 @@ class TFrame7 : public QFrame
 public:
     explicit TFrame7(QWidget *parent = nullptr);
 
-    QLineEdit *NTCEditX;      // the number field: digits only, at most 3, kept within the range
+    QLineEdit *NTCEditX;      // the number field: digits only, at most 3 typed, kept within the range
     UpDown *NTCUpDownX;       // the up-down bound to the number field; wraps at both ends
     QLabel *NTCLabelX2;       // the element's caption, shown as typed
     QLabel *NTC_ID;           // hidden: element ID

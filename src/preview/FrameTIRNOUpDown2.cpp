@@ -3,6 +3,7 @@
 #include "ErrorSink.h"
 #include "FrameActions.h"
 #include "FrameCommon.h"
+#include "TypingLimit.h"
 #include "UpDown.h"
 
 #include <QKeyEvent>
@@ -16,7 +17,7 @@ TFrame8::TFrame8(QWidget *parent) : QFrame(parent)
     NTCEditX1 = new QLineEdit(QStringLiteral("0"), this);
     NTCEditX1->setObjectName(QStringLiteral("NTCEditX1"));
     NTCEditX1->setGeometry(34, 5, 49, 21);
-    NTCEditX1->setMaxLength(3);
+    LimitTyping(NTCEditX1, 3);  // installed first: the key filter below sees every key before it
     NTCEditX1->setEnabled(false);
     NTCEditX1->installEventFilter(this);
 

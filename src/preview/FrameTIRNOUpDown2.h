@@ -7,7 +7,7 @@ class QLabel;
 class QLineEdit;
 class UpDown;
 
-// Value editor frame of level 2, 796 x 30 as designed: a number field of at most three digits
+// Value editor frame of level 2, 796 x 30 as designed: a number field of at most three typed digits
 // with its up-down and the element's caption, all disabled as designed.
 class TFrame8 : public QFrame
 {
@@ -16,7 +16,7 @@ class TFrame8 : public QFrame
 public:
     explicit TFrame8(QWidget *parent = nullptr);
 
-    QLineEdit *NTCEditX1;     // the number field: digits only, at most 3, kept within the range
+    QLineEdit *NTCEditX1;     // the number field: digits only, at most 3 typed, kept within the range
     UpDown *NTCUpDownX1;      // the up-down bound to the number field; wraps at both ends
     QLabel *NTCLabelX21;      // the element's caption, shown as typed
     QLabel *NTC_ID;           // hidden: element ID; its enabled state remembers whether the

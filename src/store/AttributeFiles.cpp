@@ -277,6 +277,14 @@ LabelAlignment ReadAlignment(const QStringList &lines, const QString &id, bool *
     return AlignmentOf(lookUp(lines, id, AttributeFile::Alignment, truncated));
 }
 
+LabelAlignment ReadAlignmentAsInteger(const QStringList &lines, const QString &id, bool *truncated)
+{
+    const std::optional<int> number = ParseInteger(lookUp(lines, id, AttributeFile::Alignment, truncated).value(0));
+    if (number == int(LabelAlignment::Left) || number == int(LabelAlignment::Right))
+        return LabelAlignment(*number);
+    return LabelAlignment::Centre;
+}
+
 DllRequirements ReadRequiresDll(const QStringList &lines, const QString &id, bool *truncated)
 {
     return RequiresDllOf(lookUp(lines, id, AttributeFile::RequiresDll, truncated));

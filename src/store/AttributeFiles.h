@@ -156,6 +156,10 @@ ElementHints ReadHints(const QStringList &lines, const QString &id, bool *trunca
 // "Alignment": "1" left, "3" right, anything else (or no entry) centred.
 LabelAlignment ReadAlignment(const QStringList &lines, const QString &id, bool *truncated = nullptr);
 
+// "Alignment" as the edit page reads it: the value line as an integer (ParseInteger), so that
+// "01" is left as well; 1 left, 3 right, any other number, no number or no entry centred.
+LabelAlignment ReadAlignmentAsInteger(const QStringList &lines, const QString &id, bool *truncated = nullptr);
+
 // "Requires_dll": each requirement holds only when its value line is exactly "1".
 DllRequirements ReadRequiresDll(const QStringList &lines, const QString &id, bool *truncated = nullptr);
 

@@ -107,11 +107,16 @@ void SetShellOpenHandler(std::function<void(const QString &)> handler)
     shellHandler() = std::move(handler);
 }
 
-QString OpenFileDialog(QWidget *parent, const QString &title, const QString &filter)
+QString OpenFileDialog(QWidget *parent, const QString &title, const QString &filter, const QString &defaultSuffix)
 {
     if (fileDialogHandler())
         return fileDialogHandler()(title, filter);
-    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void SetOpenFileDialogHandler(std::function<QString(const QString &, const QString &)> handler)

@@ -45,8 +45,10 @@ void ShellOpen(const QString &target);
 // Test seam: when set, ShellOpen hands the target to this function instead of the desktop.
 void SetShellOpenHandler(std::function<void(const QString &)> handler);
 
-// Asks for one existing file; returns its path, or an empty text when the user cancels.
-QString OpenFileDialog(QWidget *parent, const QString &title, const QString &filter);
+// Asks for one existing file; returns its path, or an empty text when the user cancels. A name
+// typed without an extension gets `defaultSuffix` (given without its dot), when there is one.
+QString OpenFileDialog(QWidget *parent, const QString &title, const QString &filter,
+                       const QString &defaultSuffix = QString());
 
 // Test seam: when set, OpenFileDialog returns this function's answer instead of asking.
 void SetOpenFileDialogHandler(std::function<QString(const QString &title, const QString &filter)> handler);

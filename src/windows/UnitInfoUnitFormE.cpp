@@ -4,6 +4,7 @@
 #include "FileIo.h"
 #include "Paths.h"
 #include "StoreError.h"
+#include "TypingLimit.h"
 #include "UnitInfo.h"
 #include "ViewerPaths.h"
 
@@ -56,7 +57,7 @@ QLineEdit *makeValueEdit(QWidget *parent, const char *name, int top)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(kValueLength);
+    LimitTyping(edit, kValueLength);
     edit->setGeometry(198, top, 60, 21);
     return edit;
 }
@@ -77,6 +78,16 @@ QTextEdit *makeDescriptionBox(QWidget *parent, const char *name)
     memo->setLineWrapColumnOrWidth(DescriptionWrapWidth);
     memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     return memo;
+}
+
+// A description box's text as it shows it, paragraphs joined with line ends. Unlike
+// QTextDocument::toPlainText it keeps the no-break space, which that turns into a plain space.
+QString shownText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return text;
 }
 
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
@@ -233,7 +244,7 @@ void TForm2::Loaddata()
 
 QStringList TForm2::MemoLines(const QTextEdit *memo) const
 {
-    return DisplayedLines(memo->toPlainText(), memo->document()->defaultFont(), DescriptionWrapWidth);
+    return DisplayedLines(shownText(memo->document()), memo->document()->defaultFont(), DescriptionWrapWidth);
 }
 
 void TForm2::SaveChange()

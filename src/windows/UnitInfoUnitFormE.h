@@ -51,10 +51,10 @@ public:
     QLabel *Label3;               // " Движение:", then "Движение: " + the movement read
     QLabel *Label4;               // " Груз:", then "Груз: " + the cargo read
     QLabel *Label5;               // " Цена:", then "Цена: " + the cost read
-    QLineEdit *Edit1;             // strength, at most 5 characters
-    QLineEdit *Edit2;             // movement, at most 5 characters
-    QLineEdit *Edit3;             // cargo, at most 5 characters
-    QLineEdit *Edit4;             // cost, at most 5 characters
+    QLineEdit *Edit1;             // strength, at most 5 typed characters
+    QLineEdit *Edit2;             // movement, at most 5 typed characters
+    QLineEdit *Edit3;             // cargo, at most 5 typed characters
+    QLineEdit *Edit4;             // cost, at most 5 typed characters
     QStackedWidget *PageControl3; // page 0: the descriptions; page 1: the standard strings
     QTabWidget *PageControl1;     // tabs "Русский" and "English" on page 0
     QTextEdit *Memo1;             // Russian description, wraps words at 345 pixels

@@ -3,6 +3,7 @@
 #include "EditingParts.h"
 
 #include "FrameActions.h"
+#include "TextFiles.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -342,6 +343,89 @@ private slots:
         QTest::keyClicks(w.LabeledEdit16, QStringLiteral("x"));  // each number field has the filter
         QCOMPARE(beeps, 4);
         SetBeepHandler({});
+    }
+
+    // Values longer than may be typed into their fields come through selection, Apply of a new
+    // caption and the element page's Next unchanged.
+    void longValuesSurviveApplyAndNext_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("replaced");  // pairs: a line of the demo file, the line it becomes
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        const QString rus = QStringList(40, QStringLiteral("подсказка")).join(QString());
+        const QString eng = QStringList(40, QStringLiteral("long hint")).join(QString());
+        QTest::newRow("value editor: default 1500")
+            << "Tirno.ini" << QStringList{"300", "5000", "180", "1500"} << "3" << "LabeledEdit17" << "1500";
+        QTest::newRow("level-2 value editor: default -100")
+            << "Tirno.ini" << QStringList{"0", "-500", "10", "-100"} << "5" << "LabeledEdit17" << "-100";
+        QTest::newRow("Russian hint of 360 characters")
+            << "Hints.ini" << QStringList{"Танк получает дополнительную защиту.", rus} << "4" << "LabeledEdit27" << rus;
+        QTest::newRow("English hint of 360 characters")
+            << "Hints.ini" << QStringList{"The tank gets extra protection.", eng} << "4" << "LabeledEdit28" << eng;
+    }
+
+    void longValuesSurviveApplyAndNext()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, replaced);
+        QFETCH(QString, id);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        EditingFixture f;
+        f.component = kTanks;
+        const QString path = f.componentPath() + QLatin1Char('/') + file;
+        QStringList lines = LoadLines(path).lines;
+        for (int i = 0; i + 1 < replaced.size(); i += 2) {
+            QCOMPARE(lines.count(replaced[i]), 1);
+            lines[lines.indexOf(replaced[i])] = replaced[i + 1];
+        }
+        WriteRaw(path, AnsiFile(lines));
+        f.open(kTanks);
+        f.answers = {AnswerNo};
+        f.w().Button7->click();
+
+        openEdit(f, id);
+        QCOMPARE(f.w().findChild<QLineEdit *>(field)->text(), shown);
+        const QString caption = f.w().LabeledEdit11->text();
+        f.w().LabeledEdit11->setText(caption + QStringLiteral(" (новая)"));
+        QVERIFY(f.w().Button17->isEnabled());
+        f.w().Button17->click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
+        f.w().Button8->click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
+        if (lines.contains(caption))
+            lines[lines.indexOf(caption)] = caption + QStringLiteral(" (новая)");
+        QCOMPARE(f.raw(file), AnsiFile(lines));
+    }
+
+    // A field with a typing limit keeps the longer text the program gives it, and takes typed
+    // characters only up to its limit.
+    void typingLimits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("edit page: Russian hint") << "LabeledEdit27" << 255;
+        QTest::newRow("edit page: English hint") << "LabeledEdit28" << 255;
+        QTest::newRow("add page: Russian hint") << "LabeledEdit19" << 255;
+        QTest::newRow("add page: English hint") << "LabeledEdit18" << 255;
+    }
+
+    void typingLimits()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, limit);
+        EditingFixture f;
+        auto *edit = f.w().findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        const QString longer(limit + 10, QLatin1Char('a'));
+        edit->setText(longer);
+        QCOMPARE(edit->text(), longer);
+        edit->setText(QString(limit - 1, QLatin1Char('a')));
+        edit->end(false);
+        QTest::keyClicks(edit, QStringLiteral("bc"));
+        QCOMPARE(edit->text(), QString(limit - 1, QLatin1Char('a')) + QLatin1Char('b'));
     }
 };
 

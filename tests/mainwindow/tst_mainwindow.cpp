@@ -100,6 +100,29 @@ private slots:
                  QStringLiteral("Программа должна находиться в папке программы генератора (там где файл \"Kelvorn.exe\")"));
     }
 
+    // A manual file that is not RTF shows as plain text.
+    void manualFileThatIsNotRtf_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Windows-1251 text") << AnsiFile({"Руководство", "", "Шаг 1"})
+                                           << QStringLiteral("Руководство\n\nШаг 1");
+        QTest::newRow("UTF-8 text with its mark") << QByteArray("\xEF\xBB\xBF\xD0\xA8\xD0\xB0\xD0\xB3\nline")
+                                                  << QStringLiteral("Шаг\nline");
+    }
+
+    void manualFileThatIsNotRtf()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        GeneratorFolder generator;
+        WriteRaw(generator.editor() + QStringLiteral("/Manuals/XML_manual.rtf"), bytes);
+        TFormKVMain window;
+        QCOMPARE(window.RichEdit2->toPlainText(), shown);
+        QCOMPARE(window.RichEdit2->textCursor().position(), 0);
+        QVERIFY(window.RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
+    }
+
     // The about page remembers where it was opened from, wherever that was.
     void aboutPageReturnsToSavedPage_data()
     {

@@ -6,8 +6,10 @@
 #include "JpegInfo.h"
 #include "UnitTIRNOScreenShot.h"
 
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -107,6 +109,37 @@ private slots:
             QCOMPARE(f.messages.last().caption, QStringLiteral("Предупреждение..."));
             QVERIFY(!QFileInfo::exists(target));
         }
+    }
+
+    // In the file dialog itself, a name typed without its extension picks the ".jpg" picture.
+    void typedNameGetsTheJpgSuffix()
+    {
+        ScreenshotFixture f;
+        const QString shot = f.picture(QStringLiteral("shot.jpg"), 300, 300);
+        SetOpenFileDialogHandler({});
+        QStringList filters;
+        bool typed = false;
+        QTimer driver;  // types the bare name and accepts; closes anything else that comes up
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            if (dialog && !typed) {
+                typed = true;
+                filters = dialog->nameFilters();
+                dialog->setDirectory(f.pictures.path());
+                dialog->selectFile(QStringLiteral("shot"));
+                // Queued, so that the driver is free to close a box that accepting may show.
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            } else if (modal) {
+                modal->close();
+            }
+        });
+        driver.start(20);
+        f.press("4", f.window->Button13);
+        driver.stop();
+        QVERIFY(typed);
+        QCOMPARE(filters, (QStringList{"Изображения JPEG (*.jpg *.jpeg)", "Все файлы (*.*)"}));
+        QCOMPARE(ReadRaw(f.element("4") + "/screenshot.jpg"), ReadRaw(shot));
     }
 
     // A ".jpg" that is no JPEG, or whose picture data is broken: a clear error, nothing copied.

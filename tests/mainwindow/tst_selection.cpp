@@ -145,6 +145,16 @@ private slots:
         QVERIFY(w.Panel10->isHidden());
     }
 
+    // The alignment's value line is read as an integer: "01" selects left.
+    void alignmentReadAsInteger()
+    {
+        EditingFixture f(kTanks);
+        WriteRaw(f.componentPath() + QStringLiteral("/Alignment.temp"), AnsiFile({"ID=1", "01"}));
+        f.select(QStringLiteral("1"));
+        QVERIFY(f.w().RadioButton4->isChecked());
+        QVERIFY(f.w().RadioButton7->isChecked());
+    }
+
     void dllRequirementOnlyForTheTextOne()
     {
         EditingFixture f(kTanks);

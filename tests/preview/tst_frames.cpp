@@ -404,6 +404,52 @@ private slots:
         QCOMPARE(frame.NTCEditX->text(), QString::number(position));
     }
 
+    // Three characters is what may be typed; a number set by the program or reached with the
+    // up-down is shown whole, and the up-down keeps it.
+    void numbersLongerThanThreeCharacters_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("step");  // up-down clicks: 1 up, -1 down, 0 none
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("level 1: default 1500") << "TFrame7" << 0 << 5000 << 1500 << 0 << "1500";
+        QTest::newRow("level 2: default 1500") << "TFrame8" << 0 << 5000 << 1500 << 0 << "1500";
+        QTest::newRow("level 1: up past 999") << "TFrame7" << 0 << 5000 << 999 << 1 << "1000";
+        QTest::newRow("level 2: up past 999") << "TFrame8" << 0 << 5000 << 999 << 1 << "1000";
+        QTest::newRow("level 1: down below -99") << "TFrame7" << -500 << 0 << -99 << -1 << "-100";
+        QTest::newRow("level 2: down below -99") << "TFrame8" << -500 << 0 << -99 << -1 << "-100";
+        QTest::newRow("level 1: three digits") << "TFrame7" << 0 << 5000 << 999 << 0 << "999";
+    }
+
+    void numbersLongerThanThreeCharacters()
+    {
+        QFETCH(QString, frame);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, start);
+        QFETCH(int, step);
+        QFETCH(QString, shown);
+        std::unique_ptr<QWidget> widget(makeFrame(frame));
+        auto *field = widget->findChild<QLineEdit *>();
+        auto *upDown = widget->findChild<UpDown *>();
+        field->setEnabled(true);
+        upDown->setEnabled(true);
+        upDown->setMinimum(minimum);
+        upDown->setMaximum(maximum);
+        upDown->setPosition(start);
+        if (step)
+            (step > 0 ? upDown->upButton() : upDown->downButton())->click();
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(upDown->position(), shown.toInt());
+        // No fourth character can be typed.
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_0);
+        QCOMPARE(field->text(), shown);
+        QVERIFY(codes.isEmpty());
+    }
+
     void upDownFollowsTheTypedNumber()
     {
         TFrame7 frame;

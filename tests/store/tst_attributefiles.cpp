@@ -40,6 +40,8 @@ private slots:
 
     void typedReaders_data();
     void typedReaders();
+    void alignmentAsTextOrInteger_data();
+    void alignmentAsTextOrInteger();
 
     void makeWorkingCopies();
     void commitWorkingCopies();
@@ -259,6 +261,36 @@ void TestAttributeFiles::typedReaders_data()
     QTest::newRow("depend two") << QStringList{"ID=5", "2"} << dep << "0" << false;
     QTest::newRow("combobox yes") << QStringList{"ID=5", "1"} << combo << "1" << false;
     QTest::newRow("combobox cut short") << QStringList{"ID=5"} << combo << "0" << true;
+}
+
+// The preview compares the alignment's value line as text; the edit page reads it as an integer.
+void TestAttributeFiles::alignmentAsTextOrInteger_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("asText");
+    QTest::addColumn<int>("asInteger");
+    QTest::newRow("1") << "1" << 1 << 1;
+    QTest::newRow("3") << "3" << 3 << 3;
+    QTest::newRow("2") << "2" << 2 << 2;
+    QTest::newRow("leading zero") << "01" << 2 << 1;
+    QTest::newRow("leading zeros, right") << "003" << 2 << 3;
+    QTest::newRow("plus sign") << "+1" << 2 << 1;
+    QTest::newRow("other number") << "4" << 2 << 2;
+    QTest::newRow("negative") << "-1" << 2 << 2;
+    QTest::newRow("trailing blank") << "1 " << 2 << 2;
+    QTest::newRow("word") << "left" << 2 << 2;
+    QTest::newRow("too large for an integer") << "10000000001" << 2 << 2;
+    QTest::newRow("empty") << "" << 2 << 2;
+}
+
+void TestAttributeFiles::alignmentAsTextOrInteger()
+{
+    QFETCH(QString, value);
+    QFETCH(int, asText);
+    QFETCH(int, asInteger);
+    const QStringList lines{"ID=4", "3", "ID=5", value};
+    QCOMPARE(int(ReadAlignment(lines, "5")), asText);
+    QCOMPARE(int(ReadAlignmentAsInteger(lines, "5")), asInteger);
 }
 
 void TestAttributeFiles::typedReaders()

@@ -119,9 +119,9 @@ private slots:
                                                  << QStringList{"5", "2", "", ""} << QString() << QString();
         QTest::newRow("neither") << kNoFile << kNoFile << design << QStringList{"", "", "", ""} << QString()
                                  << QString();
-        QTest::newRow("long value cut to five") << QStringList{"1234567", "2", "3", "4"} << kNoFile
-                                                << QStringList{"Сила: 1234567", "Движение: 2", "Груз: 3", "Цена: 4"}
-                                                << QStringList{"12345", "2", "3", "4"} << QString() << QString();
+        QTest::newRow("value longer than five kept") << QStringList{"1234567", "2", "3", "4"} << kNoFile
+                                                     << QStringList{"Сила: 1234567", "Движение: 2", "Груз: 3", "Цена: 4"}
+                                                     << QStringList{"1234567", "2", "3", "4"} << QString() << QString();
     }
 
     void load()
@@ -254,6 +254,33 @@ private slots:
         QVERIFY(shown_.isEmpty());
         QCOMPARE(ReadRaw(rusPath()), AnsiFile({"12", "2", "", "15%", "Тяжёлый танк.", "", "Ёж №5"}));
         QCOMPARE(ReadRaw(engPath()), AnsiFile({"12", "2", "", "15%", "Heavy tank."}));
+    }
+
+    // Apply without a change writes both files back as they were read, byte for byte.
+    void applyWritesBackWhatWasRead_data()
+    {
+        QTest::addColumn<QStringList>("rus");
+        QTest::addColumn<QStringList>("eng");
+        QTest::newRow("values longer than five characters")
+            << QStringList{"1234567", "две лошади", "3", "1000000", "Тяжёлый танк."}
+            << QStringList{"1234567", "две лошади", "3", "1000000", "Heavy tank."};
+        QTest::newRow("no-break spaces in the descriptions")
+            << QStringList{"1", "2", "3", "4", QStringLiteral("Цена 10\u00a0000 золотых"), QStringLiteral("\u00a0")}
+            << QStringList{"1", "2", "3", "4", QStringLiteral("Costs 10\u00a0000 gold")};
+    }
+
+    void applyWritesBackWhatWasRead()
+    {
+        QFETCH(QStringList, rus);
+        QFETCH(QStringList, eng);
+        WriteRaw(rusPath(), AnsiFile(rus));
+        WriteRaw(engPath(), AnsiFile(eng));
+        TForm2 window;
+        window.show();
+        window.Button1->click();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(ReadRaw(rusPath()), AnsiFile(rus));
+        QCOMPARE(ReadRaw(engPath()), AnsiFile(eng));
     }
 
     void applyWithEmptyDescriptionsWritesFourLines()
