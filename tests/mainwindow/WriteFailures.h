@@ -32,35 +32,51 @@ public:
         return files;
     }
 
+    // How many writes and deletions an action makes when none fails.
+    static int countWrites(const std::function<void()> &action)
+    {
+        int writes = 0;
+        SetWriteFailureHook([&](const QString &) {
+            ++writes;
+            return false;
+        });
+        action();
+        SetWriteFailureHook({});
+        return writes;
+    }
+
+    // Runs an action with exactly its n-th write failing; returns the file that failed.
+    static QString failingWrite(int n, const std::function<void()> &action)
+    {
+        QString failed;
+        int count = 0;
+        SetWriteFailureHook([&](const QString &path) {
+            if (++count != n)
+                return false;
+            failed = path;
+            return true;
+        });
+        action();
+        SetWriteFailureHook({});
+        return failed;
+    }
+
     // `prepare` makes a fresh folder to work in and returns it; `act` does the action there and
     // returns the error boxes' texts shown meanwhile.
     static void check(const std::function<QString()> &prepare, const std::function<QStringList()> &act)
     {
         const QString cleanFolder = prepare();
         const Files before = snapshot(cleanFolder);
-        int writes = 0;
-        SetWriteFailureHook([&](const QString &) {
-            ++writes;
-            return false;
-        });
-        const QStringList cleanErrors = act();
-        SetWriteFailureHook({});
+        QStringList cleanErrors;
+        const int writes = countWrites([&] { cleanErrors = act(); });
         QVERIFY2(cleanErrors.isEmpty(), qPrintable(cleanErrors.join(QLatin1Char('\n'))));
         QVERIFY(writes > 0);
         const Files after = snapshot(cleanFolder);
 
         for (int failing = 1; failing <= writes; ++failing) {
             const QString folder = prepare();
-            QString failedPath;
-            int count = 0;
-            SetWriteFailureHook([&](const QString &path) {
-                if (++count != failing)
-                    return false;
-                failedPath = path;
-                return true;
-            });
-            const QStringList errors = act();
-            SetWriteFailureHook({});
+            QStringList errors;
+            const QString failedPath = failingWrite(failing, [&] { errors = act(); });
             const QString name = QFileInfo(failedPath).fileName();
             const Files now = snapshot(folder);
             // A write the command recovered from (a second way to copy a file) needs no message,

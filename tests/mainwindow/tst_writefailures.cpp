@@ -49,35 +49,6 @@ void editHint(EditingFixture &f, const QString &id, const QString &hint)
     QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
 }
 
-// How many writes and deletions an action makes when none fails.
-int countWrites(const std::function<void()> &action)
-{
-    int writes = 0;
-    SetWriteFailureHook([&](const QString &) {
-        ++writes;
-        return false;
-    });
-    action();
-    SetWriteFailureHook({});
-    return writes;
-}
-
-// Runs an action with exactly its n-th write failing; returns the file that failed.
-QString failingWrite(int n, const std::function<void()> &action)
-{
-    QString failed;
-    int count = 0;
-    SetWriteFailureHook([&](const QString &path) {
-        if (++count != n)
-            return false;
-        failed = path;
-        return true;
-    });
-    action();
-    SetWriteFailureHook({});
-    return failed;
-}
-
 } // namespace
 
 class WriteFailuresTest : public QObject
@@ -126,7 +97,7 @@ private slots:
         auto editAndCommit = [](EditingFixture &f, bool failFirst, int failing, QString *failed) {
             editHint(f, QStringLiteral("4"), QStringLiteral("Первая правка"));
             if (failFirst) {
-                *failed = failingWrite(failing, [&] { f.w().Button8->click(); });
+                *failed = WriteFailureRun::failingWrite(failing, [&] { f.w().Button8->click(); });
                 // The error was shown; the commit either stopped on the element page or, with only
                 // a working copy left undeleted, reached the folders page.
                 QVERIFY2(!errorsOf(f.messages).isEmpty(), qPrintable(*failed));
@@ -149,7 +120,7 @@ private slots:
         {
             EditingFixture counting(kTanks);
             editHint(counting, QStringLiteral("4"), QStringLiteral("Первая правка"));
-            writes = countWrites([&] { counting.w().Button8->click(); });
+            writes = WriteFailureRun::countWrites([&] { counting.w().Button8->click(); });
         }
         QVERIFY(writes > 5);
         for (int failing = 1; failing <= writes; ++failing) {
@@ -191,7 +162,7 @@ private slots:
 
         EditingFixture clean;
         prepare(clean);
-        const int writes = countWrites([&] { next(clean); });
+        const int writes = WriteFailureRun::countWrites([&] { next(clean); });
         QCOMPARE(clean.w().CurrentPage(), int(TFormKVMain::PageElements));
         const WriteFailureRun::Files expected = WriteFailureRun::snapshot(clean.store());
 
@@ -199,7 +170,7 @@ private slots:
             EditingFixture f;
             prepare(f);
             const WriteFailureRun::Files before = WriteFailureRun::snapshot(f.store());
-            const QString failed = failingWrite(failing, [&] { next(f); });
+            const QString failed = WriteFailureRun::failingWrite(failing, [&] { next(f); });
             const QString context = QStringLiteral("write %1 (%2)").arg(failing).arg(failed);
             TFormKVMain &w = f.w();
             QVERIFY2(errorsOf(f.messages).value(0).contains(QFileInfo(failed).fileName()), qPrintable(context));
