@@ -1,8 +1,10 @@
 // Deleting the selected element with its children, and moving it up or down with them. Only the
-// working script, the working copies and the pending folder deletions change.
+// working script, the working copies and the pending folder deletions change; each command is one
+// step of the page's history.
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
+#include "ElementSteps.h"
 #include "ScriptSpan.h"
 #include "Texts.h"
 
@@ -26,19 +28,21 @@ void TFormKVMain::Button19Click()
             return;
     }
     // The reduced script first, then the deleted elements' entries and folders.
-    const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
-    ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
-    RebuildElementPage();
+    RecordElementStep(new DeleteElementStep(*this, SelectedElementId), [this] {
+        const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
+        ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
+    });
 }
 
+// A move keeps the element selected, also when it is refused, so that moves can be repeated.
 void TFormKVMain::Button16Click()
 {
-    MoveElementUp(WorkingScript, SelectedElementId);
-    RebuildElementPage();  // also after a refused move: the selection is cleared either way
+    RecordElementStep(new MoveElementStep(*this, SelectedElementId, MoveElementStep::Direction::Up),
+                      [this] { MoveElementUp(WorkingScript, SelectedElementId); });
 }
 
 void TFormKVMain::Button20Click()
 {
-    MoveElementDown(WorkingScript, SelectedElementId);
-    RebuildElementPage();
+    RecordElementStep(new MoveElementStep(*this, SelectedElementId, MoveElementStep::Direction::Down),
+                      [this] { MoveElementDown(WorkingScript, SelectedElementId); });
 }

@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QUndoStack>
 
 namespace {
 
@@ -74,6 +75,7 @@ void TFormKVMain::buildFrame()
     buildAddPage(addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement")));            // 7
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
+    buildElementHistory();
 
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
@@ -141,6 +143,10 @@ QWidget *TFormKVMain::buildBusyPage()
 void TFormKVMain::ShowPage(int index)
 {
     PageControl1->setCurrentIndex(index);
+    // The element page's history lasts while its work does: through the edit, add and about pages.
+    if (ElementHistory && index != PageElements && index != PageEditElement && index != PageAddElement
+        && index != PageAbout)
+        ElementHistory->clear();
 }
 
 int TFormKVMain::CurrentPage() const

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
+class ElementStep;
 class PreviewBehaviour;
 class QAbstractButton;
 class QAction;
@@ -30,8 +33,10 @@ class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUndoStack;
 class TFrame2;
 class UpDown;
+struct WorkingStateRef;
 
 // The editor's one permanent window: a wizard of ten pages switched by index, a bottom bar, and
 // the state every page's handlers share.
@@ -193,6 +198,29 @@ private:
     QString selectedElementFolder() const;
     bool addScreenshot(const QString &fileName);
     TFrame2 *foldersHeader = nullptr;
+public:
+
+    // ---- The element page's history: add, apply, delete and move undone and done again ----
+    // (ElementHistory.cpp; the steps in ElementSteps.h)
+    QUndoStack *ElementHistory = nullptr;  // cleared whenever the page's work is committed or dropped
+    QToolButton *UndoButton = nullptr;     // element page: "Отменить"
+    QToolButton *RedoButton = nullptr;     // element page: "Повторить"
+    void UndoClick();  // undoes the last step; a failure leaves state and history as they were
+    void RedoClick();  // does the next step again
+    // Runs a command on the working state and keeps what it changed as one step (taking ownership
+    // of the step); then rebuilds tree and preview and selects the step's element. A command that
+    // fails part-way is taken back whole and leaves no step.
+    void RecordElementStep(ElementStep *step, const std::function<void()> &command);
+    // Selects an element's tree node as a click would; nothing happens for an unknown ID.
+    void SelectElement(const QString &id);
+    // The node text of an element, or empty.
+    QString NodeTextOf(const QString &id) const;
+    // The in-memory parts of the working state.
+    WorkingStateRef ElementWorkingState();
+private:
+    void buildElementHistory();
+    void updateHistoryButtons();
+    void settleHistoryMove(ElementStep *step, bool undone);
 public:
 
     // The published processors of the preview's clicks.
