@@ -37,12 +37,16 @@ void TFormKVMain::Button19Click()
 // A move keeps the element selected, also when it is refused, so that moves can be repeated.
 void TFormKVMain::Button16Click()
 {
-    RecordElementStep(new MoveElementStep(*this, SelectedElementId, MoveElementStep::Direction::Up),
-                      [this] { MoveElementUp(WorkingScript, SelectedElementId); });
+    const QString id = SelectedElementId;
+    RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Up),
+                      [this, id] { MoveElementUp(WorkingScript, id); });
+    SelectElement(id);
 }
 
 void TFormKVMain::Button20Click()
 {
-    RecordElementStep(new MoveElementStep(*this, SelectedElementId, MoveElementStep::Direction::Down),
-                      [this] { MoveElementDown(WorkingScript, SelectedElementId); });
+    const QString id = SelectedElementId;
+    RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Down),
+                      [this, id] { MoveElementDown(WorkingScript, id); });
+    SelectElement(id);
 }

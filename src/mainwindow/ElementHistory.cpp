@@ -169,11 +169,9 @@ void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<vo
     RebuildElementPage();
     const QString subject = subjectBefore.isEmpty() ? NodeTextOf(step->subjectId()) : subjectBefore;
     step->setText(step->describe(subject));
-    const QString selected = step->selectedAfter();
     // A new step's first redo() finds its command done (a refused move leaves no step).
     if (!step->change().isEmpty())
         ElementHistory->push(step.release());
-    SelectElement(selected);
 }
 
 void TFormKVMain::UndoClick()

@@ -22,8 +22,6 @@ class ElementStep : public QUndoCommand
 public:
     // The element whose tree node names the step.
     const QString &subjectId() const { return m_subject; }
-    // The element selected once the command is done.
-    const QString &selectedAfter() const { return m_selectedAfter; }
     // The step's name for the hints, from the subject's node text.
     virtual QString describe(const QString &nodeText) const = 0;
 

@@ -208,8 +208,8 @@ public:
     void UndoClick();  // undoes the last step; a failure leaves state and history as they were
     void RedoClick();  // does the next step again
     // Runs a command on the working state and keeps what it changed as one step (taking ownership
-    // of the step); then rebuilds tree and preview and selects the step's element. A command that
-    // fails part-way is taken back whole and leaves no step.
+    // of the step); then rebuilds tree and preview. A command that fails part-way is taken back
+    // whole and leaves no step.
     void RecordElementStep(ElementStep *step, const std::function<void()> &command);
     // Selects an element's tree node as a click would; nothing happens for an unknown ID.
     void SelectElement(const QString &id);

@@ -339,7 +339,7 @@ private slots:
         f.key(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY(f.scriptIds().contains("12"));
-        f.verifySelected("12");
+        f.select("12");
 
         // Enter edits, Escape cancels, Ctrl+Enter on an invalid form does nothing.
         w.TreeView1->setFocus();
