@@ -76,6 +76,7 @@ void TFormKVMain::buildFrame()
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
     buildElementHistory();
+    orderTabsByLayout();
 
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));

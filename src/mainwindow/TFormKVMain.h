@@ -219,6 +219,7 @@ public:
     WorkingStateRef ElementWorkingState();
 private:
     void buildElementHistory();
+    void orderTabsByLayout();  // every page's Tab order as its controls stand (TabOrder.cpp)
     void updateHistoryButtons();
     void settleHistoryMove(ElementStep *step, bool undone);
 public:
