@@ -50,7 +50,8 @@ void TFormKVMain::buildElementHistory()
     ElementHistory = new QUndoStack(this);
     ElementHistory->setObjectName(QStringLiteral("ElementHistory"));
 
-    // The two buttons go at the end of the element page's tool bar.
+    // The two buttons go at the end of the element page's tool bar, drawn as its others are: an
+    // icon, the text in the hint.
     QWidget *page = Button15->parentWidget();
     int right = 0;
     for (const QToolButton *button : page->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
@@ -61,8 +62,7 @@ void TFormKVMain::buildElementHistory()
         button->setObjectName(QString::fromLatin1(name));
         button->setText(text);
         button->setIcon(page->style()->standardIcon(icon));
-        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        button->setGeometry(right + 13, Button15->y(), 100, Button15->height());
+        button->setGeometry(right + 13, Button15->y(), Button15->width(), Button15->height());
         right = button->geometry().right();
         return button;
     };
