@@ -49,6 +49,7 @@ void TFormKVMain::buildElementHistory()
 {
     ElementHistory = new QUndoStack(this);
     ElementHistory->setObjectName(QStringLiteral("ElementHistory"));
+    enableTreeDragging();
 
     // The two buttons go at the end of the element page's tool bar, drawn as its others are: an
     // icon, the text in the hint.

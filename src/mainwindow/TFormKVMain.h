@@ -3,6 +3,7 @@
 #include "AttributeFiles.h"
 #include "ElementTreeBuild.h"
 #include "InfoIni.h"
+#include "ScriptDrop.h"
 #include "TextFiles.h"
 
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class ElementStep;
 class PreviewBehaviour;
@@ -217,7 +219,16 @@ public:
     QString NodeTextOf(const QString &id) const;
     // The in-memory parts of the working state.
     WorkingStateRef ElementWorkingState();
+    // Dragging the selected element's node to another place (TreeDrag.cpp). The place a drop
+    // above, on or below a node gives, or nothing where no element of its kind can stand.
+    enum class DropAt { Above, On, Below };
+    std::optional<ElementPlace> DropPlace(const QTreeWidgetItem *target, DropAt at) const;
+    // True when some sequence of single moves brings the selected element to the place.
+    bool CanDropSelectedElement(const ElementPlace &place) const;
+    // Moves the selected element to the place by those moves, as one step; it stays selected.
+    void DropSelectedElement(const ElementPlace &place);
 private:
+    void enableTreeDragging();
     void buildElementHistory();
     void orderTabsByLayout();  // every page's Tab order as its controls stand (TabOrder.cpp)
     void updateHistoryButtons();
