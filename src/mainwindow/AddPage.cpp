@@ -5,6 +5,7 @@
 #include "AttributeFiles.h"
 #include "Desktop.h"
 #include "EditingParts.h"
+#include "ElementSteps.h"
 #include "ElementScript.h"
 #include "PageParts.h"
 #include "PreviewBehaviour.h"
@@ -370,40 +371,41 @@ void TFormKVMain::Button21Click()
         }
     }
 
+    // 3 to 5 are one step of the page's history.
     // 3. The block; 4. into the working script, at the end or under the selected element.
-    const QString block = MakeElementBlock(kind, id, LabeledEdit20->text(), LabeledEdit21->text(), LabeledEdit22->text(),
-                                           LabeledEdit23->text(), LabeledEdit24->text());
-    if (AddMode == 0) {
-        InsertBlockAtEnd(WorkingScript, block);
-    } else if (!InsertChildBlock(WorkingScript, SelectedElementId, kind, block)) {
-        ShowPage(PageElements);  // the parent is no longer in the script: nothing is added
-        return;
-    }
-    if (IsValueEditor(kind))
-        PendingSteps.append(id, LabeledEdit25->text());
+    RecordElementStep(new AddElementStep(*this, id, SelectedFrameKind != 0 ? SelectedElementId : QString()), [&] {
+        const QString block = MakeElementBlock(kind, id, LabeledEdit20->text(), LabeledEdit21->text(), LabeledEdit22->text(),
+                                               LabeledEdit23->text(), LabeledEdit24->text());
+        if (AddMode == 0) {
+            InsertBlockAtEnd(WorkingScript, block);
+        } else if (!InsertChildBlock(WorkingScript, SelectedElementId, kind, block)) {
+            return;  // the parent is no longer in the script: nothing is added
+        }
+        if (IsValueEditor(kind))
+            PendingSteps.append(id, LabeledEdit25->text());
 
-    // 5. The new element's attribute entries.
-    auto path = [this](AttributeFile file) { return AttributeFilePath(ComponentPath, file, AttributeForm::Working); };
-    auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    if (kind == ElementKind::Label) {
-        if (RadioButton1->isChecked())
-            AppendEntryToFile(path(AttributeFile::Alignment), id, {QStringLiteral("1")});
-        else if (RadioButton3->isChecked())
-            AppendEntryToFile(path(AttributeFile::Alignment), id, {QStringLiteral("3")});
-    } else if (!LabeledEdit19->text().isEmpty() || !LabeledEdit18->text().isEmpty()) {
-        AppendEntryToFile(path(AttributeFile::Hints), id, {LabeledEdit19->text(), LabeledEdit18->text()});
-    }
-    if (option && (tolmar || grenmoor))
-        AppendEntryToFile(path(AttributeFile::RequiresDll), id, {flag(tolmar), flag(grenmoor)});
-    if (kind == ElementKind::CheckBox1) {
-        if (CheckBox7->isChecked())
-            AppendEntryToFile(path(AttributeFile::DependGroups), id, {QStringLiteral("1")});
-        if (CheckBox17->isChecked())
-            AppendEntryToFile(path(AttributeFile::ComboboxList), id, {QStringLiteral("1")});
-    }
+        // 5. The new element's attribute entries.
+        auto path = [this](AttributeFile file) { return AttributeFilePath(ComponentPath, file, AttributeForm::Working); };
+        auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        if (kind == ElementKind::Label) {
+            if (RadioButton1->isChecked())
+                AppendEntryToFile(path(AttributeFile::Alignment), id, {QStringLiteral("1")});
+            else if (RadioButton3->isChecked())
+                AppendEntryToFile(path(AttributeFile::Alignment), id, {QStringLiteral("3")});
+        } else if (!LabeledEdit19->text().isEmpty() || !LabeledEdit18->text().isEmpty()) {
+            AppendEntryToFile(path(AttributeFile::Hints), id, {LabeledEdit19->text(), LabeledEdit18->text()});
+        }
+        if (option && (tolmar || grenmoor))
+            AppendEntryToFile(path(AttributeFile::RequiresDll), id, {flag(tolmar), flag(grenmoor)});
+        if (kind == ElementKind::CheckBox1) {
+            if (CheckBox7->isChecked())
+                AppendEntryToFile(path(AttributeFile::DependGroups), id, {QStringLiteral("1")});
+            if (CheckBox17->isChecked())
+                AppendEntryToFile(path(AttributeFile::ComboboxList), id, {QStringLiteral("1")});
+        }
+    });
 
-    // 6, 7. Tree and preview anew, back on the element page.
-    RebuildElementPage();
+    // 6, 7. Tree and preview anew with the new element selected, back on the element page.
     ShowPage(PageElements);
 }
 

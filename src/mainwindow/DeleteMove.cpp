@@ -1,8 +1,10 @@
 // Deleting the selected element with its children, and moving it up or down with them. Only the
-// working script, the working copies and the pending folder deletions change.
+// working script, the working copies and the pending folder deletions change; each command is one
+// step of the page's history.
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
+#include "ElementSteps.h"
 #include "ScriptSpan.h"
 #include "Texts.h"
 
@@ -26,19 +28,25 @@ void TFormKVMain::Button19Click()
             return;
     }
     // The reduced script first, then the deleted elements' entries and folders.
-    const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
-    ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
-    RebuildElementPage();
+    RecordElementStep(new DeleteElementStep(*this, SelectedElementId), [this] {
+        const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
+        ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
+    });
 }
 
+// A move keeps the element selected, also when it is refused, so that moves can be repeated.
 void TFormKVMain::Button16Click()
 {
-    MoveElementUp(WorkingScript, SelectedElementId);
-    RebuildElementPage();  // also after a refused move: the selection is cleared either way
+    const QString id = SelectedElementId;
+    RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Up),
+                      [this, id] { MoveElementUp(WorkingScript, id); });
+    SelectElement(id);
 }
 
 void TFormKVMain::Button20Click()
 {
-    MoveElementDown(WorkingScript, SelectedElementId);
-    RebuildElementPage();
+    const QString id = SelectedElementId;
+    RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Down),
+                      [this, id] { MoveElementDown(WorkingScript, id); });
+    SelectElement(id);
 }

@@ -5,6 +5,7 @@
 #include "AttributeFiles.h"
 #include "Desktop.h"
 #include "EditingParts.h"
+#include "ElementSteps.h"
 #include "ElementScript.h"
 #include "FrameActions.h"
 #include "PageParts.h"
@@ -198,59 +199,61 @@ void TFormKVMain::Button17Click()
     const QString id = position >= 0 && position < NodeIds.size() ? NodeIds.at(position) : SelectedElementId;
     const int kind = SelectedFrameKind;
     const bool option = (kind >= 1 && kind <= 4) || kind == 8 || kind == 9;
-    if (valueEditor)
-        PendingSteps.append(id, LabeledEdit26->text());
+    // 4 to 9 are one step of the page's history.
+    RecordElementStep(new ApplyElementStep(*this, id), [&] {
+        if (valueEditor)
+            PendingSteps.append(id, LabeledEdit26->text());
 
-    // 5. A newly required DLL may be noted in the captions.
-    if (option) {
-        const bool tolmar = CheckBox3->isChecked(), grenmoor = CheckBox4->isChecked();
-        const bool wasTolmar = CheckBox5->isChecked(), wasGrenmoor = CheckBox6->isChecked();
-        const bool ask = (tolmar && grenmoor) ? !(wasTolmar && wasGrenmoor)
-                         : tolmar             ? !wasTolmar
-                         : grenmoor           ? !wasGrenmoor
-                                              : false;
-        const DllNotes notes = DllNotesFor(tolmar, grenmoor);
-        if (ask
-            && MessageDialog(this, DllNotesQuestion(notes), Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
-                   == AnswerYes) {
-            SelectedCaptionRus += QLatin1Char(' ') + notes.rus;
-            SelectedCaptionEng += QLatin1Char(' ') + notes.eng;
+        // 5. A newly required DLL may be noted in the captions.
+        if (option) {
+            const bool tolmar = CheckBox3->isChecked(), grenmoor = CheckBox4->isChecked();
+            const bool wasTolmar = CheckBox5->isChecked(), wasGrenmoor = CheckBox6->isChecked();
+            const bool ask = (tolmar && grenmoor) ? !(wasTolmar && wasGrenmoor)
+                             : tolmar             ? !wasTolmar
+                             : grenmoor           ? !wasGrenmoor
+                                                  : false;
+            const DllNotes notes = DllNotesFor(tolmar, grenmoor);
+            if (ask
+                && MessageDialog(this, DllNotesQuestion(notes), Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+                       == AnswerYes) {
+                SelectedCaptionRus += QLatin1Char(' ') + notes.rus;
+                SelectedCaptionEng += QLatin1Char(' ') + notes.eng;
+            }
         }
-    }
 
-    // 6 to 8. The working copies.
-    auto path = [this](AttributeFile file) { return AttributeFilePath(ComponentPath, file, AttributeForm::Working); };
-    auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    if (option) {
-        const bool tolmar = CheckBox3->isChecked(), grenmoor = CheckBox4->isChecked();
-        UpdateWorkingCopy(path(AttributeFile::RequiresDll), id, {flag(tolmar), flag(grenmoor)}, tolmar || grenmoor);
-    }
-    if (kind == 1 || kind == 2) {
-        UpdateWorkingCopy(path(AttributeFile::DependGroups), id, {flag(CheckBox11->isChecked())}, CheckBox11->isChecked());
-        UpdateWorkingCopy(path(AttributeFile::ComboboxList), id, {flag(CheckBox18->isChecked())}, CheckBox18->isChecked());
-    }
-    if (kind != 7) {
-        UpdateWorkingCopy(path(AttributeFile::Hints), id, {LabeledEdit27->text(), LabeledEdit28->text()}, true);
-    } else {
-        const QString alignment = RadioButton4->isChecked()   ? QStringLiteral("1")
-                                  : RadioButton6->isChecked() ? QStringLiteral("3")
-                                                              : QStringLiteral("2");
-        UpdateWorkingCopy(path(AttributeFile::Alignment), id, {alignment}, true);
-    }
+        // 6 to 8. The working copies.
+        auto path = [this](AttributeFile file) { return AttributeFilePath(ComponentPath, file, AttributeForm::Working); };
+        auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+        if (option) {
+            const bool tolmar = CheckBox3->isChecked(), grenmoor = CheckBox4->isChecked();
+            UpdateWorkingCopy(path(AttributeFile::RequiresDll), id, {flag(tolmar), flag(grenmoor)}, tolmar || grenmoor);
+        }
+        if (kind == 1 || kind == 2) {
+            UpdateWorkingCopy(path(AttributeFile::DependGroups), id, {flag(CheckBox11->isChecked())}, CheckBox11->isChecked());
+            UpdateWorkingCopy(path(AttributeFile::ComboboxList), id, {flag(CheckBox18->isChecked())}, CheckBox18->isChecked());
+        }
+        if (kind != 7) {
+            UpdateWorkingCopy(path(AttributeFile::Hints), id, {LabeledEdit27->text(), LabeledEdit28->text()}, true);
+        } else {
+            const QString alignment = RadioButton4->isChecked()   ? QStringLiteral("1")
+                                      : RadioButton6->isChecked() ? QStringLiteral("3")
+                                                                  : QStringLiteral("2");
+            UpdateWorkingCopy(path(AttributeFile::Alignment), id, {alignment}, true);
+        }
 
-    // 9. The element's block: captions, and the numbers of a value editor.
-    ElementValueTexts texts;
-    texts.captionEng = SelectedCaptionEng;
-    texts.captionRus = SelectedCaptionRus;
-    if (valueEditor) {
-        texts.minValue = LabeledEdit15->text();
-        texts.maxValue = LabeledEdit16->text();
-        texts.defaultValue = LabeledEdit17->text();
-    }
-    RewriteElementBlock(WorkingScript, id, texts);
+        // 9. The element's block: captions, and the numbers of a value editor.
+        ElementValueTexts texts;
+        texts.captionEng = SelectedCaptionEng;
+        texts.captionRus = SelectedCaptionRus;
+        if (valueEditor) {
+            texts.minValue = LabeledEdit15->text();
+            texts.maxValue = LabeledEdit16->text();
+            texts.defaultValue = LabeledEdit17->text();
+        }
+        RewriteElementBlock(WorkingScript, id, texts);
+    });
 
-    // 10, 11. Tree and preview anew, back on the element page.
-    RebuildElementPage();
+    // 10, 11. Tree and preview anew (with the element still selected), back on the element page.
     ShowPage(PageElements);
 }
 

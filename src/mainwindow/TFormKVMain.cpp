@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QUndoStack>
 
 namespace {
 
@@ -77,6 +78,8 @@ void TFormKVMain::buildFrame()
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
     buildPreviewLanguageChoices();
+    buildElementHistory();
+    orderTabsByLayout();
 
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
@@ -144,6 +147,10 @@ QWidget *TFormKVMain::buildBusyPage()
 void TFormKVMain::ShowPage(int index)
 {
     PageControl1->setCurrentIndex(index);
+    // The element page's history lasts while its work does: through the edit, add and about pages.
+    if (ElementHistory && index != PageElements && index != PageEditElement && index != PageAddElement
+        && index != PageAbout)
+        ElementHistory->clear();
 }
 
 int TFormKVMain::CurrentPage() const

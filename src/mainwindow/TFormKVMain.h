@@ -4,12 +4,17 @@
 #include "ComponentLock.h"
 #include "ElementTreeBuild.h"
 #include "InfoIni.h"
+#include "ScriptDrop.h"
 #include "TextFiles.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
+class ElementStep;
 class PreviewBehaviour;
 class QAbstractButton;
 class QAction;
@@ -31,8 +36,10 @@ class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QUndoStack;
 class TFrame2;
 class UpDown;
+struct WorkingStateRef;
 
 // The editor's one permanent window: a wizard of ten pages switched by index, a bottom bar, and
 // the state every page's handlers share.
@@ -204,9 +211,39 @@ public:
     void SetPreviewLanguage(PreviewLanguage language);
     QComboBox *ElementPreviewLanguage = nullptr;  // element page, preview tab: "Русский" / "English"
     QComboBox *FoldersPreviewLanguage = nullptr;  // folders page, preview tab: the same choice
+    // ---- The element page's history: add, apply, delete and move undone and done again ----
+    // (ElementHistory.cpp; the steps in ElementSteps.h)
+    QUndoStack *ElementHistory = nullptr;  // cleared whenever the page's work is committed or dropped
+    QToolButton *UndoButton = nullptr;     // element page: "Отменить"
+    QToolButton *RedoButton = nullptr;     // element page: "Повторить"
+    void UndoClick();  // undoes the last step; a failure leaves state and history as they were
+    void RedoClick();  // does the next step again
+    // Runs a command on the working state and keeps what it changed as one step (taking ownership
+    // of the step); then rebuilds tree and preview. A command that fails part-way is taken back
+    // whole and leaves no step.
+    void RecordElementStep(ElementStep *step, const std::function<void()> &command);
+    // Selects an element's tree node as a click would; nothing happens for an unknown ID.
+    void SelectElement(const QString &id);
+    // The node text of an element, or empty.
+    QString NodeTextOf(const QString &id) const;
+    // The in-memory parts of the working state.
+    WorkingStateRef ElementWorkingState();
+    // Dragging the selected element's node to another place (TreeDrag.cpp). The place a drop
+    // above, on or below a node gives, or nothing where no element of its kind can stand.
+    enum class DropAt { Above, On, Below };
+    std::optional<ElementPlace> DropPlace(const QTreeWidgetItem *target, DropAt at) const;
+    // True when some sequence of single moves brings the selected element to the place.
+    bool CanDropSelectedElement(const ElementPlace &place) const;
+    // Moves the selected element to the place by those moves, as one step; it stays selected.
+    void DropSelectedElement(const ElementPlace &place);
 private:
     void buildPreviewLanguageChoices();
     void rebuildFoldersPreview();
+    void enableTreeDragging();
+    void buildElementHistory();
+    void orderTabsByLayout();  // every page's Tab order as its controls stand (TabOrder.cpp)
+    void updateHistoryButtons();
+    void settleHistoryMove(ElementStep *step, bool undone);
 public:
 
     // The published processors of the preview's clicks.

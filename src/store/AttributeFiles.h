@@ -191,6 +191,9 @@ public:
     // All pairs in the order they were appended.
     const QList<QPair<QString, QString>> &pairs() const { return m_pairs; }
 
+    // Replaces every pair (the element page's history puts back an earlier list).
+    void setPairs(QList<QPair<QString, QString>> pairs) { m_pairs = std::move(pairs); }
+
     // Drops every pair.
     void clear() { m_pairs.clear(); }
 

@@ -149,11 +149,11 @@ private slots:
         QVERIFY(w.PendingFolderDeletions.isEmpty());
         QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working)), copies[0]);
         QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::RequiresDll, AttributeForm::Working)), copies[1]);
-        // Rebuilt, also after a refusal: nothing selected, the element can be selected again.
-        QCOMPARE(w.SelectedFrameKind, 0);
-        QVERIFY(!w.Button16->isEnabled() && !w.Button20->isEnabled());
-        f.select(id);
+        // Rebuilt, also after a refusal, with the element still selected so that it can move again.
+        QCOMPARE(f.w().TreeView1->currentItem(), f.node(id));
         QCOMPARE(w.SelectedElementId, id);
+        QVERIFY(w.SelectedFrameKind != 0);
+        QVERIFY(w.Button19->isEnabled());
         QVERIFY(f.messages.isEmpty());
     }
 };

@@ -1,0 +1,91 @@
+// The steps of the element page's history: taking the working state across a command's change,
+// the rebuild and the selection after it, and the names the hints show.
+#include "ElementSteps.h"
+
+#include "TFormKVMain.h"
+
+namespace {
+
+QString quoted(const QString &nodeText)
+{
+    return QLatin1Char('"') + nodeText + QLatin1Char('"');
+}
+
+} // namespace
+
+ElementStep::ElementStep(TFormKVMain &window, QString subject, QString selectedBefore, QString selectedAfter)
+    : m_window(window), m_subject(std::move(subject)), m_selectedBefore(std::move(selectedBefore)),
+      m_selectedAfter(std::move(selectedAfter))
+{
+}
+
+void ElementStep::undo()
+{
+    take(false);
+}
+
+void ElementStep::redo()
+{
+    take(true);
+}
+
+void ElementStep::take(bool forward)
+{
+    if (std::exchange(m_skip, false))
+        return;
+    m_failure = nullptr;
+    try {
+        m_outcome = ApplyWorkingStateChange(m_window.ComponentPath, m_change, forward, m_window.ElementWorkingState());
+    } catch (...) {
+        m_outcome = ChangeOutcome::Applied;
+        m_failure = std::current_exception();
+        return;
+    }
+    if (m_outcome != ChangeOutcome::Applied)
+        return;
+    m_window.RebuildElementPage();
+    m_window.SelectElement(forward ? m_selectedAfter : m_selectedBefore);
+}
+
+AddElementStep::AddElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore)
+    : ElementStep(window, newId, selectedBefore, newId)
+{
+}
+
+QString AddElementStep::describe(const QString &nodeText) const
+{
+    return QStringLiteral("добавление элемента ") + quoted(nodeText);
+}
+
+ApplyElementStep::ApplyElementStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, id) {}
+
+QString ApplyElementStep::describe(const QString &nodeText) const
+{
+    return QStringLiteral("изменение элемента ") + quoted(nodeText);
+}
+
+DeleteElementStep::DeleteElementStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, QString()) {}
+
+QString DeleteElementStep::describe(const QString &nodeText) const
+{
+    return QStringLiteral("удаление элемента ") + quoted(nodeText);
+}
+
+MoveElementStep::MoveElementStep(TFormKVMain &window, const QString &id, Direction direction)
+    : ElementStep(window, id, id, id), m_direction(direction)
+{
+}
+
+QString MoveElementStep::describe(const QString &nodeText) const
+{
+    const QString text = QStringLiteral("перемещение элемента ") + quoted(nodeText);
+    switch (m_direction) {
+    case Direction::Up:
+        return text + QStringLiteral(" вверх");
+    case Direction::Down:
+        return text + QStringLiteral(" вниз");
+    case Direction::Drop:
+        break;
+    }
+    return text;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "WorkingState.h"
+
+#include <QString>
+#include <QUndoCommand>
+
+#include <exception>
+#include <utility>
+
+class TFormKVMain;
+
+// The steps of the element page's history, one class per command kind. A step holds what its
+// command changed in the working state (computed by the store's DiffWorkingState), the element
+// selected when the command ran and the element to select after it. Undo and redo take the working
+// state across the change, rebuild tree and preview and select the element concerned.
+//
+// A failure must not pass through the undo stack: undo() and redo() keep it, and the window's
+// handler puts the stack back and reports it (TFormKVMain::UndoClick, RedoClick).
+class ElementStep : public QUndoCommand
+{
+public:
+    // The element whose tree node names the step.
+    const QString &subjectId() const { return m_subject; }
+    // The step's name for the hints, from the subject's node text.
+    virtual QString describe(const QString &nodeText) const = 0;
+
+    void setChange(WorkingStateChange change) { m_change = std::move(change); }
+    const WorkingStateChange &change() const { return m_change; }
+
+    void undo() override;
+    void redo() override;
+
+    // The next undo() or redo() does nothing: the working state is already where it leads (the
+    // first redo of a push, or putting the stack back after a failure).
+    void skipNext() { m_skip = true; }
+    // True when the last undo or redo found the working state where the change starts.
+    bool wasInStep() const { return m_outcome == ChangeOutcome::Applied; }
+    // The failure of the last undo or redo, handed over once.
+    std::exception_ptr takeFailure() { return std::exchange(m_failure, nullptr); }
+
+protected:
+    ElementStep(TFormKVMain &window, QString subject, QString selectedBefore, QString selectedAfter);
+
+private:
+    void take(bool forward);
+
+    TFormKVMain &m_window;
+    QString m_subject;
+    QString m_selectedBefore;
+    QString m_selectedAfter;
+    WorkingStateChange m_change;
+    bool m_skip = true;
+    ChangeOutcome m_outcome = ChangeOutcome::Applied;
+    std::exception_ptr m_failure;
+};
+
+// A new element, at the end or under the selected one; redo selects it, undo the one selected before.
+class AddElementStep : public ElementStep
+{
+public:
+    AddElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore);
+    QString describe(const QString &nodeText) const override;
+};
+
+// The edit page's changes to an element; the element stays selected both ways.
+class ApplyElementStep : public ElementStep
+{
+public:
+    ApplyElementStep(TFormKVMain &window, const QString &id);
+    QString describe(const QString &nodeText) const override;
+};
+
+// An element deleted with its children; undo selects it again, redo leaves nothing selected.
+class DeleteElementStep : public ElementStep
+{
+public:
+    DeleteElementStep(TFormKVMain &window, const QString &id);
+    QString describe(const QString &nodeText) const override;
+};
+
+// An element moved with its children, by a button or by dragging; it stays selected both ways.
+class MoveElementStep : public ElementStep
+{
+public:
+    enum class Direction { Up, Down, Drop };
+    MoveElementStep(TFormKVMain &window, const QString &id, Direction direction);
+    QString describe(const QString &nodeText) const override;
+
+private:
+    Direction m_direction;
+};

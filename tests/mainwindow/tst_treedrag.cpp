@@ -1,0 +1,113 @@
+// Dragging element nodes: each drop is what the same moves by the buttons give, as one step of
+// the history with the element still selected; drops no move sequence reaches change nothing.
+#include "EditingFixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUndoStack>
+
+Q_DECLARE_METATYPE(TFormKVMain::DropAt)
+
+namespace {
+
+const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
+
+} // namespace
+
+class TreeDragTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Game options: 1 label; 2 check box with radio buttons 3, 4, 5 (5 with value editor 6);
+    // 7 check box with check boxes 8, 9, 10; 11 label.
+    void drops_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<TFormKVMain::DropAt>("at");
+        QTest::addColumn<QStringList>("moves");  // the buttons that give the same; empty: refused
+        using At = TFormKVMain::DropAt;
+        QTest::newRow("level 1 below the next") << "2" << "7" << At::Below << QStringList{"down"};
+        QTest::newRow("level 1 above the first") << "7" << "1" << At::Above << QStringList{"up", "up"};
+        QTest::newRow("level 1 below the last") << "1" << "11" << At::Below << QStringList{"down", "down", "down"};
+        QTest::newRow("level 2 below the last sibling") << "8" << "10" << At::Below << QStringList{"down", "down"};
+        QTest::newRow("level 2 above a sibling") << "10" << "9" << At::Above << QStringList{"up"};
+        QTest::newRow("level 2 after another's value editor") << "8" << "6" << At::Below << QStringList{"up"};
+        QTest::newRow("level 2 on a check box") << "3" << "7" << At::On << QStringList{"down", "down", "down"};
+        QTest::newRow("level 2 onto its own parent") << "5" << "2" << At::On << QStringList{"up", "up"};
+        QTest::newRow("level 2 next to a label") << "3" << "1" << At::Below << QStringList{};
+        QTest::newRow("level 2 past the last label") << "10" << "11" << At::Below << QStringList{};
+        QTest::newRow("level 2 at the top level") << "8" << "1" << At::Above << QStringList{};
+        QTest::newRow("level 1 onto a node") << "2" << "7" << At::On << QStringList{};
+        QTest::newRow("level 1 among children") << "7" << "4" << At::Below << QStringList{};
+        QTest::newRow("a value editor") << "6" << "3" << At::Below << QStringList{};
+        QTest::newRow("where it stands") << "4" << "3" << At::Below << QStringList{};
+    }
+
+    void drops()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QString, target);
+        QFETCH(TFormKVMain::DropAt, at);
+        QFETCH(QStringList, moves);
+        EditingFixture byDrop(kOptions);
+        TFormKVMain &w = byDrop.w();
+        const QStringList original = w.WorkingScript;
+        byDrop.select(dragged);
+        const std::optional<ElementPlace> place = w.DropPlace(byDrop.node(target), at);
+        if (moves.isEmpty()) {
+            QVERIFY(!place || !w.CanDropSelectedElement(*place));
+            return;
+        }
+        QVERIFY(place);
+        QVERIFY(w.CanDropSelectedElement(*place));
+        w.DropSelectedElement(*place);
+
+        EditingFixture byButtons(kOptions);
+        byButtons.select(dragged);
+        for (const QString &move : moves) {
+            QToolButton *button = move == "up" ? byButtons.w().Button16 : byButtons.w().Button20;
+            QVERIFY(button->isEnabled());
+            button->click();
+        }
+        QCOMPARE(w.WorkingScript, byButtons.w().WorkingScript);
+        QVERIFY(w.WorkingScript != original);
+
+        // One step, with the element still selected both ways.
+        QCOMPARE(w.ElementHistory->count(), 1);
+        QCOMPARE(w.SelectedElementId, dragged);
+        QCOMPARE(w.TreeView1->currentItem(), byDrop.node(dragged));
+        w.UndoButton->click();
+        QCOMPARE(w.WorkingScript, original);
+        QCOMPARE(w.TreeView1->currentItem(), byDrop.node(dragged));
+    }
+
+    // A drop over the tree: near a node's lower edge it goes below the node; over a place that is
+    // refused it changes nothing; the tree never moves nodes itself.
+    void dropEvents()
+    {
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        w.show();
+        const QStringList original = w.WorkingScript;
+        QMimeData data;
+        auto dropAt = [&](const QString &target, bool lowerEdge) {
+            const QRect rect = w.TreeView1->visualItemRect(f.node(target));
+            QDropEvent event(QPointF(rect.center().x(), lowerEdge ? rect.bottom() - 1 : rect.center().y()), Qt::MoveAction,
+                             &data, Qt::LeftButton, Qt::NoModifier);
+            // Drop events reach a widget only from a drag in progress: the tree's filter gets it here.
+            w.findChild<QObject *>("TreeDropFilter")->eventFilter(w.TreeView1->viewport(), &event);
+            return event.isAccepted() && event.dropAction() == Qt::IgnoreAction;
+        };
+        f.select("8");
+        QVERIFY(dropAt("1", false));  // onto the label: refused
+        QCOMPARE(w.WorkingScript, original);
+        QVERIFY(dropAt("10", true));
+        QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "9", "10", "8", "11"}));
+        QCOMPARE(w.SelectedElementId, QStringLiteral("8"));
+    }
+};
+
+QTEST_MAIN(TreeDragTest)
+#include "tst_treedrag.moc"

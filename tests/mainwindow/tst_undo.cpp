@@ -1,0 +1,372 @@
+// The element page's history: every command kind undone and done again through the buttons and
+// the keys, the selection after them, what clears the history, failures that change nothing, and
+// the keys of the element commands.
+#include "EditingFixture.h"
+
+#include "FileIo.h"
+#include "StoreError.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QUndoStack>
+
+namespace {
+
+const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
+const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
+
+// Everything the history restores: the memory parts and the working copies as bytes.
+struct Picture
+{
+    QStringList script;
+    QStringList pendingFolderDeletions;
+    QList<QPair<QString, QString>> pendingSteps;
+    QList<QByteArray> copies;
+
+    bool operator==(const Picture &o) const
+    {
+        return script == o.script && pendingFolderDeletions == o.pendingFolderDeletions
+            && pendingSteps == o.pendingSteps && copies == o.copies;
+    }
+};
+
+struct UndoFixture : EditingFixture
+{
+    explicit UndoFixture(const QString &name) : EditingFixture(name)
+    {
+        window->show();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        window->TreeView1->setFocus();
+    }
+
+    Picture picture() const
+    {
+        Picture p{window->WorkingScript, window->PendingFolderDeletions, window->PendingSteps.pairs(), {}};
+        for (const AttributeFile file : AllAttributeFiles())
+            p.copies << ReadRaw(AttributeFilePath(componentPath(), file, AttributeForm::Working));
+        return p;
+    }
+
+    // A key pressed where the focus is, as the user would.
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    // The ID of the selected tree node, or empty.
+    QString selectedId() const
+    {
+        const QTreeWidgetItem *item = window->TreeView1->currentItem();
+        return item && item->parent() ? item->text(0).section(QLatin1Char(' '), 0, 0) : QString();
+    }
+
+    // The selection is whole: node, recorded ID, frame highlight and the delete button.
+    void verifySelected(const QString &id) const
+    {
+        QCOMPARE(selectedId(), id);
+        QCOMPARE(window->SelectedElementId, id);
+        QVERIFY(window->SelectedFrameKind != 0);
+        QVERIFY(window->Button19->isEnabled());
+        QVERIFY(frame(id));
+        QCOMPARE(frame(id)->palette().color(QPalette::Window), window->palette().color(QPalette::Dark));
+    }
+
+    // Runs one command kind on the page, by its buttons.
+    void run(const QString &command)
+    {
+        TFormKVMain &w = *window;
+        answers = {AnswerYes, AnswerYes};
+        if (command == "add") {
+            w.Button15->click();
+            w.LabeledEdit21->setText("Новая метка");
+            w.LabeledEdit20->setText("New label");
+            w.Button21->click();
+        } else if (command == "add child") {
+            select("2");
+            w.Button24->click();
+            w.LabeledEdit21->setText("Броня");
+            w.LabeledEdit20->setText("Armour");
+            w.LabeledEdit19->setText("Подсказка");
+            w.Button21->click();
+        } else if (command == "apply") {
+            select("3");
+            w.Button12->click();
+            w.LabeledEdit11->setText("Цена");
+            w.LabeledEdit26->setText("5");
+            w.LabeledEdit27->setText("Новая подсказка");
+            w.Button17->click();
+        } else if (command == "delete") {
+            select("2");
+            w.Button19->click();
+        } else if (command == "up") {
+            select("6");
+            w.Button16->click();
+        } else if (command == "down") {
+            select("4");
+            w.Button20->click();
+        }
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+    }
+};
+
+} // namespace
+
+class UndoTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetWriteFailureHook({}); }
+
+    // Each command kind, undone and done again by the buttons and by each key; both ways the state
+    // is the one before or after the command, byte for byte, and the element concerned is selected.
+    void eachCommand_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("hint");             // the undo button's hint after the command
+        QTest::addColumn<QString>("selectedAfterUndo");
+        QTest::addColumn<QString>("selectedAfterRedo");
+        for (const QString &via : {QStringLiteral("buttons"), QStringLiteral("keys")}) {
+            auto row = [&via](const QString &command) { return qPrintable(command + " by " + via); };
+            QTest::newRow(row("add")) << "add" << "добавление элемента \"7 (LABEL)\"" << "" << "7";
+            QTest::newRow(row("add child")) << "add child" << "добавление элемента \"7 (CheckBox 2)\"" << "2" << "7";
+            QTest::newRow(row("apply")) << "apply" << "изменение элемента \"3 (ValueEditor 1)\"" << "3" << "3";
+            QTest::newRow(row("delete")) << "delete" << "удаление элемента \"2 (CheckBox 1)\"" << "2" << "";
+            QTest::newRow(row("up")) << "up" << "перемещение элемента \"6 (CheckBox 2)\" вверх" << "6" << "6";
+            QTest::newRow(row("down")) << "down" << "перемещение элемента \"4 (CheckBox 2)\" вниз" << "4" << "4";
+        }
+    }
+
+    void eachCommand()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, hint);
+        QFETCH(QString, selectedAfterUndo);
+        QFETCH(QString, selectedAfterRedo);
+        const bool keys = QString::fromLatin1(QTest::currentDataTag()).endsWith("keys");
+        UndoFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        QVERIFY(!w.UndoButton->isEnabled());
+        QVERIFY(!w.RedoButton->isEnabled());
+        const Picture before = f.picture();
+        f.run(command);
+        const Picture after = f.picture();
+        QVERIFY(!(after == before));
+        QVERIFY(w.UndoButton->isEnabled());
+        QCOMPARE(w.UndoButton->toolTip(), "Отменить: " + hint + " (Ctrl+Z)");
+        QCOMPARE(w.RedoButton->toolTip(), QStringLiteral("Повторить (Ctrl+Y, Ctrl+Shift+Z)"));
+
+        for (int round = 0; round < 2; ++round) {  // the second round redoes with Ctrl+Shift+Z
+            w.TreeView1->setFocus();
+            if (keys)
+                f.key(Qt::Key_Z, Qt::ControlModifier);
+            else
+                w.UndoButton->click();
+            QVERIFY(f.picture() == before);
+            QCOMPARE(f.selectedId(), selectedAfterUndo);
+            QVERIFY(!w.UndoButton->isEnabled());
+            QCOMPARE(w.RedoButton->toolTip(), "Повторить: " + hint + " (Ctrl+Y, Ctrl+Shift+Z)");
+
+            if (keys)
+                f.key(round == 0 ? Qt::Key_Y : Qt::Key_Z, round == 0 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                w.RedoButton->click();
+            QVERIFY(f.picture() == after);
+            QCOMPARE(f.selectedId(), selectedAfterRedo);
+            QVERIFY(!w.RedoButton->isEnabled());
+        }
+        if (!selectedAfterRedo.isEmpty())
+            f.verifySelected(selectedAfterRedo);
+    }
+
+    // Repeated moves keep the element selected, and repeated undos take them back one by one.
+    void repeatedMovesAndUndos()
+    {
+        UndoFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        const Picture start = f.picture();
+        f.select("8");
+        w.TreeView1->setFocus();
+        f.key(Qt::Key_Down, Qt::ControlModifier);
+        f.key(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "9", "10", "8", "11"}));
+        f.verifySelected("8");
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "9", "8", "10", "11"}));
+        f.verifySelected("8");
+        f.key(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(f.picture() == start);
+        f.verifySelected("8");
+        QVERIFY(!w.UndoButton->isEnabled());
+        // A refused move keeps the selection and leaves no step.
+        f.select("3");
+        w.Button16->click();
+        QVERIFY(f.picture() == start);
+        f.verifySelected("3");
+        QVERIFY(!w.UndoButton->isEnabled());
+        QVERIFY(w.RedoButton->isEnabled());  // the redo of the moves is still there
+    }
+
+    // Commands that change the element folders at once, and leaving the page, clear the history.
+    void clearedBy_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("screenshot") << "screenshot";
+        QTest::newRow("unit description") << "unit description";
+        QTest::newRow("next") << "next";
+        QTest::newRow("back") << "back";
+    }
+
+    void clearedBy()
+    {
+        QFETCH(QString, action);
+        UndoFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        f.run("down");
+        f.run("apply");
+        f.w().UndoButton->click();
+        QVERIFY(w.UndoButton->isEnabled() && w.RedoButton->isEnabled());
+        f.answers = {AnswerYes};
+        if (action == "screenshot") {
+            f.select("2");
+            w.Button14->click();  // deletes the main screenshot
+        } else if (action == "unit description") {
+            f.select("2");
+            w.N3->trigger();
+        } else if (action == "next") {
+            w.Button8->click();
+            QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+        } else {
+            w.Button9->click();
+            QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
+        }
+        QCOMPARE(w.ElementHistory->count(), 0);
+        QVERIFY(!w.UndoButton->isEnabled());
+        QVERIFY(!w.RedoButton->isEnabled());
+    }
+
+    // The history lasts through the edit and add pages, cancelled or not.
+    void keptThroughEditingPages()
+    {
+        UndoFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        f.run("delete");
+        w.Button15->click();
+        w.Button22->click();
+        f.run("add");
+        QCOMPARE(w.ElementHistory->count(), 2);
+    }
+
+    // An undo whose write fails changes nothing and stays in the history; so does a failed command.
+    void failures()
+    {
+        UndoFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        const Picture start = f.picture();
+        const QString hints = AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working);
+
+        // A delete whose third working copy cannot be written leaves no trace and no step.
+        SetWriteFailureHook([hints](const QString &path) { return path == hints; });
+        f.run("delete");
+        QVERIFY(f.lastMessage().contains("Hints.temp"));
+        QVERIFY(f.picture() == start);
+        QVERIFY(!w.UndoButton->isEnabled());
+
+        SetWriteFailureHook({});
+        f.run("delete");
+        const Picture deleted = f.picture();
+        SetWriteFailureHook([hints](const QString &path) { return path == hints; });
+        f.messages.clear();
+        w.UndoButton->click();
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.first().kind, QStringLiteral("error"));
+        QVERIFY(f.picture() == deleted);
+        QVERIFY(w.UndoButton->isEnabled());
+        QVERIFY(!w.RedoButton->isEnabled());
+
+        SetWriteFailureHook({});
+        w.UndoButton->click();
+        QVERIFY(f.picture() == start);
+    }
+
+    // A working copy changed outside the editor: the undo is refused whole and the history goes.
+    void changedOutside()
+    {
+        UndoFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        f.run("delete");
+        const QString hints = AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working);
+        WriteRaw(hints, "ID=77\r\na\r\nb\r\n");
+        const Picture outside = f.picture();
+        f.messages.clear();
+        w.UndoButton->click();
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages.first().text.contains("изменены вне редактора"));
+        QVERIFY(f.picture() == outside);
+        QCOMPARE(w.ElementHistory->count(), 0);
+    }
+
+    // The element commands from the tree, each only while its button is enabled; Escape and
+    // Ctrl+Enter on the edit and add pages; every key in its button's hint.
+    void keyboard()
+    {
+        UndoFixture f(kOptions);
+        TFormKVMain &w = f.w();
+        // Nothing selected: Delete and Enter do nothing, Insert opens the add page at the end.
+        f.select("");
+        w.TreeView1->setFocus();
+        f.key(Qt::Key_Delete);
+        f.key(Qt::Key_Return);
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        f.key(Qt::Key_Insert);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageAddElement));
+        QCOMPARE(w.AddMode, 0);
+        f.key(Qt::Key_Escape);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+
+        // Ctrl+Insert adds a child, Ctrl+Enter applies.
+        f.select("7");
+        w.TreeView1->setFocus();
+        f.key(Qt::Key_Insert, Qt::ControlModifier);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageAddElement));
+        QCOMPARE(w.AddMode, 1);
+        w.LabeledEdit21->setFocus();
+        QTest::keyClicks(w.LabeledEdit21, "Bombarda");
+        QTest::keyClicks(w.LabeledEdit20, "Bombard");
+        f.key(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QVERIFY(f.scriptIds().contains("12"));
+        f.select("12");
+
+        // Enter edits, Escape cancels, Ctrl+Enter on an invalid form does nothing.
+        w.TreeView1->setFocus();
+        f.key(Qt::Key_Return);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
+        w.LabeledEdit11->clear();
+        w.LabeledEdit11->setFocus();
+        f.key(Qt::Key_Enter, Qt::ControlModifier);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
+        f.key(Qt::Key_Escape);
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+
+        // Delete asks and deletes.
+        w.TreeView1->setFocus();
+        f.answers = {AnswerYes};
+        f.key(Qt::Key_Delete);
+        QVERIFY(!f.scriptIds().contains("12"));
+
+        const QList<QPair<QAbstractButton *, QString>> hints = {
+            {w.Button19, "(Delete)"}, {w.Button16, "(Ctrl+Up)"},     {w.Button20, "(Ctrl+Down)"},
+            {w.Button12, "(Enter)"},  {w.Button15, "(Insert)"},      {w.Button24, "(Ctrl+Insert)"},
+            {w.Button17, "(Ctrl+Enter)"}, {w.Button18, "(Escape)"}, {w.Button21, "(Ctrl+Enter)"},
+            {w.Button22, "(Escape)"}};
+        for (const auto &[button, keys] : hints)
+            QVERIFY2(button->toolTip().endsWith(keys), qPrintable(button->objectName() + ": " + button->toolTip()));
+    }
+};
+
+QTEST_MAIN(UndoTest)
+#include "tst_undo.moc"
