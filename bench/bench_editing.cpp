@@ -321,27 +321,9 @@ void BM_Select(benchmark::State &state)
     Report(state);
 }
 
-// What a step of the history holds, counted generously: every text as its own allocation (header
-// and UTF-16 characters) plus its place in the list, whether or not it is shared with the script.
-double HeldBytes(const ListChange<QString> &change)
-{
-    double bytes = sizeof(change);
-    for (const QList<QString> *side : {&change.before, &change.after})
-        for (const QString &text : *side)
-            bytes += sizeof(QString) + 16 + 2.0 * (text.size() + 1);
-    return bytes;
-}
-
 double HeldBytes(const ElementStep &step)
 {
-    const WorkingStateChange &change = step.change();
-    double bytes = sizeof(step) + 2.0 * step.text().size() + HeldBytes(change.script)
-        + HeldBytes(change.pendingFolderDeletions);
-    for (const auto &pair : change.pendingSteps.before + change.pendingSteps.after)
-        bytes += 2 * (sizeof(QString) + 16) + 2.0 * (pair.first.size() + pair.second.size() + 2);
-    for (const WorkingCopyChange &copy : change.workingCopies)
-        bytes += HeldBytes(copy.lines);
-    return bytes;
+    return sizeof(step) + 2.0 * step.text().size() + HeldBytes(step.change());
 }
 
 // Undo of one step (timed) and its redo (not timed), in turn; `make` records the step once.
