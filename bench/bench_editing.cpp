@@ -4,8 +4,8 @@
 // the script keeps its size: add at the end (then delete it), delete a level-2 check box (then add
 // it back under its parent), move a level-1 check box with children down and up in turn, and apply
 // a changed caption on the edit page. A command should cost little more than the rebuild.
-// Undo and redo of a move, a delete and an apply are timed the same way, and 200 edits report the
-// memory their history holds.
+// Undo and redo of a move, a delete and an apply are timed the same way (the memory of a long
+// history is measured without a window, in bench_history).
 #include "BenchScripts.h"
 #include "Desktop.h"
 #include "ElementScript.h"
@@ -321,11 +321,6 @@ void BM_Select(benchmark::State &state)
     Report(state);
 }
 
-double HeldBytes(const ElementStep &step)
-{
-    return sizeof(step) + 2.0 * step.text().size() + HeldBytes(step.change());
-}
-
 // Undo of one step (timed) and its redo (not timed), in turn; `make` records the step once.
 template <typename Make>
 void TimeUndo(benchmark::State &state, Make make)
@@ -401,44 +396,6 @@ void BM_RedoDelete(benchmark::State &state)
     Report(state);
 }
 
-// 200 edits in turn: apply a caption, move a check box down, add an element at the end, delete
-// it; the history's memory after them, by the count above. Undone afterwards, not timed.
-void BM_History200(benchmark::State &state)
-{
-    Session &s = session();
-    TFormKVMain &w = *s.window;
-    const QStringList original = w.WorkingScript;
-    for (auto _ : state) {
-        for (int round = 0; round < 50; ++round) {
-            s.select(kEdited);
-            w.N1Click();
-            w.LabeledEdit11->setText(QStringLiteral("Эпоха ") + QString::number(round));
-            w.Button17Click();
-            s.select(round % 2 ? kMoved : QStringLiteral("1003"));
-            w.Button20Click();
-            const QString id = NewElementId(w.WorkingScript, w.PendingFolderDeletions);
-            s.prepareAdd(QString(), 1);
-            w.Button21Click();
-            s.select(id);
-            w.Button19Click();
-            Session::settle();
-        }
-    }
-    if (w.ElementHistory->count() != 200)
-        Fail(QStringLiteral("the history holds %1 steps, not 200").arg(w.ElementHistory->count()));
-    double bytes = 0;
-    for (int i = 0; i < w.ElementHistory->count(); ++i)
-        bytes += HeldBytes(*static_cast<const ElementStep *>(w.ElementHistory->command(i)));
-    state.counters["steps"] = double(w.ElementHistory->count());
-    state.counters["history_KiB"] = bytes / 1024;
-    while (w.ElementHistory->canUndo())
-        w.UndoClick();
-    if (w.WorkingScript != original)
-        Fail(QStringLiteral("200 undos did not restore the script"));
-    w.ElementHistory->clear();
-    Session::settle();
-}
-
 } // namespace
 
 BENCHMARK(BM_PlainRebuild)->Unit(benchmark::kMillisecond);
@@ -452,7 +409,6 @@ BENCHMARK(BM_UndoMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDelete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoApply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoDelete)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_History200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
