@@ -2,6 +2,7 @@
 
 #include "ElementScript.h"
 #include "FolderUtils.h"
+#include "WorkingState.h"
 
 #include <QStringList>
 
@@ -43,4 +44,26 @@ inline QStringList MakeBenchScript(int count, QStringList &hints, const QString 
     }
     script << EndScriptMarker();
     return script;
+}
+
+// What a change of the working state holds, counted generously: every text as its own allocation
+// (header and UTF-16 characters) plus its place in the list, whether or not it is shared with the
+// script.
+inline double HeldBytes(const ListChange<QString> &change)
+{
+    double bytes = sizeof(change);
+    for (const QList<QString> *side : {&change.before, &change.after})
+        for (const QString &text : *side)
+            bytes += sizeof(QString) + 16 + 2.0 * (text.size() + 1);
+    return bytes;
+}
+
+inline double HeldBytes(const WorkingStateChange &change)
+{
+    double bytes = sizeof(change) + HeldBytes(change.script) + HeldBytes(change.pendingFolderDeletions);
+    for (const auto &pair : change.pendingSteps.before + change.pendingSteps.after)
+        bytes += 2 * (sizeof(QString) + 16) + 2.0 * (pair.first.size() + pair.second.size() + 2);
+    for (const WorkingCopyChange &copy : change.workingCopies)
+        bytes += sizeof(copy) + HeldBytes(copy.lines);
+    return bytes;
 }

@@ -5,7 +5,8 @@
 // it back under its parent), move a level-1 check box with children down and up in turn, and apply
 // a changed caption on the edit page; and switch the preview language with an element selected. A
 // command should cost little more than the rebuild. Undo and redo of a move, a delete and an
-// apply are timed the same way, and 200 edits report the memory their history holds.
+// apply are timed the same way (the memory of a long history is measured without a window, in
+// bench_history).
 #include "BenchScripts.h"
 #include "Desktop.h"
 #include "ElementScript.h"
@@ -341,29 +342,6 @@ void BM_SwitchLanguage(benchmark::State &state)
     Report(state);
 }
 
-// What a step of the history holds, counted generously: every text as its own allocation (header
-// and UTF-16 characters) plus its place in the list, whether or not it is shared with the script.
-double HeldBytes(const ListChange<QString> &change)
-{
-    double bytes = sizeof(change);
-    for (const QList<QString> *side : {&change.before, &change.after})
-        for (const QString &text : *side)
-            bytes += sizeof(QString) + 16 + 2.0 * (text.size() + 1);
-    return bytes;
-}
-
-double HeldBytes(const ElementStep &step)
-{
-    const WorkingStateChange &change = step.change();
-    double bytes = sizeof(step) + 2.0 * step.text().size() + HeldBytes(change.script)
-        + HeldBytes(change.pendingFolderDeletions);
-    for (const auto &pair : change.pendingSteps.before + change.pendingSteps.after)
-        bytes += 2 * (sizeof(QString) + 16) + 2.0 * (pair.first.size() + pair.second.size() + 2);
-    for (const WorkingCopyChange &copy : change.workingCopies)
-        bytes += HeldBytes(copy.lines);
-    return bytes;
-}
-
 // Undo of one step (timed) and its redo (not timed), in turn; `make` records the step once.
 template <typename Make>
 void TimeUndo(benchmark::State &state, Make make)
@@ -439,44 +417,6 @@ void BM_RedoDelete(benchmark::State &state)
     Report(state);
 }
 
-// 200 edits in turn: apply a caption, move a check box down, add an element at the end, delete
-// it; the history's memory after them, by the count above. Undone afterwards, not timed.
-void BM_History200(benchmark::State &state)
-{
-    Session &s = session();
-    TFormKVMain &w = *s.window;
-    const QStringList original = w.WorkingScript;
-    for (auto _ : state) {
-        for (int round = 0; round < 50; ++round) {
-            s.select(kEdited);
-            w.N1Click();
-            w.LabeledEdit11->setText(QStringLiteral("Эпоха ") + QString::number(round));
-            w.Button17Click();
-            s.select(round % 2 ? kMoved : QStringLiteral("1003"));
-            w.Button20Click();
-            const QString id = NewElementId(w.WorkingScript, w.PendingFolderDeletions);
-            s.prepareAdd(QString(), 1);
-            w.Button21Click();
-            s.select(id);
-            w.Button19Click();
-            Session::settle();
-        }
-    }
-    if (w.ElementHistory->count() != 200)
-        Fail(QStringLiteral("the history holds %1 steps, not 200").arg(w.ElementHistory->count()));
-    double bytes = 0;
-    for (int i = 0; i < w.ElementHistory->count(); ++i)
-        bytes += HeldBytes(*static_cast<const ElementStep *>(w.ElementHistory->command(i)));
-    state.counters["steps"] = double(w.ElementHistory->count());
-    state.counters["history_KiB"] = bytes / 1024;
-    while (w.ElementHistory->canUndo())
-        w.UndoClick();
-    if (w.WorkingScript != original)
-        Fail(QStringLiteral("200 undos did not restore the script"));
-    w.ElementHistory->clear();
-    Session::settle();
-}
-
 } // namespace
 
 BENCHMARK(BM_PlainRebuild)->Unit(benchmark::kMillisecond);
@@ -491,7 +431,6 @@ BENCHMARK(BM_UndoMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDelete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoApply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoDelete)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_History200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -51,11 +51,11 @@ private slots:
         QFETCH(QString, target);
         QFETCH(TFormKVMain::DropAt, at);
         QFETCH(QStringList, moves);
-        EditingFixture byDrop(kOptions);
-        TFormKVMain &w = byDrop.w();
+        EditingFixture f(kOptions);
+        TFormKVMain &w = f.w();
         const QStringList original = w.WorkingScript;
-        byDrop.select(dragged);
-        const std::optional<ElementPlace> place = w.DropPlace(byDrop.node(target), at);
+        f.select(dragged);
+        const std::optional<ElementPlace> place = w.DropPlace(f.node(target), at);
         if (moves.isEmpty()) {
             QVERIFY(!place || !w.CanDropSelectedElement(*place));
             return;
@@ -63,24 +63,24 @@ private slots:
         QVERIFY(place);
         QVERIFY(w.CanDropSelectedElement(*place));
         w.DropSelectedElement(*place);
-
-        EditingFixture byButtons(kOptions);
-        byButtons.select(dragged);
-        for (const QString &move : moves) {
-            QToolButton *button = move == "up" ? byButtons.w().Button16 : byButtons.w().Button20;
-            QVERIFY(button->isEnabled());
-            button->click();
-        }
-        QCOMPARE(w.WorkingScript, byButtons.w().WorkingScript);
-        QVERIFY(w.WorkingScript != original);
+        const QStringList dropped = w.WorkingScript;
+        QVERIFY(dropped != original);
 
         // One step, with the element still selected both ways.
         QCOMPARE(w.ElementHistory->count(), 1);
         QCOMPARE(w.SelectedElementId, dragged);
-        QCOMPARE(w.TreeView1->currentItem(), byDrop.node(dragged));
+        QCOMPARE(w.TreeView1->currentItem(), f.node(dragged));
         w.UndoButton->click();
         QCOMPARE(w.WorkingScript, original);
-        QCOMPARE(w.TreeView1->currentItem(), byDrop.node(dragged));
+        QCOMPARE(w.TreeView1->currentItem(), f.node(dragged));
+
+        // The same moves by the buttons give the same script.
+        for (const QString &move : moves) {
+            QToolButton *button = move == "up" ? w.Button16 : w.Button20;
+            QVERIFY(button->isEnabled());
+            button->click();
+        }
+        QCOMPARE(w.WorkingScript, dropped);
     }
 
     // A drop over the tree: near a node's lower edge it goes below the node; over a place that is
