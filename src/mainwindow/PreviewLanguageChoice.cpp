@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -30,6 +31,9 @@ QComboBox *addLanguageChoice(QTabWidget *tabs, const QString &name)
     choice->addItem(QStringLiteral("English"), int(PreviewLanguage::English));
     layout->addWidget(choice);
     tabs->setCornerWidget(corner, Qt::TopRightCorner);
+    // Tab reaches it where it stands: after the tabs, before the page.
+    if (auto *bar = tabs->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
+        QWidget::setTabOrder(bar, choice);
     QObject::connect(tabs, &QTabWidget::currentChanged, corner, [corner](int index) { corner->setVisible(index == 0); });
     return choice;
 }

@@ -77,9 +77,9 @@ void TFormKVMain::buildFrame()
     buildAddPage(addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement")));            // 7
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
-    buildPreviewLanguageChoices();
     buildElementHistory();
     orderTabsByLayout();
+    buildPreviewLanguageChoices();  // each choice follows its tab bar in the Tab order
 
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));

@@ -34,7 +34,7 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QStringList>("order");
         QTest::newRow("elements") << "elements"
-                                  << QStringList{"TreeView1", "Button40", "Button41", "qt_tabwidget_tabbar", "ScrollBox1",
+                                  << QStringList{"TreeView1", "Button40", "Button41", "qt_tabwidget_tabbar", "ElementPreviewLanguage", "ScrollBox1",
                                                  "Button15", "BitBtn2", "Button9", "Button8"};
         QTest::newRow("edit a value editor")
             << "edit" << QStringList{"LabeledEdit11", "LabeledEdit12", "LabeledEdit27", "LabeledEdit28", "LabeledEdit15",
@@ -68,7 +68,7 @@ private slots:
             w.Button9->click();
         }
         w.findChild<QWidget *>(order.first())->setFocus();
-        QCOMPARE(tabWalk(), order);
+        QCOMPARE(tabWalk().join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));
     }
 };
 
