@@ -1,5 +1,8 @@
 # What an installation holds, and the Debian package for Linux users (cpack -G DEB in the build
 # folder; scripts/release runs it). The Windows archive is laid out by scripts/release.
+# The release script reads the version from here: project() is the one place that holds it.
+file(WRITE "${CMAKE_BINARY_DIR}/version.txt" "${PROJECT_VERSION}")
+
 set(TIRNO_PACKAGING_DIR "${PROJECT_SOURCE_DIR}/packaging")
 set(TIRNO_STANDARD_STRINGS "${PROJECT_SOURCE_DIR}/demo/Editor/Стандартные строки.txt")
 
