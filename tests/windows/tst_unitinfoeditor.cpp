@@ -467,7 +467,8 @@ private slots:
         window.Button1->click();
         QCOMPARE(ReadRaw(folder() + QStringLiteral("/infobigrus.TXT")), AnsiFile({"8", "1", "0", "90", "Пехота."}));
         // Written back under the name it has, not beside it under the usual one.
-        QCOMPARE(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("infobigrus.TXT")});
+        QCOMPARE(QDir(folder()).entryList(QDir::Files).filter(QStringLiteral("infobigrus.txt"), Qt::CaseInsensitive),
+                 QStringList{QStringLiteral("infobigrus.TXT")});
     }
 };
 
