@@ -29,9 +29,9 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "TIRNO Editor developers")
 set(CPACK_PACKAGE_CONTACT "TIRNO Editor developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor of the external components of the Kelvorn game mod")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Creates and changes the components in the component store of a Kelvorn generator folder:\n"
-    "settings, element script, attribute files, screenshots and unit descriptions.")
+set(CPACK_PACKAGE_DESCRIPTION "Creates and changes the components in the component store of a \
+Kelvorn generator folder: settings, element script, attribute files, screenshots and unit \
+descriptions. Run tirno-editor in a generator folder.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
