@@ -19,6 +19,21 @@ QString joinPath(const QString &folder, const QString &name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// A drive ("C:", "C:/") or a network share ("//server/share"): a start that has no name to look
+// up in a folder above it.
+bool isRoot(const QString &clean)
+{
+#ifdef Q_OS_WIN
+    if (clean.size() == 2 && clean.at(0).isLetter() && clean.at(1) == QLatin1Char(':'))
+        return true;
+    if (clean.startsWith(QLatin1String("//")))
+        return clean.count(QLatin1Char('/')) <= 3;
+#else
+    Q_UNUSED(clean);
+#endif
+    return false;
+}
+
 } // namespace
 
 QString ProgramFolder()
@@ -35,14 +50,24 @@ void SetProgramFolderForTesting(const QString &folder)
 
 QString ResolveCase(const QString &path)
 {
+#ifdef Q_OS_WIN
+    // Windows opens a path in any letter case, so an existing path proves nothing about the
+    // case of its names: the names on disk are looked up all the same, so that a file written
+    // over keeps its name and names read back are the ones the folders really hold.
+    if (path.isEmpty())
+        return path;
+#else
     if (path.isEmpty() || QFileInfo::exists(path))
         return path;
+#endif
     QString clean = QDir::fromNativeSeparators(path);
     QString trailing;
     while (clean.size() > 1 && clean.endsWith(QLatin1Char('/'))) {
         clean.chop(1);
         trailing += QLatin1Char('/');
     }
+    if (isRoot(clean))
+        return path;
     const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
     const QString name = clean.mid(slash + 1);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))

@@ -15,6 +15,7 @@
 
 namespace {
 
+#ifndef Q_OS_WIN
 // Root ignores file permissions, so tests that need a refused write cannot run as root.
 bool runningAsRoot()
 {
@@ -24,6 +25,7 @@ bool runningAsRoot()
     return false;
 #endif
 }
+#endif
 
 void makeReadOnly(const QString &path)
 {
@@ -263,6 +265,22 @@ void TestFolderUtils::copyFileToFolderReportsFailure()
 
 void TestFolderUtils::copyFileToFolderUnwritableFolder()
 {
+#ifdef Q_OS_WIN
+    // Windows folders have no write permission to take away. What refuses there is a file that
+    // another program holds open (a picture viewer showing the screenshot): it cannot be replaced.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WriteRaw(dir.path() + "/picked.jpg", "new");
+    const QString element = dir.path() + "/ID_1";
+    WriteRaw(element + "/screenshot.jpg", "old");
+    QFile holder(element + "/screenshot.jpg");
+    QVERIFY(holder.open(QIODevice::ReadOnly));
+    QVERIFY(!CopyFileToFolder(dir.path() + "/picked.jpg", element, "screenshot.jpg", false));
+    holder.close();
+    QCOMPARE(ReadRaw(element + "/screenshot.jpg"), QByteArray("old"));
+    QCOMPARE(QDir(element).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"screenshot.jpg"});
+#else
     if (runningAsRoot())
         QSKIP("root ignores folder permissions");
     QTemporaryDir dir;
@@ -279,6 +297,7 @@ void TestFolderUtils::copyFileToFolderUnwritableFolder()
     QVERIFY(!CopyFileToFolder(dir.path() + "/picked.jpg", element, "screenshot.jpg", false));
     QVERIFY(!CopyFileToFolder(dir.path() + "/picked.jpg", element, "eng_screenshot.jpg", false));
     QCOMPARE(ReadRaw(element + "/screenshot.jpg"), QByteArray("old"));
+#endif
 }
 
 void TestFolderUtils::copyFileToFolderFolderBlocked()
@@ -341,21 +360,29 @@ void TestFolderUtils::deleteFolderCallsBackPerSubfolder()
 
 void TestFolderUtils::deleteFolderKeepsWhatCannotBeDeleted()
 {
-    if (runningAsRoot())
-        QSKIP("root ignores folder permissions");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.path() + "/ID_1";
     makeSourceTree(folder);
     WriteRaw(folder + "/locked/in/held.txt", "held");
     const QString locked = folder + "/locked/in";
+#ifdef Q_OS_WIN
+    // Windows folders have no write permission to take away; a file that another program holds
+    // open cannot be deleted there.
+    QFile holder(locked + "/held.txt");
+    QVERIFY(holder.open(QIODevice::ReadOnly));
+    DeleteFolder(folder);
+    holder.close();
+#else
+    if (runningAsRoot())
+        QSKIP("root ignores folder permissions");
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const auto restore = qScopeGuard([&] {
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner);
     });
-
     DeleteFolder(folder);
+#endif
     QCOMPARE(ReadRaw(locked + "/held.txt"), QByteArray("held"));
     QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(left, QStringList{"locked"});

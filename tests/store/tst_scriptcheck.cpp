@@ -236,9 +236,11 @@ private slots:
         QVERIFY(outer.isValid());
         const QString component = outer.path() + "/store/component";
         // Whatever an unsafe join could reach exists, so only a refusal on the ID itself refuses.
-        for (const QString &name : QStringList{"x", "store/x", "store/component/x", "store/component/ID_",
-                                    "store/component/ID_..", "store/component/ID_../x",
-                                    "store/component/ID_..\\..\\x"})
+        QStringList reachable = {"x", "store/x", "store/component/x", "store/component/ID_"};
+#ifndef Q_OS_WIN // Windows has no folder names that end in a dot or hold a backslash
+        reachable << "store/component/ID_.." << "store/component/ID_../x" << "store/component/ID_..\\..\\x";
+#endif
+        for (const QString &name : reachable)
             QVERIFY(QDir().mkpath(outer.path() + '/' + name));
         WriteRaw(component + "/Tirno.ini", AnsiFile({"{CHECKBOX_1}", "1", "a", "b", "{VALUE_EDITOR_1}", id,
                                                      "c", "d", "0", "1", "1", "{END_SCRIPT}"}));

@@ -179,9 +179,11 @@ private slots:
     {
         QTemporaryDir dir;
         QCOMPARE(ResolveCase(dir.filePath(QStringLiteral("Hints.temp"))), dir.filePath(QStringLiteral("Hints.temp")));
+#ifndef Q_OS_WIN // names differing only in letter case are one file on Windows
         WriteRaw(dir.filePath(QStringLiteral("a.ini")), "1");
         WriteRaw(dir.filePath(QStringLiteral("A.INI")), "2");
         QCOMPARE(ResolveCase(dir.filePath(QStringLiteral("A.ini"))), dir.filePath(QStringLiteral("A.ini")));
+#endif
     }
 
     void safePathParts_data()

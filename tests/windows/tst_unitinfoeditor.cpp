@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -492,7 +493,9 @@ private slots:
         QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("Пехота."));
         window.Button1->click();
         QCOMPARE(ReadRaw(folder() + QStringLiteral("/infobigrus.TXT")), AnsiFile({"8", "1", "0", "90", "Пехота."}));
-        QVERIFY(!QFileInfo::exists(rusPath()));
+        // Written back under the name it has, not beside it under the usual one.
+        QCOMPARE(QDir(folder()).entryList(QDir::Files).filter(QStringLiteral("infobigrus.txt"), Qt::CaseInsensitive),
+                 QStringList{QStringLiteral("infobigrus.TXT")});
     }
 };
 
