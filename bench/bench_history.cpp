@@ -40,7 +40,7 @@ struct Component
         const QString text = QString::number(n);
         switch (n % 4) {
         case 0:
-            RewriteElementBlock(script, QStringLiteral("996"), {QStringLiteral("Era ") + text, QStringLiteral("Эпоха ") + text});
+            RewriteElementBlock(script, QStringLiteral("996"), {QStringLiteral("Era ") + text, QStringLiteral("Эпоха ") + text, {}, {}, {}});
             ReplaceOrAppendEntryInFile(path(AttributeFile::Hints), QStringLiteral("996"), {QStringLiteral("Подсказка ") + text, QStringLiteral("Hint")});
             break;
         case 1:

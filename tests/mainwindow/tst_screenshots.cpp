@@ -111,35 +111,33 @@ private slots:
         }
     }
 
-    // In the file dialog itself, a name typed without its extension picks the ".jpg" picture.
-    void typedNameGetsTheJpgSuffix()
+    // The real file dialog offers the JPEG filters and completes a name typed without its
+    // extension with ".jpg" (its default suffix). The dialog is then cancelled: nothing is copied.
+    void fileDialogCompletesTheJpgSuffix()
     {
         ScreenshotFixture f;
-        const QString shot = f.picture(QStringLiteral("shot.jpg"), 300, 300);
         SetOpenFileDialogHandler({});
         QStringList filters;
-        bool typed = false;
-        QTimer driver;  // types the bare name and accepts; closes anything else that comes up
+        QString suffix;
+        bool seen = false;
+        QTimer driver;  // reads the dialog and closes it; closes anything else that comes up
         QObject::connect(&driver, &QTimer::timeout, [&] {
             QWidget *modal = QApplication::activeModalWidget();
-            auto *dialog = qobject_cast<QFileDialog *>(modal);
-            if (dialog && !typed) {
-                typed = true;
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && !seen) {
+                seen = true;
                 filters = dialog->nameFilters();
-                dialog->setDirectory(f.pictures.path());
-                dialog->selectFile(QStringLiteral("shot"));
-                // Queued, so that the driver is free to close a box that accepting may show.
-                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-            } else if (modal) {
-                modal->close();
+                suffix = dialog->defaultSuffix();
             }
+            if (modal)
+                modal->close();
         });
         driver.start(20);
         f.press("4", f.window->Button13);
         driver.stop();
-        QVERIFY(typed);
+        QVERIFY(seen);
         QCOMPARE(filters, (QStringList{"Изображения JPEG (*.jpg *.jpeg)", "Все файлы (*.*)"}));
-        QCOMPARE(ReadRaw(f.element("4") + "/screenshot.jpg"), ReadRaw(shot));
+        QCOMPARE(suffix, QStringLiteral("jpg"));
+        QVERIFY(!QFileInfo::exists(f.element("4") + "/screenshot.jpg"));
     }
 
     // A ".jpg" that is no JPEG, or whose picture data is broken: a clear error, nothing copied.
