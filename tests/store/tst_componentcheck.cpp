@@ -352,10 +352,15 @@ private slots:
             if (f.severity == FindingSeverity::Error && f.message.contains("Папки компонентов") != f.message.contains("совпадает"))
                 storeLevel << QFileInfo(f.file).fileName();
         storeLevel.sort();
-        // One of each pair is named, whichever the listing gives second.
+        // One of each pair is named, whichever the listing gives second. Windows folders ignore
+        // letter case, so there the pair differing only in case is one folder.
+#ifdef Q_OS_WIN
+        QCOMPARE(storeLevel.size(), 1);
+#else
         QCOMPARE(storeLevel.size(), 2);
-        QVERIFY(storeLevel.contains("1_1_Author_BC") || storeLevel.contains("1_1_Author_B C"));
         QVERIFY(storeLevel.contains(kFolder) || storeLevel.contains("1_1_author_tanks"));
+#endif
+        QVERIFY(storeLevel.contains("1_1_Author_BC") || storeLevel.contains("1_1_Author_B C"));
         for (const CheckFinding &f : findings)
             QVERIFY(!f.file.contains("Common XML source"));
     }
@@ -369,13 +374,15 @@ private slots:
 
     void summaryAndPaths()
     {
-        QList<CheckFinding> findings{{FindingSeverity::Error, "/s/c/Tirno.ini", 3, {}, "a"},
-                                     {FindingSeverity::Warning, "/s/c/ID_1", 0, "1", "b"},
-                                     {FindingSeverity::Error, "/other/x", 0, {}, "c"}};
+        // Findings name absolute paths, which on Windows begin with a drive.
+        const QString s = QFileInfo("/s").absoluteFilePath(), other = QFileInfo("/other").absoluteFilePath();
+        QList<CheckFinding> findings{{FindingSeverity::Error, s + "/c/Tirno.ini", 3, {}, "a"},
+                                     {FindingSeverity::Warning, s + "/c/ID_1", 0, "1", "b"},
+                                     {FindingSeverity::Error, other + "/x", 0, {}, "c"}};
         QCOMPARE(FindingsSummary(findings), QString("Ошибок: 2, предупреждений: 1"));
-        QCOMPARE(QDir::fromNativeSeparators(FindingFileRelativeTo(findings[0], "/s/")), QString("c/Tirno.ini"));
-        QCOMPARE(QDir::fromNativeSeparators(FindingFileRelativeTo(findings[2], "/s")), QString("/other/x"));
-        QCOMPARE(QDir::fromNativeSeparators(FindingFileRelativeTo(findings[0], "/s/c/Tir")), QString("/s/c/Tirno.ini"));
+        QCOMPARE(QDir::fromNativeSeparators(FindingFileRelativeTo(findings[0], s + "/")), QString("c/Tirno.ini"));
+        QCOMPARE(QDir::fromNativeSeparators(FindingFileRelativeTo(findings[2], s)), other + "/x");
+        QCOMPARE(QDir::fromNativeSeparators(FindingFileRelativeTo(findings[0], s + "/c/Tir")), s + "/c/Tirno.ini");
     }
 
     // Over the kept fuzz inputs and mutated scripts: the first error in Tirno.ini is the line
