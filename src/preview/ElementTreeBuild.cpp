@@ -46,7 +46,7 @@ constexpr int kRowHeight = 30;
 constexpr int kFirstRowTop = 20;
 constexpr int kFullRowWidth = 795;
 constexpr int kRightHalfLeft = 400;
-constexpr int kHeaderDesignWidth = 806;
+constexpr int kWidestFrameWidth = 796; // a label, value editor or radio button frame
 
 // A failure that ends the build where it happened.
 struct BuildStopped
@@ -421,8 +421,10 @@ void ProcessingFrame(TFrame2 *header, QScrollArea *scrollBox, const HeaderTexts 
     header->NTCPanelX->setText(HeaderBarText(texts.russianName, texts.englishName, texts.version, texts.author, language));
     if (scrollBox) {
         scrollBox->setWidget(header);
-        // As wide as the scroll box, but never narrower than the frames it holds.
-        header->resize(qMax(kHeaderDesignWidth, scrollBox->viewport()->width()), HeaderBaseHeight(texts));
+        // As wide as the scroll box, but never narrower than the frames it holds. Not its design
+        // width (806): Windows' wider scroll bar leaves a few pixels less, and the preview would
+        // scroll sideways for nothing.
+        header->resize(qMax(kWidestFrameWidth, scrollBox->viewport()->width()), HeaderBaseHeight(texts));
     } else {
         header->resize(header->width(), HeaderBaseHeight(texts));
     }

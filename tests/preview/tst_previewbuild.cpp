@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -156,6 +157,31 @@ private slots:
         QVERIFY(f.run({QStringLiteral("Танки"), QStringLiteral("0.2"), QStringLiteral("Иван"), {}, {}}));
         QCOMPARE(f.header->height(), 27 + 30);
         QVERIFY(!f.header->NTCLabel70->isVisibleTo(f.header));
+    }
+
+    // The header fills the scroll box's width, which Windows' wider scroll bar narrows below the
+    // header's design width; only a box narrower than a label row scrolls sideways.
+    void headerFillsTheScrollBoxWidth_data()
+    {
+        QTest::addColumn<int>("viewport");
+        QTest::addColumn<int>("header");
+        QTest::newRow("wider than designed") << 900 << 900;
+        QTest::newRow("Windows scroll bar") << 799 << 799;
+        QTest::newRow("narrower than a label row") << 700 << 796;
+    }
+
+    void headerFillsTheScrollBoxWidth()
+    {
+        QFETCH(int, viewport);
+        QFETCH(int, header);
+        PreviewFixture f;
+        f.add(K::Label, "1", "Заголовок");
+        f.scrollBox.show();
+        f.scrollBox.resize(viewport + f.scrollBox.width() - f.scrollBox.viewport()->width(), 500);
+        QCOMPARE(f.scrollBox.viewport()->width(), viewport);
+        QVERIFY(f.run());
+        QCOMPARE(f.header->width(), header);
+        QCOMPARE(f.scrollBox.horizontalScrollBar()->maximum(), header - viewport);
     }
 
     // Carriers, hints, the screenshot frame and the unit-information button.
