@@ -18,6 +18,10 @@
 #include <map>
 #include <memory>
 #include <utility>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #include <vector>
 
 namespace {
@@ -710,8 +714,19 @@ QString RtfParser::decode(const QByteArray &bytes, int codePage)
         found = decoders_.emplace(codePage, std::move(decoder)).first;
     }
     QStringDecoder &decoder = *found->second;
-    if (!decoder.isValid())
+    if (!decoder.isValid()) {
+#ifdef Q_OS_WIN
+        // Qt without ICU knows no other code pages; Windows knows them all.
+        const int length = MultiByteToWideChar(UINT(codePage), 0, bytes.constData(), int(bytes.size()), nullptr, 0);
+        if (length > 0) {
+            QString text(length, Qt::Uninitialized);
+            MultiByteToWideChar(UINT(codePage), 0, bytes.constData(), int(bytes.size()),
+                                reinterpret_cast<wchar_t *>(text.data()), length);
+            return text;
+        }
+#endif
         return DecodeCp1251(bytes); // a code page this system cannot decode
+    }
     decoder.resetState();
     return decoder.decode(bytes);
 }

@@ -148,8 +148,10 @@ private slots:
 
     void otherWindowsCodePage()
     {
+#ifndef Q_OS_WIN // Windows decodes every code page itself
         if (!QStringDecoder("windows-1250").isValid())
             QSKIP("this Qt has no windows-1250 decoder");
+#endif
         QCOMPARE(read("{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8}"), QStringLiteral("šč"));
     }
 
