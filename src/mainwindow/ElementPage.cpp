@@ -162,10 +162,7 @@ void TFormKVMain::Button9Click()
         != AnswerYes)
         return;
     ShowPage(PageSettings);
-    freeElementPage();
-    PendingFolderDeletions.clear();
-    PendingSteps.clear();
-    WorkingScript.clear();
+    releaseElementState();
     ReenterFromFolders = false;
     UnSelectElements();
     componentLock.release();

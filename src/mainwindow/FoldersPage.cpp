@@ -229,10 +229,7 @@ void TFormKVMain::Button32Click()
     }
     UnSelectElements();
     freeFoldersPage();
-    freeElementPage();
-    PendingFolderDeletions.clear();
-    PendingSteps.clear();
-    WorkingScript.clear();
+    releaseElementState();
     ReenterFromFolders = true;
     // The flag is cleared whatever the settings page's Next does, a failure included.
     struct ClearFlag

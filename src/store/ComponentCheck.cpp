@@ -146,6 +146,12 @@ private:
         }
     }
 
+    // The same for a path from a listing: nothing when the listing had no such file.
+    std::optional<QByteArray> readListed(const QString &path)
+    {
+        return path.isEmpty() ? std::nullopt : read(path);
+    }
+
     // ---- info.ini and Version_requires.ini ----
 
     void checkSettings()
@@ -248,9 +254,7 @@ private:
     void checkVersion()
     {
         const QString path = m_listing.path(QStringLiteral("Version_requires.ini"));
-        if (path.isEmpty())
-            return;
-        const std::optional<QByteArray> bytes = read(path);
+        const std::optional<QByteArray> bytes = readListed(path);
         if (!bytes)
             return;
         const QStringList lines = DecodeLineList(*bytes).lines;
@@ -390,9 +394,7 @@ private:
             path = m_listing.path(base + AttributeExtension(AttributeForm::Working));
         if (path.isEmpty())
             path = m_listing.path(base + AttributeExtension(AttributeForm::Committed));
-        if (path.isEmpty())
-            return;
-        const std::optional<QByteArray> bytes = read(path);
+        const std::optional<QByteArray> bytes = readListed(path);
         if (!bytes)
             return;
         const QStringList lines = DecodeLineList(*bytes).lines;
@@ -581,9 +583,7 @@ private:
         const QString main = listing.path(QStringLiteral("screenshot.jpg"));
         const QString english = listing.path(QStringLiteral("eng_screenshot.jpg"));
         for (const QString &path : {main, english}) {
-            if (path.isEmpty())
-                continue;
-            const std::optional<QByteArray> bytes = read(path);
+            const std::optional<QByteArray> bytes = readListed(path);
             if (!bytes)
                 continue;
             const JpegHeaderInfo info = ReadJpegHeader(*bytes);
@@ -627,9 +627,7 @@ private:
     void checkUnitDescription(const FolderListing &listing, const QString &id)
     {
         const QString path = listing.path(QStringLiteral("InfoBigRus.txt"));
-        if (path.isEmpty())
-            return;
-        const std::optional<QByteArray> bytes = read(path);
+        const std::optional<QByteArray> bytes = readListed(path);
         if (!bytes)
             return;
         const QStringList description = ParseUnitDescription(SplitLines(DecodeCp1251(*bytes))).lines;
