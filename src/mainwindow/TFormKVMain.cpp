@@ -35,7 +35,6 @@ TFormKVMain::TFormKVMain(QWidget *parent)
     setWindowTitle(Texts::WindowCaption);
     setFixedSize(kClientWidth, kClientHeight);
     buildFrame();
-    AddComponentCheckButton(*this);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
@@ -77,6 +76,7 @@ void TFormKVMain::buildFrame()
     buildAddPage(addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement")));            // 7
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
+    AddComponentCheckButton(*this);  // after the help button; the history's buttons follow it
     buildElementHistory();
     orderTabsByLayout();
     buildPreviewLanguageChoices();  // each choice follows its tab bar in the Tab order

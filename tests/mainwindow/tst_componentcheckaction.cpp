@@ -5,7 +5,10 @@
 #include "EditingFixture.h"
 
 #include <QLabel>
+#include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +51,26 @@ class ComponentCheckActionTest : public QObject
     }
 
 private slots:
+    // The button stands after the help button, and the history's buttons after it, none on another.
+    void placedInTheToolBar()
+    {
+        EditingFixture f;
+        QWidget *bar = f.w().BitBtn2->parentWidget();
+        QList<QToolButton *> row;
+        for (QToolButton *button : bar->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+            if (button->y() == f.w().BitBtn2->y() && !button->isHidden()) // add and remove share a place
+                row << button;
+        std::sort(row.begin(), row.end(), [](const QToolButton *a, const QToolButton *b) { return a->x() < b->x(); });
+        QStringList names;
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            names << row.at(i)->objectName();
+            if (i > 0)
+                QVERIFY2(row.at(i - 1)->geometry().right() < row.at(i)->x(), qPrintable(names.join(' ')));
+        }
+        QCOMPARE(names.mid(names.indexOf("BitBtn2")),
+                 (QStringList{"BitBtn2", "ButtonCheckComponent", "UndoButton", "RedoButton"}));
+    }
+
     // A component broken by hand in three ways, and an element deleted on the page (its entries
     // and folder go with the commit, so they are no findings).
     void findsEveryBreakAndSelectsTheElement()

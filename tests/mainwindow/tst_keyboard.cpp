@@ -35,7 +35,7 @@ private slots:
         QTest::addColumn<QStringList>("order");
         QTest::newRow("elements") << "elements"
                                   << QStringList{"TreeView1", "Button40", "Button41", "qt_tabwidget_tabbar", "ElementPreviewLanguage", "ScrollBox1",
-                                                 "Button15", "BitBtn2", "Button9", "Button8"};
+                                                 "Button15", "BitBtn2", "ButtonCheckComponent", "Button9", "Button8"};
         QTest::newRow("edit a value editor")
             << "edit" << QStringList{"LabeledEdit11", "LabeledEdit12", "LabeledEdit27", "LabeledEdit28", "LabeledEdit15",
                                      "LabeledEdit16", "LabeledEdit17", "LabeledEdit26", "Button17", "Button18"};
