@@ -18,7 +18,7 @@ void AddComponentCheckButton(TFormKVMain &window)
     button->setObjectName(QStringLiteral("ButtonCheckComponent"));
     button->setIcon(button->style()->standardIcon(QStyle::SP_DialogApplyButton));
     button->setToolTip(QStringLiteral("Проверить компонент"));
-    button->setGeometry(help->geometry().translated(help->width() + 12, 0));
+    button->setGeometry(help->geometry().translated(help->width() + 4, 0));
     QObject::connect(button, &QToolButton::clicked, &window,
                      [&window] { RunGuarded(&window, [&window] { CheckComponentClick(window); }); });
 }

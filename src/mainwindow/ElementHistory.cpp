@@ -58,17 +58,18 @@ void TFormKVMain::buildElementHistory()
     for (const QToolButton *button : page->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
         if (button->y() == Button15->y())
             right = qMax(right, button->geometry().right());
-    auto makeButton = [&](const char *name, const QString &text, QStyle::StandardPixmap icon) {
+    // The gaps are narrow: the row ends just above the left edge of "<<< Назад".
+    auto makeButton = [&](const char *name, const QString &text, QStyle::StandardPixmap icon, int gap) {
         auto *button = new QToolButton(page);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(text);
         button->setIcon(page->style()->standardIcon(icon));
-        button->setGeometry(right + 13, Button15->y(), Button15->width(), Button15->height());
+        button->setGeometry(right + 1 + gap, Button15->y(), Button15->width(), Button15->height());
         right = button->geometry().right();
         return button;
     };
-    UndoButton = makeButton("UndoButton", QStringLiteral("Отменить"), QStyle::SP_ArrowBack);
-    RedoButton = makeButton("RedoButton", QStringLiteral("Повторить"), QStyle::SP_ArrowForward);
+    UndoButton = makeButton("UndoButton", QStringLiteral("Отменить"), QStyle::SP_ArrowBack, 8);
+    RedoButton = makeButton("RedoButton", QStringLiteral("Повторить"), QStyle::SP_ArrowForward, 4);
     connect(UndoButton, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { UndoClick(); }); });
     connect(RedoButton, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { RedoClick(); }); });
     bindKey(page, QKeySequence(Qt::CTRL | Qt::Key_Z), UndoButton, Qt::WindowShortcut);

@@ -51,15 +51,25 @@ class ComponentCheckActionTest : public QObject
     }
 
 private slots:
-    // The button stands after the help button, and the history's buttons after it, none on another.
+    // The button stands after the help button, and the history's buttons after it, none on another
+    // or on any other control of the page.
     void placedInTheToolBar()
     {
         EditingFixture f;
         QWidget *bar = f.w().BitBtn2->parentWidget();
         QList<QToolButton *> row;
-        for (QToolButton *button : bar->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-            if (button->y() == f.w().BitBtn2->y() && !button->isHidden()) // add and remove share a place
+        for (QWidget *widget : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            auto *button = qobject_cast<QToolButton *>(widget);
+            if (widget->isHidden()) // add and remove share a place
+                continue;
+            if (button && button->y() == f.w().BitBtn2->y())
                 row << button;
+        }
+        for (QToolButton *button : row)
+            for (QWidget *widget : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                if (widget != button && !widget->isHidden() && !row.contains(widget))
+                    QVERIFY2(!widget->geometry().intersects(button->geometry()),
+                             qPrintable(button->objectName() + " lies on " + widget->objectName()));
         std::sort(row.begin(), row.end(), [](const QToolButton *a, const QToolButton *b) { return a->x() < b->x(); });
         QStringList names;
         for (qsizetype i = 0; i < row.size(); ++i) {
