@@ -18,11 +18,11 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
-#include <vector>
 
 namespace {
 
