@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -287,6 +289,15 @@ void BM_Move(benchmark::State &state)
     Report(state);
 }
 
+// The same move with the crash journal switched off: what the journal adds to a command.
+void BM_MoveWithoutJournal(benchmark::State &state)
+{
+    TFormKVMain &w = *session().window;
+    const QString journal = std::exchange(w.JournalFile, QString());
+    BM_Move(state);
+    w.JournalFile = journal;
+}
+
 // Apply on the edit page: a level-1 check box's Russian caption changes between two texts.
 void BM_Apply(benchmark::State &state)
 {
@@ -424,6 +435,7 @@ BENCHMARK(BM_RebuildOffPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Add)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Delete)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Move)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveWithoutJournal)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Apply)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Select)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchLanguage)->Unit(benchmark::kMillisecond);
@@ -436,6 +448,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);  // the crash journals go to the test folders
     benchmark::Initialize(&argc, argv);
     {
         Session s;

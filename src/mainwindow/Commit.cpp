@@ -1,6 +1,7 @@
-// The element page's Next: the component is committed to disk (folders of deleted elements go,
-// every element gets its folder tree, the script, the attribute files and the steps are written),
-// the saved script is checked, and the folders page opens built from the committed files.
+// The element page's Next: the component is committed to disk (every element gets its folder tree,
+// the script, the attribute files and the steps are written, then the folders of deleted elements
+// go to the trash), the saved script is checked, and the folders page opens built from the
+// committed files.
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
@@ -85,13 +86,6 @@ void TFormKVMain::Button8Click()
         QStringList treeFolders;
         for (const QString &id : FolderIdsOfScript(WorkingScript))
             treeFolders << CommitFolderOf(component, id);
-
-        for (const QString &id : std::as_const(PendingFolderDeletions)) {
-            const QString deleted = ElementFolderPath(component, id);  // empty for an unsafe ID
-            if (!deleted.isEmpty() && QFileInfo(ResolveCase(deleted)).isDir())
-                DeleteFolder(deleted, repaint);
-            advance();
-        }
         advance();
 
         for (const QString &tree : std::as_const(treeFolders))
@@ -111,12 +105,28 @@ void TFormKVMain::Button8Click()
         ShowPage(PageElements);
         throw;
     }
+
+    // Everything is written: what is left to do only tidies up, and a failure there is said
+    // without taking the commit back.
+    StoreErrorList leftovers;
+    leftovers.attempt([&] { DiscardWorkingCopies(ComponentPath); });
+    leftovers.attempt([&] { removeJournal(); });
+    // The folders of deleted elements go last, to the system's trash, so that a commit that fails
+    // earlier leaves them whole; a folder that an element of the script uses again stays.
+    const QStringList liveIds = FolderIdsOfScript(WorkingScript);
+    for (const QString &id : std::as_const(PendingFolderDeletions)) {
+        const QString deleted = ElementFolderPath(component, id);  // empty for an unsafe ID
+        if (!deleted.isEmpty() && !liveIds.contains(id.toUpper()))
+            leftovers.attempt([&] { MoveFolderToTrash(deleted, repaint); });
+        advance();
+    }
+    PendingFolderDeletions.clear();
     try {
-        DiscardWorkingCopies(ComponentPath);
+        leftovers.throwIfAny();
     } catch (const StoreError &error) {
-        // Everything is committed; a working copy left behind is replaced when the element page
-        // opens again. Say which, and go on to the folders page.
-        MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
+        MessageDialog(this,
+                      QStringLiteral("Компонент сохранён, но не всё удалось убрать за собой:\r\n\r\n") + error.text(),
+                      Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
     }
 
     freeElementPage();
@@ -136,6 +146,7 @@ void TFormKVMain::Button8Click()
         MessageDialog(this, QStringLiteral("Отсутствует файл TIRNO.ini!"), Texts::CaptionError, ButtonsOk,
                       QStringLiteral("error"));
         freeFoldersPage();
+        endHold();
         ShowPage(PageSettings);
         return;
     }
@@ -146,6 +157,7 @@ void TFormKVMain::Button8Click()
                           + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         freeFoldersPage();
+        endHold();
         ShowPage(PageSettings);
         return;
     }

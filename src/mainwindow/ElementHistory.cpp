@@ -172,8 +172,11 @@ void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<vo
     const QString subject = subjectBefore.isEmpty() ? NodeTextOf(step->subjectId()) : subjectBefore;
     step->setText(step->describe(subject));
     // A new step's first redo() finds its command done (a refused move leaves no step).
-    if (!step->change().isEmpty())
-        ElementHistory->push(step.release());
+    if (step->change().isEmpty())
+        return;
+    ElementHistory->push(step.release());
+    ++JournalChangeCount;
+    writeJournal();
 }
 
 void TFormKVMain::UndoClick()
@@ -183,6 +186,8 @@ void TFormKVMain::UndoClick()
     auto *step = static_cast<ElementStep *>(const_cast<QUndoCommand *>(ElementHistory->command(ElementHistory->index() - 1)));
     ElementHistory->undo();
     settleHistoryMove(step, true);
+    ++JournalChangeCount;
+    writeJournal();
 }
 
 void TFormKVMain::RedoClick()
@@ -192,6 +197,8 @@ void TFormKVMain::RedoClick()
     auto *step = static_cast<ElementStep *>(const_cast<QUndoCommand *>(ElementHistory->command(ElementHistory->index())));
     ElementHistory->redo();
     settleHistoryMove(step, false);
+    ++JournalChangeCount;
+    writeJournal();
 }
 
 void TFormKVMain::settleHistoryMove(ElementStep *step, bool undone)

@@ -8,6 +8,7 @@
 #include "Naming.h"
 #include "PageParts.h"
 #include "PreviewBehaviour.h"
+#include "StoreError.h"
 #include "Texts.h"
 
 #include <QLabel>
@@ -165,8 +166,13 @@ void TFormKVMain::Button9Click()
     releaseElementState();
     ReenterFromFolders = false;
     UnSelectElements();
-    componentLock.release();
-    DiscardWorkingCopies(ComponentPath);
+    // The working copies and the journal go while the component is still held, so that no other
+    // editor can have made its own in the meantime; the hold ends whatever became of them.
+    StoreErrorList failures;
+    failures.attempt([&] { DiscardWorkingCopies(ComponentPath); });
+    failures.attempt([&] { removeJournal(); });
+    endHold();
+    failures.throwIfAny();
 }
 
 void TFormKVMain::TIRNOCheckBoxProcessor(QObject *sender)

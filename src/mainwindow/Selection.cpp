@@ -35,8 +35,10 @@ void SetUpElementCommands(TFormKVMain &w)
     w.N3->setObjectName(QStringLiteral("N3"));
 
     QObject::connect(w.TreeView1, &QTreeWidget::currentItemChanged, &w, [&w](QTreeWidgetItem *current) {
-        if (current)
+        if (current) {
             RunGuarded(&w, [&w, current] { w.TreeView1Changing(current); });
+            w.JournalSelection();
+        }
     });
     QObject::connect(w.BitBtn4, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button12Click));
     QObject::connect(w.Button12, &QToolButton::clicked, &w, guarded(&TFormKVMain::N1Click));

@@ -199,7 +199,7 @@ void TFormKVMain::CheckINFOINI()
 
 void TFormKVMain::refuseSettings(const QString &warning)
 {
-    componentLock.release();
+    endHold();
     MessageDialog(this, warning, Texts::CaptionWarning, ButtonsOk, kWarning);
     ShowPage(PageSettings);
 }
@@ -209,6 +209,7 @@ void TFormKVMain::Button7Click()
     CheckINFOINI();
     ShowPage(PageBusy);
     PageControl3->setCurrentIndex(0);
+    recoveredWork.reset();
     auto clearSelection = [this] {
         SelectedElementId.clear();
         SelectedFrameKind = 0;
@@ -249,9 +250,14 @@ void TFormKVMain::Button7Click()
     const QString exists = QStringLiteral("Компонент с таким именем уже существует!\r\n\r\nИзмените \"Название компонента "
                                           "по английски\", чтобы создать новый внешний компонент.");
     auto folderExists = [this](const QString &name) { return QFileInfo(ResolveCase(StorePath + name)).isDir(); };
-    // The folder the component was opened from: the one its settings named, or, when that does not
-    // exist (the folder was renamed or info.ini edited by hand), the selected entry's folder.
-    const QString openedFolder = folderExists(OpenedFolderName) ? OpenedFolderName : folder;
+    // A folder of that name that is not the selected component's own (a copy made by hand keeps
+    // its original's settings, and so names the original's folder).
+    auto otherFolderExists = [&](const QString &name) {
+        return name.compare(folder, Qt::CaseInsensitive) != 0 && folderExists(name);
+    };
+    // The folder the component was opened from is always the selected entry's, whatever its settings
+    // name: a folder renamed by hand, or copied by hand with the original's info.ini, is still itself.
+    const QString openedFolder = folder;
     // Renames a component folder; equal names leave it as it is.
     auto renameFolder = [this](const QString &from, const QString &to) {
         if (from == to)
@@ -285,6 +291,9 @@ void TFormKVMain::Button7Click()
 
     bool folderReady = false;  // the component folder is in place and its info.ini written
     try {
+        // Work an editor left behind is offered before anything is written.
+        if (!IsNewComponent)
+            offerRecovery(StorePath + openedFolder);
         if (IsNewComponent) {
             if (folderExists(name))
                 return refuse(exists);
@@ -301,10 +310,10 @@ void TFormKVMain::Button7Click()
                                                 "изменения будут внесены в выбранный компонент."),
                                  Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
                    == AnswerYes) {
-            if (OpenedFolderName == name)
+            if (OpenedFolderName == name || name.compare(openedFolder, Qt::CaseInsensitive) == 0)
                 return refuse(QStringLiteral("Имя нового компонента не отличается от старого!\r\n\r\nИзмените "
                                              "\"Название компонента по английски\", чтобы создать новый внешний компонент."));
-            if (folderExists(name) || targetTaken())
+            if (otherFolderExists(name) || targetTaken())
                 return refuse(exists);
             copyComponent(openedFolder, name, settings);
             moveLockToTarget();
@@ -314,7 +323,7 @@ void TFormKVMain::Button7Click()
             ListBox1->setCurrentRow(ListBox1->count() - 1);
             OpenedFolderName = name;
         } else {
-            if ((name != OpenedFolderName && folderExists(name)) || targetTaken())
+            if (otherFolderExists(name) || targetTaken())
                 return refuse(exists);
             renameFolder(openedFolder, name);
             moveLockToTarget();
@@ -326,8 +335,10 @@ void TFormKVMain::Button7Click()
             SaveInfoIni(StorePath + name, settings, ForumName);
         }
         folderReady = true;
-        if (!openElementPage(folder))
+        if (!openElementPage(folder)) {
+            recoveredWork.reset();
             return;
+        }
     } catch (const StoreError &error) {
         // Back to the settings page as it was: the element page's state goes with its working
         // copies, and a new component that was never registered leaves no folder behind.
@@ -339,11 +350,13 @@ void TFormKVMain::Button7Click()
         releaseElementState();
         if (IsNewComponent)
             failures.attempt([&] { removeUnregisteredComponent(name); });
-        componentLock.release();
+        recoveredWork.reset();
+        endHold();
         ShowPage(PageSettings);
         failures.throwIfAny();
     }
     clearSelection();
+    finishRecovery();
 }
 
 // Steps of Next after the component folder is in place: the working script, the working copies,
@@ -386,11 +399,13 @@ bool TFormKVMain::openElementPage(const QString &folder)
     }
 
     ComponentPath = StorePath + folder;
-    MakeWorkingCopies(ComponentPath);
+    startWork(ComponentPath);
     WriteVersionRequires(ComponentPath);
     // A new component is registered only once its empty element script is written.
     if (IsNewComponent)
         WriteFileAtomic(scriptPath, QByteArray());
+    // What the committed files hold as the work starts: a journal of this work applies only to them.
+    journalBase = CommittedFilesDigest(ComponentPath);
 
     ReadStoredIncrements = true;
     ComponentFolderName = folder;

@@ -29,16 +29,20 @@ bool TFormKVMain::FormCloseQuery()
                       QStringLiteral("quest"))
         != AnswerYes)
         return false;
-    // With no component opened there are no working copies; the store's own folder is left alone.
-    if (!StorePath.isEmpty() && !ComponentFolderName.isEmpty()) {
+    // Only the working copies of a component this editor holds are its own: once the hold has
+    // ended, they may be another editor's.
+    if (!StorePath.isEmpty() && !ComponentFolderName.isEmpty() && componentLock.holds(StorePath + ComponentFolderName)) {
+        StoreErrorList failures;
+        failures.attempt([&] { DiscardWorkingCopies(StorePath + ComponentFolderName); });
+        failures.attempt([&] { removeJournal(); });
         try {
-            DiscardWorkingCopies(StorePath + ComponentFolderName);
+            failures.throwIfAny();
         } catch (const StoreError &error) {
             // The author asked to close; the committed files are untouched, so say what is left
             // behind and close anyway.
             MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
         }
     }
-    componentLock.release();
+    endHold();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "AttributeFiles.h"
 #include "ComponentLock.h"
+#include "CrashJournal.h"
 #include "ElementTreeBuild.h"
 #include "InfoIni.h"
 #include "ScriptDrop.h"
@@ -228,6 +229,12 @@ public:
     QString NodeTextOf(const QString &id) const;
     // The in-memory parts of the working state.
     WorkingStateRef ElementWorkingState();
+    // ---- Crash recovery: the journal of the element page's unsaved work (CrashRecovery.cpp) ----
+    int JournalChangeCount = 0;  // commands carried out (undo and redo included) since the page opened
+    QString JournalFile;         // the open component's journal; empty while none is held
+    // The journal follows a new selection once the current event is handled (only while the page
+    // holds unsaved work, and only when the selection differs from the journal's).
+    void JournalSelection();
     // Dragging the selected element's node to another place (TreeDrag.cpp). The place a drop
     // above, on or below a node gives, or nothing where no element of its kind can stand.
     enum class DropAt { Above, On, Below };
@@ -244,6 +251,26 @@ private:
     void orderTabsByLayout();  // every page's Tab order as its controls stand (TabOrder.cpp)
     void updateHistoryButtons();
     void settleHistoryMove(ElementStep *step, bool undone);
+    // Offers the journal an editor left behind for the component folder, before anything is written.
+    void offerRecovery(const QString &componentFolder);
+    // Starts the element page's work: from the recovered journal when there is one, or with fresh
+    // working copies of the committed files.
+    void startWork(const QString &componentPath);
+    // After the first build of a recovered page: the element selected, the journal under its path.
+    void finishRecovery();
+    // Writes the journal of the working state; a failure is said once per page visit.
+    void writeJournal();
+    // The work has ended as its owner chose: its journal goes.
+    void removeJournal();
+    // The hold on the open component ends: the lock goes, and with it every claim on the
+    // component's working copies and journal.
+    void endHold();
+    QByteArray journalBase;             // the committed files' digest when the element page opened
+    bool journalFailureShown = false;   // the journal's failure was said in this page visit
+    QString journaledSelection;         // the selected element as the journal holds it
+    bool journalSelectionPending = false;
+    std::optional<CrashJournal> recoveredWork;  // the journal this Next restores
+    QString recoveredJournal;           // where it was read
 public:
 
     // The published processors of the preview's clicks.

@@ -130,7 +130,7 @@ public:
             const QString path = AttributeFilePath(build.componentFolder, file, build.attributes);
             indexes[size_t(file)] = AttributeIndex(LoadAttributeLines(path).lines);
         }
-        if (!build.readStoredIncrements && build.pendingIncrements) {
+        if (build.pendingIncrements) {
             for (const auto &pair : build.pendingIncrements->pairs())
                 pendingSteps.insert(pair.first, pair.second);  // the last pair of an ID counts
         }
@@ -358,25 +358,29 @@ private:
         return frame;
     }
 
-    // The step of a value editor: from its "Increment.ini" on the first build after the page
-    // opens (and remembered as pending), otherwise from the pending steps; 1 when neither has one.
+    // The step of a value editor: from the pending steps when it has one there; otherwise, on the
+    // first build after the page opens, from its "Increment.ini" (and remembered as pending); 1 when
+    // neither has one. A step is read from its file once: a first build that stopped early and is
+    // run again does not add the stored steps a second time.
     int stepOf(const QString &id)
     {
-        if (b.readStoredIncrements) {
-            const QString folder = ElementFolderPath(b.componentFolder, id);
-            const QString path = folder + QStringLiteral("/Increment.ini");
-            if (folder.isEmpty() || !QFileInfo::exists(ResolveCase(path)))
-                return 1;
-            const QStringList lines = LoadLines(path).lines;
-            if (lines.isEmpty())
-                throw BuildStopped();
-            const int step = numberOrStop(lines.first());
-            if (b.pendingIncrements)
-                b.pendingIncrements->append(id, lines.first());
-            return step;
-        }
         const auto pending = pendingSteps.constFind(id);
-        return pending == pendingSteps.constEnd() ? 1 : numberOrStop(*pending);
+        if (pending != pendingSteps.constEnd())
+            return numberOrStop(*pending);
+        if (!b.readStoredIncrements)
+            return 1;
+        const QString folder = ElementFolderPath(b.componentFolder, id);
+        const QString path = folder + QStringLiteral("/Increment.ini");
+        if (folder.isEmpty() || !QFileInfo::exists(ResolveCase(path)))
+            return 1;
+        const QStringList lines = LoadLines(path).lines;
+        if (lines.isEmpty())
+            throw BuildStopped();
+        const int step = numberOrStop(lines.first());
+        if (b.pendingIncrements)
+            b.pendingIncrements->append(id, lines.first());
+        pendingSteps.insert(id, lines.first());
+        return step;
     }
 
     PreviewBuild &b;

@@ -38,14 +38,18 @@ void readHolder(const QLockFile &file, LockHolder *holder)
 
 } // namespace
 
-QString ComponentLockPath(const QString &componentFolder)
+QString ComponentFolderKey(const QString &componentFolder)
 {
     QString key = canonicalFolder(componentFolder);
 #ifdef Q_OS_WIN
     key = key.toLower();
 #endif
-    const QByteArray hash = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(20);
-    return QDir::tempPath() + QStringLiteral("/tirno-editor-") + QString::fromLatin1(hash) + QStringLiteral(".lock");
+    return QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex().left(20));
+}
+
+QString ComponentLockPath(const QString &componentFolder)
+{
+    return QDir::tempPath() + QStringLiteral("/tirno-editor-") + ComponentFolderKey(componentFolder) + QStringLiteral(".lock");
 }
 
 bool IsHeldByAnotherEditor(const QString &componentFolder, LockHolder *holder)

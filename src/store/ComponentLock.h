@@ -17,6 +17,10 @@ struct LockHolder
     QString host;
 };
 
+// The name of a component folder's own files outside the store (its lock, its crash journal): a
+// hash of the folder's full path, without letter case on Windows. The folder need not exist yet.
+QString ComponentFolderKey(const QString &componentFolder);
+
 // The lock file of a component folder: named after a hash of the folder's full path (without
 // letter case on Windows, where names differ only in case name the same folder). The folder need
 // not exist yet.

@@ -51,19 +51,42 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
     if (!WriteAllowed(target))
         fail(QStringLiteral("No space left on device"));
 
+    // A read-only target is the editor's own file all the same; it gets its state back when the
+    // replacement fails.
+    const QFileDevice::Permissions before = MakeWritable(target);
+    auto restore = [&] {
+        if (before != QFile::permissions(target))
+            QFile::setPermissions(target, before);
+    };
     QSaveFile file(target);
     // A read-only target cannot be replaced in place on every platform; QSaveFile would fall back
     // to writing directly, which is exactly what must never happen.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        restore();
         fail(file.errorString());
+    }
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
+        restore();
         fail(reason);
     }
-    if (!file.commit())
+    if (!file.commit()) {
+        restore();
         fail(file.errorString());
+    }
+}
+
+QFileDevice::Permissions MakeWritable(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir() || info.isSymLink())
+        return {};
+    const QFileDevice::Permissions permissions = info.permissions();
+    if (!(permissions & QFileDevice::WriteOwner))
+        QFile::setPermissions(path, permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return permissions;
 }
 
 void RemoveFileIfExists(const QString &path)
@@ -74,7 +97,11 @@ void RemoveFileIfExists(const QString &path)
         return;
     QFile file(target);
     const bool refused = !WriteAllowed(target);
-    if (refused || !file.remove())
+    const QFileDevice::Permissions before = refused ? QFileDevice::Permissions() : MakeWritable(target);
+    const bool removed = !refused && file.remove();
+    if (!removed && !refused && before != QFile::permissions(target))
+        QFile::setPermissions(target, before);
+    if (!removed)
         throw StoreError(QStringLiteral("Не удалось удалить файл \"%1\": %2")
                              .arg(QDir::toNativeSeparators(target),
                                   refused ? QStringLiteral("Permission denied") : file.errorString()));

@@ -50,14 +50,6 @@ bool removeLink(const QString &path)
     return QFile::remove(path) || QDir().rmdir(path);
 }
 
-// Clears the read-only state of a file so that it can be replaced or deleted.
-void makeWritable(const QString &path)
-{
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    if (!(permissions & QFileDevice::WriteOwner))
-        QFile::setPermissions(path, permissions | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-}
-
 QFileInfoList entriesOf(const QString &folder)
 {
     return QDir(folder).entryInfoList(
@@ -117,7 +109,7 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *fa
     if (isLink(existing)) {
         removed = removeLink(target);
     } else {
-        makeWritable(target);
+        MakeWritable(target);
         QFile old(target);
         removed = old.remove();
         reason = old.errorString();
@@ -126,7 +118,7 @@ bool copyFileReplacing(const QString &source, const QString &target, QString *fa
     if (!removed || !copy.rename(target)) {
         if (removed)
             reason = copy.errorString();
-        makeWritable(temporary);
+        MakeWritable(temporary);
         QFile::remove(temporary);
         return copyFailed(failure, target, reason);
     }
@@ -174,7 +166,7 @@ void deleteTree(const QString &folder, const std::function<void()> &betweenFolde
                 betweenFolders();
             deleteTree(path, betweenFolders);
         } else {
-            makeWritable(path);
+            MakeWritable(path);
             QFile::remove(path);
         }
     }
@@ -297,4 +289,24 @@ void DeleteFolder(const QString &folder, const std::function<void()> &betweenFol
     } catch (...) {
         // Deleting never reports a failure: what is left stays.
     }
+}
+
+QString MoveFolderToTrash(const QString &folder, const std::function<void()> &betweenFolders)
+{
+    const QString path = ResolveCase(withoutTrailingSeparators(folder));
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !isLink(info)))
+        return QString();
+    auto failed = [&](const QString &reason) {
+        return StoreError(QStringLiteral("Не удалось удалить папку \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
+    };
+    if (!WriteAllowed(path))
+        throw failed(QStringLiteral("Permission denied"));
+    QString inTrash;
+    if (!isLink(info) && QFile::moveToTrash(path, &inTrash))
+        return inTrash;
+    DeleteFolder(path, betweenFolders);
+    if (existsOrIsLink(QFileInfo(path)))
+        throw failed(QStringLiteral("в ней остались файлы, занятые другой программой или защищённые от удаления"));
+    return QString();
 }

@@ -49,3 +49,9 @@ bool CopyFolderContents(const QString &source, const QString &target, bool failI
 // failure: what cannot be deleted stays, together with the folders that hold it. A missing folder
 // or an empty path is left alone.
 void DeleteFolder(const QString &folder, const std::function<void()> &betweenFolders = {});
+
+// Puts a folder with all its content into the system's trash (the Recycle Bin on Windows, the
+// freedesktop trash elsewhere), where its owner can take it back. Where the system has no trash for
+// it, deletes it as DeleteFolder does. Returns the folder's place in the trash, empty when it was
+// deleted or was not there. Throws StoreError naming the folder when it is still there afterwards.
+QString MoveFolderToTrash(const QString &folder, const std::function<void()> &betweenFolders = {});

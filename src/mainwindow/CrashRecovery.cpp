@@ -1,0 +1,165 @@
+// Crash recovery: the element page's unsaved work is journaled after every command, outside the
+// store, and offered back when the component is opened again after the editor died; the hold on
+// the open component and its end.
+#include "TFormKVMain.h"
+
+#include "AttributeFiles.h"
+#include "CrashJournal.h"
+#include "Desktop.h"
+#include "StoreError.h"
+#include "Texts.h"
+
+#include <QDir>
+#include <QTimer>
+
+namespace {
+
+// "13.12.2026 14:05, изменений: 7": when the journal was written and how much it holds.
+QString journalSummary(const CrashJournal &journal)
+{
+    return journal.written.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+           + QStringLiteral(", изменений: ") + QString::number(journal.changeCount);
+}
+
+} // namespace
+
+void TFormKVMain::offerRecovery(const QString &componentFolder)
+{
+    recoveredWork.reset();
+    recoveredJournal.clear();
+    const QString path = JournalPath(componentFolder);
+    auto keptAside = [&](const QString &reason) {
+        return QStringLiteral("\r\n\r\nЖурнал сохранён в файле \"%1\".")
+            .arg(QDir::toNativeSeparators(SetJournalAside(path, reason)));
+    };
+    std::optional<CrashJournal> journal;
+    try {
+        journal = ReadJournal(path);
+    } catch (const StoreError &error) {
+        // Never applied, never deleted: the file goes aside, where this editor will not overwrite it.
+        const QString kept = keptAside(QStringLiteral("unreadable"));
+        MessageDialog(this,
+                      QStringLiteral("Несохранённые изменения этого компонента, оставшиеся после закрытия редактора, "
+                                     "не будут восстановлены.\r\n\r\n")
+                          + error.text() + kept,
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+        return;
+    }
+    if (!journal)
+        return;
+    if (journal->base != CommittedFilesDigest(componentFolder)) {
+        const QString kept = keptAside(QStringLiteral("changed"));
+        MessageDialog(this,
+                      QStringLiteral("Редактор был закрыт, не сохранив изменения этого компонента (%1), но файлы "
+                                     "компонента с тех пор изменены. Изменения не восстановлены, чтобы не записать их "
+                                     "поверх.")
+                              .arg(journalSummary(*journal))
+                          + kept,
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+        return;
+    }
+    if (MessageDialog(this,
+                      QStringLiteral("Редактор был закрыт, не сохранив изменения этого компонента (%1). Восстановить их?")
+                          .arg(journalSummary(*journal)),
+                      Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+        == AnswerYes) {
+        recoveredWork = std::move(journal);
+        recoveredJournal = path;
+    } else {
+        RemoveJournal(path);
+    }
+}
+
+void TFormKVMain::startWork(const QString &componentPath)
+{
+    JournalChangeCount = 0;
+    journalFailureShown = false;
+    JournalFile = JournalPath(componentPath);
+    if (!recoveredWork) {
+        MakeWorkingCopies(componentPath);
+        return;
+    }
+    WriteWorkingCopyBytes(componentPath, recoveredWork->workingCopies);
+    WorkingScript = recoveredWork->script;
+    WorkingScriptEncoding = recoveredWork->scriptEncoding;
+    PendingFolderDeletions = recoveredWork->pendingFolderDeletions;
+    PendingSteps.setPairs(recoveredWork->pendingSteps);
+    JournalChangeCount = recoveredWork->changeCount;
+}
+
+void TFormKVMain::finishRecovery()
+{
+    if (!recoveredWork)
+        return;
+    const CrashJournal journal = *std::exchange(recoveredWork, std::nullopt);
+    SelectElement(journal.selectedId);
+    // The journal now lives under the component's path as it is opened (a rename moves it).
+    if (recoveredJournal != JournalFile) {
+        try {
+            RemoveJournal(recoveredJournal);
+        } catch (const StoreError &error) {
+            MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
+        }
+    }
+    recoveredJournal.clear();
+    writeJournal();
+}
+
+void TFormKVMain::writeJournal()
+{
+    if (JournalFile.isEmpty())
+        return;
+    try {
+        CrashJournal journal;
+        journal.componentPath = ComponentPath;
+        journal.written = QDateTime::currentDateTimeUtc();
+        journal.changeCount = JournalChangeCount;
+        journal.selectedId = SelectedFrameKind != 0 ? SelectedElementId : QString();
+        journaledSelection = journal.selectedId;
+        journal.base = journalBase;
+        journal.script = WorkingScript;
+        journal.scriptEncoding = WorkingScriptEncoding;
+        journal.pendingFolderDeletions = PendingFolderDeletions;
+        journal.pendingSteps = PendingSteps.pairs();
+        journal.workingCopies = ReadWorkingCopyBytes(ComponentPath);
+        WriteJournal(JournalFile, journal);
+    } catch (const StoreError &error) {
+        // Editing goes on; the next command tries again, and the box is shown once per page visit.
+        if (journalFailureShown)
+            return;
+        journalFailureShown = true;
+        MessageDialog(this,
+                      QStringLiteral("Не удалось записать журнал несохранённых изменений, поэтому после сбоя "
+                                     "редактора их не удастся восстановить:\r\n\r\n")
+                          + error.text()
+                          + QStringLiteral("\r\n\r\nРедактирование можно продолжать; пока журнал не записывается, "
+                                           "восстановление после сбоя отключено."),
+                      Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
+    }
+}
+
+void TFormKVMain::JournalSelection()
+{
+    if (JournalChangeCount == 0 || JournalFile.isEmpty() || journalSelectionPending)
+        return;
+    journalSelectionPending = true;
+    QTimer::singleShot(0, this, [this] {
+        journalSelectionPending = false;
+        const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
+        if (JournalChangeCount > 0 && selected != journaledSelection && CurrentPage() == PageElements)
+            writeJournal();
+    });
+}
+
+void TFormKVMain::removeJournal()
+{
+    if (!JournalFile.isEmpty())
+        RemoveJournal(JournalFile);
+}
+
+void TFormKVMain::endHold()
+{
+    componentLock.release();
+    ComponentFolderName.clear();
+    JournalFile.clear();
+}

@@ -1,0 +1,201 @@
+#include "CrashJournal.h"
+
+#include "AttributeFiles.h"
+#include "ComponentLock.h"
+#include "FileIo.h"
+#include "Paths.h"
+#include "StoreError.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QStandardPaths>
+
+namespace {
+
+// The first bytes of every journal, and the version of the layout that follows them.
+const QByteArray kMark = QByteArrayLiteral("TIRNO-EDITOR-JOURNAL\r\n");
+constexpr quint32 kFormatVersion = 1;
+// The layout of Qt's own types in the stream is pinned, so that another Qt reads the same bytes.
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+bool isFile(const QString &path)
+{
+    return QFileInfo(ResolveCase(path)).isFile();
+}
+
+void writeCopies(QDataStream &out, const QList<JournalWorkingCopy> &copies)
+{
+    out << quint32(copies.size());
+    for (const JournalWorkingCopy &copy : copies)
+        out << copy.exists << copy.bytes;
+}
+
+// Reads at most as many copies as the editor has attribute files; a larger count is not a journal.
+QList<JournalWorkingCopy> readCopies(QDataStream &in)
+{
+    quint32 count = 0;
+    in >> count;
+    QList<JournalWorkingCopy> copies;
+    if (count > quint32(AllAttributeFiles().size())) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return copies;
+    }
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        JournalWorkingCopy copy;
+        in >> copy.exists >> copy.bytes;
+        copies << copy;
+    }
+    return copies;
+}
+
+} // namespace
+
+QString JournalFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/journals");
+}
+
+QString JournalPath(const QString &componentFolder, const QString &journalFolder)
+{
+    return journalFolder + QStringLiteral("/component-") + ComponentFolderKey(componentFolder) + QStringLiteral(".journal");
+}
+
+QByteArray CommittedFilesDigest(const QString &componentPath)
+{
+    QStringList files{componentPath + QStringLiteral("/Tirno.ini")};
+    for (const AttributeFile file : AllAttributeFiles())
+        files << AttributeFilePath(componentPath, file, AttributeForm::Committed);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QString &file : std::as_const(files)) {
+        const bool exists = isFile(file);
+        const QByteArray bytes = exists ? ReadWholeFile(file) : QByteArray();
+        hash.addData(exists ? QByteArrayView("1") : QByteArrayView("0"));
+        hash.addData(QByteArray::number(bytes.size()) + ':');
+        hash.addData(bytes);
+    }
+    return hash.result();
+}
+
+QList<JournalWorkingCopy> ReadWorkingCopyBytes(const QString &componentPath)
+{
+    QList<JournalWorkingCopy> copies;
+    for (const AttributeFile file : AllAttributeFiles()) {
+        const QString path = AttributeFilePath(componentPath, file, AttributeForm::Working);
+        JournalWorkingCopy copy;
+        copy.exists = isFile(path);
+        if (copy.exists)
+            copy.bytes = ReadWholeFile(path);
+        copies << copy;
+    }
+    return copies;
+}
+
+void WriteWorkingCopyBytes(const QString &componentPath, const QList<JournalWorkingCopy> &copies)
+{
+    const QList<AttributeFile> &files = AllAttributeFiles();
+    for (qsizetype i = 0; i < files.size() && i < copies.size(); ++i) {
+        const QString path = AttributeFilePath(componentPath, files.at(i), AttributeForm::Working);
+        if (copies.at(i).exists)
+            WriteFileAtomic(path, copies.at(i).bytes);
+        else
+            RemoveFileIfExists(path);
+    }
+}
+
+QByteArray EncodeJournal(const CrashJournal &journal)
+{
+    QByteArray content;
+    {
+        QDataStream out(&content, QIODevice::WriteOnly);
+        out.setVersion(kStreamVersion);
+        out << journal.componentPath << journal.written.toUTC() << qint32(journal.changeCount) << journal.selectedId
+            << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
+            << journal.pendingSteps;
+        writeCopies(out, journal.workingCopies);
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out.writeRawData(kMark.constData(), int(kMark.size()));
+    out << kFormatVersion << content << QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+    return bytes;
+}
+
+CrashJournal DecodeJournal(const QByteArray &bytes)
+{
+    if (!bytes.startsWith(kMark))
+        throw StoreError(QStringLiteral("это не журнал редактора"));
+    QDataStream in(bytes);
+    in.setVersion(kStreamVersion);
+    in.skipRawData(int(kMark.size()));
+    quint32 version = 0;
+    in >> version;
+    if (in.status() != QDataStream::Ok)
+        throw StoreError(QStringLiteral("файл обрезан"));
+    if (version != kFormatVersion)
+        throw StoreError(QStringLiteral("журнал записан другой версией редактора (формат %1)").arg(version));
+    QByteArray content, digest;
+    in >> content >> digest;
+    if (in.status() != QDataStream::Ok)
+        throw StoreError(QStringLiteral("файл обрезан"));
+    if (!in.atEnd() || digest != QCryptographicHash::hash(content, QCryptographicHash::Sha256))
+        throw StoreError(QStringLiteral("файл изменён или повреждён"));
+
+    CrashJournal journal;
+    QDataStream fields(content);
+    fields.setVersion(kStreamVersion);
+    qint32 changeCount = 0, encoding = 0;
+    fields >> journal.componentPath >> journal.written >> changeCount >> journal.selectedId >> journal.base
+        >> journal.script >> encoding >> journal.pendingFolderDeletions >> journal.pendingSteps;
+    journal.workingCopies = readCopies(fields);
+    if (fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
+        || encoding < int(TextEncoding::Ansi) || encoding > int(TextEncoding::Utf16BE)
+        || journal.workingCopies.size() != AllAttributeFiles().size())
+        throw StoreError(QStringLiteral("содержимое журнала не читается"));
+    journal.changeCount = changeCount;
+    journal.scriptEncoding = TextEncoding(encoding);
+    return journal;
+}
+
+void WriteJournal(const QString &path, const CrashJournal &journal)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw StoreError(QStringLiteral("Не удалось создать папку \"%1\".").arg(QDir::toNativeSeparators(folder)));
+    WriteFileAtomic(path, EncodeJournal(journal));
+}
+
+std::optional<CrashJournal> ReadJournal(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return std::nullopt;
+    try {
+        return DecodeJournal(ReadWholeFile(path));
+    } catch (const StoreError &error) {
+        throw StoreError(QStringLiteral("Журнал \"%1\" не читается: %2").arg(QDir::toNativeSeparators(path), error.text()));
+    }
+}
+
+void RemoveJournal(const QString &path)
+{
+    RemoveFileIfExists(path);
+}
+
+QString SetJournalAside(const QString &path, const QString &reason)
+{
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target;
+    for (int n = 0;; ++n) {
+        target = path + QLatin1Char('.') + reason + QLatin1Char('-') + stamp + (n ? QStringLiteral("-%1").arg(n) : QString());
+        if (!QFileInfo::exists(target))
+            break;
+    }
+    if (!WriteAllowed(path) || !QFile::rename(path, target))
+        throw StoreError(QStringLiteral("Не удалось переименовать журнал \"%1\" в \"%2\".")
+                             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target)));
+    return target;
+}
