@@ -1,5 +1,6 @@
 // The main window's frame: pages, start-up location, about page, links, message boxes, shutdown.
 #include "Desktop.h"
+#include "InfoIni.h"
 #include "Paths.h"
 #include "TFormKVMain.h"
 #include "TestSupport.h"
@@ -233,15 +234,29 @@ private slots:
         GeneratorFolder generator;
         const QString component = generator.store() + QStringLiteral("1_1_A_B");
         const QStringList names{"Hints", "Alignment", "Requires_dll", "Depend_groups", "Combobox_list"};
-        for (const QString &name : names) {
-            WriteRaw(component + "/" + name + ".temp", "ID=1\r\n1\r\n");
+        for (const QString &name : names)
             WriteRaw(component + "/" + name + ".ini", "ID=1\r\n0\r\n");
-        }
-        WriteRaw(component + QStringLiteral("/Tirno.ini"), "{END_SCRIPT}\r\n");
+        WriteRaw(component + QStringLiteral("/Tirno.ini"), "{LABEL}\r\n1\r\nLabel\r\nL\r\n{END_SCRIPT}\r\n");
+        ComponentSettings settings;
+        settings.englishName = QStringLiteral("B");
+        settings.russianName = QStringLiteral("Б");
+        settings.author = QStringLiteral("A");
+        SaveInfoIni(component, settings, TFormKVMain::ForumName);
         TFormKVMain window;
         window.show();
-        window.ComponentFolderName = QStringLiteral("1_1_A_B");
-        SetMessageDialogHandler([](const MessageRequest &) { return int(AnswerYes); });
+        // The component is opened as the author opens it ("apply the changes", not a new one), so
+        // the window holds it and its working copies are its own.
+        QStringList said;
+        SetMessageDialogHandler([&said](const MessageRequest &r) {
+            said << r.text;
+            return int(r.text.startsWith(QStringLiteral("Создать новый")) ? AnswerNo : AnswerYes);
+        });
+        window.Button3->click();
+        window.Button6->click();
+        window.Button7->click();
+        QVERIFY2(window.CurrentPage() == TFormKVMain::PageElements, qPrintable(said.join(" | ")));
+        for (const QString &name : names)
+            QVERIFY(QFile::exists(component + "/" + name + ".temp"));
         window.Button2->click();
         QVERIFY(!window.isVisible());
         for (const QString &name : names) {
