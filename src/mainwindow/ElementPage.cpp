@@ -151,6 +151,7 @@ void TFormKVMain::RebuildElementPage()
     ProcessingFrame(PageElements, elementHeader);
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
     BuildElementTree(PageElements, WorkingScript, root, elementHeader);
+    RefreshTextsTable();
 }
 
 void TFormKVMain::Button9Click()

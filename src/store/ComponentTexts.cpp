@@ -259,21 +259,21 @@ QString characterName(const QString &character)
     return quoted(character) + QStringLiteral(" (U+%1)").arg(QString::number(code, 16).toUpper(), 4, QLatin1Char('0'));
 }
 
-// Why one text of a row is refused, or nothing.
-std::optional<TextRefusal> checkText(const IncomingTexts &row, TextField field, const QString &text, bool ansi)
+} // namespace
+
+std::optional<TextRefusal> CheckText(const QString &where, const QString &id, TextField field, const QString &text,
+                                     bool ansi)
 {
     const std::optional<RefusalReason> fault = TextFault(field, text, ansi);
     if (!fault)
         return std::nullopt;
-    TextRefusal refusal{row.where, row.id, *fault, QString()};
+    TextRefusal refusal{where, id, *fault, QString()};
     if (*fault == RefusalReason::HintTooLong)
         refusal.detail = QString::number(text.size());
     else if (*fault == RefusalReason::NotInCodePage)
         refusal.detail = characterName(*FirstNonCp1251Character(text));
     return refusal;
 }
-
-} // namespace
 
 TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const IncomingFile &file, bool scriptAnsi,
                               bool hintsAnsi)
@@ -320,9 +320,9 @@ TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const Incoming
         seen.insert(key, row.where);
 
         const bool ansi = *field == TextField::Caption ? scriptAnsi : hintsAnsi;
-        std::optional<TextRefusal> refusal = checkText(row, *field, row.rus, ansi);
+        std::optional<TextRefusal> refusal = CheckText(row.where, row.id, *field, row.rus, ansi);
         if (!refusal && row.eng)
-            refusal = checkText(row, *field, *row.eng, ansi);
+            refusal = CheckText(row.where, row.id, *field, *row.eng, ansi);
         if (refusal) {
             plan.refusals << *refusal;
             continue;

@@ -145,5 +145,10 @@ TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const Incoming
 // kHintMaxLength characters; a character outside Windows-1251 in a file kept in it (ansi).
 std::optional<RefusalReason> TextFault(TextField field, const QString &text, bool ansi);
 
+// The refusal of one text of an element (TextFault, with the length or the character named), or
+// nothing when it may go in.
+std::optional<TextRefusal> CheckText(const QString &where, const QString &id, TextField field, const QString &text,
+                                     bool ansi);
+
 // A change as a line of text: "ID 7, Название (англ.): \"old\" -> \"new\"".
 QString DescribeChange(const TextChange &change);
