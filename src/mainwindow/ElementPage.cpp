@@ -96,6 +96,8 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     // Both pages' selection handlers look nodes up in these lists.
     NodeTexts = build.nodeTexts;
     NodeIds = build.nodeIds;
+    if (page == PageElements)
+        RefreshTextsTable();
     (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
     if (!build.completed)
         return;
@@ -151,7 +153,6 @@ void TFormKVMain::RebuildElementPage()
     ProcessingFrame(PageElements, elementHeader);
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
     BuildElementTree(PageElements, WorkingScript, root, elementHeader);
-    RefreshTextsTable();
 }
 
 void TFormKVMain::Button9Click()
