@@ -2,6 +2,8 @@
 
 #include "Cp1251.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -249,8 +251,10 @@ IncomingFile ReadTextsCsv(const QByteArray &bytes)
     }
     for (qsizetype i = 1; i < records.size(); ++i) {
         const CsvRecord &record = records.at(i);
-        if (record.fields.size() == 1 && record.fields.first().isEmpty())
-            continue;  // an empty line
+        // An empty line, or a row of empty cells as spreadsheets leave them below a table.
+        if (!record.unclosedQuote
+            && std::all_of(record.fields.cbegin(), record.fields.cend(), [](const QString &f) { return f.trimmed().isEmpty(); }))
+            continue;
         IncomingTexts row;
         row.where = QStringLiteral("строка %1").arg(record.line);
         if (record.unclosedQuote) {

@@ -215,7 +215,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("semicolons, no mark, LF")
-            << QString("ID;field;Russian;English\n2;hint;\"a; b\";new\n\n").toUtf8();
+            << QString("ID;field;Russian;English\n2;hint;\"a; b\";new\n\n;;;\n").toUtf8();
         QTest::newRow("header in other letter case, blanks around the ID")
             << QString("id,Field,russian,ENGLISH\r\n 2 ,hint,a; b,new").toUtf8();
     }
