@@ -184,7 +184,10 @@ void TFormKVMain::EditElementText(const TextChange &change)
     const QString hintsPath = AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working);
     const bool ansi = change.field == TextField::Caption ? WorkingScriptEncoding == TextEncoding::Ansi
                                                          : LoadAttributeLines(hintsPath).encoding == TextEncoding::Ansi;
-    if (const std::optional<TextRefusal> refusal = CheckText(QString(), change.id, change.field, change.newText, ansi)) {
+    // The cell's editor takes at most 255 typed characters, as the edit page's hint fields do; a
+    // longer hint read from the file stays whole, also when it is edited.
+    const std::optional<TextRefusal> refusal = CheckText(QString(), change.id, change.field, change.newText, ansi);
+    if (refusal && refusal->reason != RefusalReason::HintTooLong) {
         MessageDialog(this, QStringLiteral("Текст не изменён.\r\n\r\n") + DescribeRefusal(*refusal), Texts::CaptionWarning,
                       ButtonsOk, QStringLiteral("warning"));
         RefreshTextsTable();

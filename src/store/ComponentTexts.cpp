@@ -133,6 +133,8 @@ std::optional<RefusalReason> TextFault(TextField field, const QString &text, boo
         return RefusalReason::LineBreak;
     if (field == TextField::Caption && !IsScriptValueText(text))
         return RefusalReason::NotScriptCaption;
+    if (field == TextField::Hint && text.startsWith(QLatin1String("ID=")))
+        return RefusalReason::KeyLineHint;
     if (field == TextField::Hint && text.size() > kHintMaxLength)
         return RefusalReason::HintTooLong;
     if (ansi && FirstNonCp1251Character(text))
@@ -236,6 +238,8 @@ QString DescribeRefusal(const TextRefusal &refusal)
                + QStringLiteral(" нельзя записать в файлы компонента (кодировка Windows-1251)");
     case RefusalReason::LineBreak:
         return text + QStringLiteral("текст содержит перевод строки");
+    case RefusalReason::KeyLineHint:
+        return text + QStringLiteral("подсказка не может начинаться с \"ID=\": так начинаются строки ключей в Hints.ini");
     case RefusalReason::NotScriptCaption:
         return text + QStringLiteral("название не может быть пустым, начинаться с \"//\" или \"\\\\\" или быть "
                                      "маркером элемента");
@@ -319,10 +323,15 @@ TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const Incoming
         }
         seen.insert(key, row.where);
 
+        // Only a text that changes is checked: one the component holds already stays as it is.
         const bool ansi = *field == TextField::Caption ? scriptAnsi : hintsAnsi;
-        std::optional<TextRefusal> refusal = CheckText(row.where, row.id, *field, row.rus, ansi);
+        auto check = [&](TextLanguage language, const QString &text) {
+            return text == element.text(*field, language) ? std::nullopt
+                                                          : CheckText(row.where, row.id, *field, text, ansi);
+        };
+        std::optional<TextRefusal> refusal = check(TextLanguage::Russian, row.rus);
         if (!refusal && row.eng)
-            refusal = CheckText(row.where, row.id, *field, *row.eng, ansi);
+            refusal = check(TextLanguage::English, *row.eng);
         if (refusal) {
             plan.refusals << *refusal;
             continue;

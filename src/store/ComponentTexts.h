@@ -112,6 +112,7 @@ enum class RefusalReason {
     HintTooLong,      // a hint over kHintMaxLength characters
     NotInCodePage,    // a character Windows-1251 cannot hold, in a file kept in Windows-1251
     LineBreak,        // a line break inside a text
+    KeyLineHint,      // a hint that reads as the key line of an entry in "Hints" ("ID=...")
     NotScriptCaption  // a caption the script cannot hold: empty, a comment or a marker
 };
 
@@ -135,14 +136,18 @@ struct TextImportPlan
 };
 
 // Compares the rows of a file with the component's texts. A row is refused whole when any of its
-// texts is; of an accepted row only the texts that differ become changes. scriptAnsi and hintsAnsi
+// texts that differ from the component's is refused (a text the component holds already passes
+// as it is, a longer hint read from the file, say); of an accepted row only the texts that differ
+// become changes. scriptAnsi and hintsAnsi
 // tell whether the script and "Hints" are kept in Windows-1251.
 TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const IncomingFile &file, bool scriptAnsi,
                               bool hintsAnsi);
 
 // Why a text may not go into the component, or nothing when it may: a line break; a caption the
-// script cannot read back as the same line (empty, a comment, a marker); a hint over
-// kHintMaxLength characters; a character outside Windows-1251 in a file kept in it (ansi).
+// script cannot read back as the same line (empty, a comment, a marker); a hint that "Hints" would
+// read as a key line (beginning with "ID="), which could stand for another element's entry; a
+// hint over kHintMaxLength characters; a character outside Windows-1251 in a file kept in it
+// (ansi).
 std::optional<RefusalReason> TextFault(TextField field, const QString &text, bool ansi);
 
 // The refusal of one text of an element (TextFault, with the length or the character named), or

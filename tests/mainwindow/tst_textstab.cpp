@@ -147,7 +147,6 @@ private slots:
         QTest::addColumn<QString>("why");
         QTest::newRow("empty caption") << int(TextsTableModel::ColumnCaptionEng) << "" << "не может быть пустым";
         QTest::newRow("caption that is a marker") << int(TextsTableModel::ColumnCaptionRus) << "{LABEL}" << "маркером";
-        QTest::newRow("hint over 255") << int(TextsTableModel::ColumnHintEng) << QString(256, 'h') << "(256)";
         QTest::newRow("character outside Windows-1251") << int(TextsTableModel::ColumnHintEng) << "≠" << "U+2260";
     }
     void refusedCellEdits()
@@ -166,7 +165,8 @@ private slots:
         QVERIFY(!f.w().ElementHistory->canUndo());
     }
 
-    // A hint's editor takes at most 255 typed characters; a longer hint from the file is shown whole.
+    // A hint's editor takes at most 255 typed characters; a longer hint from the file is shown and
+    // kept whole.
     void hintTypingLimit()
     {
         const QString longHint(300, QChar(0x0436));
@@ -176,6 +176,10 @@ private slots:
         SaveLines(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working), hints);
         f.w().RefreshTextsTable();
         QCOMPARE(f.cell("3", TextsTableModel::ColumnHintRus).data().toString(), longHint);
+
+        // Shortened, but still over the limit, it is written whole.
+        f.editCell("3", TextsTableModel::ColumnHintRus, longHint.left(280));
+        QCOMPARE(ReadHints(f.workingCopy(AttributeFile::Hints), "3").rus, longHint.left(280));
 
         QTableView *view = f.w().TextsTable;
         auto *delegate = view->itemDelegate();

@@ -160,6 +160,7 @@ private slots:
         QTest::newRow("character outside the basic plane")
             << csv({"2,hint,Р,smile 😀"}) << RefusalReason::NotInCodePage << "(U+1F600)";
         QTest::newRow("line break") << csv({"2,hint,\"две\nстроки\",E"}) << RefusalReason::LineBreak << "перевод строки";
+        QTest::newRow("hint that reads as a key line") << csv({"2,hint,ID=3,E"}) << RefusalReason::KeyLineHint << "\"ID=\"";
         QTest::newRow("empty caption") << csv({"2,caption,,E"}) << RefusalReason::NotScriptCaption << "пустым";
         QTest::newRow("caption that is a comment") << csv({"2,caption,// x,E"}) << RefusalReason::NotScriptCaption << "";
         QTest::newRow("caption that is a marker") << csv({"2,caption,{label},E"}) << RefusalReason::NotScriptCaption << "";
@@ -197,6 +198,17 @@ private slots:
         QCOMPARE(plan.refusals.size(), 1);
         QCOMPARE(plan.refusals.first().reason, reason);
         QVERIFY2(DescribeRefusal(plan.refusals.first()).contains(described), qPrintable(DescribeRefusal(plan.refusals.first())));
+        QVERIFY(plan.changes.isEmpty());
+    }
+
+    // A text the component holds already is not checked again: a long hint from the file, or one
+    // that reads as a key line, exported and imported unchanged is no refusal.
+    void unchangedTextsPass()
+    {
+        Component c = component();
+        c.hints = QStringList{"ID=2", QString(300, 'x'), "ID=4"};
+        const TextImportPlan plan = PlanTextImport(textsOf(c), ReadTextsFile(WriteTextsCsv(textsOf(c))), true, true);
+        QVERIFY2(plan.refusals.isEmpty(), qPrintable(DescribeRefusal(plan.refusals.value(0))));
         QVERIFY(plan.changes.isEmpty());
     }
 
