@@ -112,6 +112,14 @@ QList<ElementTexts> ReadComponentTexts(const QStringList &script, const QStringL
     return texts;
 }
 
+std::optional<QChar> FirstControlCharacter(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            return c;
+    return std::nullopt;
+}
+
 std::optional<QString> FirstNonCp1251Character(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -131,6 +139,8 @@ std::optional<RefusalReason> TextFault(TextField field, const QString &text, boo
 {
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
         return RefusalReason::LineBreak;
+    if (FirstControlCharacter(text))
+        return RefusalReason::ControlCharacter;
     if (field == TextField::Caption && !IsScriptValueText(text))
         return RefusalReason::NotScriptCaption;
     if (field == TextField::Hint && text.startsWith(QLatin1String("ID=")))
@@ -236,6 +246,8 @@ QString DescribeRefusal(const TextRefusal &refusal)
     case RefusalReason::NotInCodePage:
         return text + QStringLiteral("символ ") + refusal.detail
                + QStringLiteral(" нельзя записать в файлы компонента (кодировка Windows-1251)");
+    case RefusalReason::ControlCharacter:
+        return text + QStringLiteral("текст содержит управляющий символ ") + refusal.detail;
     case RefusalReason::LineBreak:
         return text + QStringLiteral("текст содержит перевод строки");
     case RefusalReason::KeyLineHint:
@@ -274,6 +286,9 @@ std::optional<TextRefusal> CheckText(const QString &where, const QString &id, Te
     TextRefusal refusal{where, id, *fault, QString()};
     if (*fault == RefusalReason::HintTooLong)
         refusal.detail = QString::number(text.size());
+    else if (*fault == RefusalReason::ControlCharacter)
+        refusal.detail = QStringLiteral("U+%1").arg(QString::number(FirstControlCharacter(text)->unicode(), 16).toUpper(), 4,
+                                                    QLatin1Char('0'));
     else if (*fault == RefusalReason::NotInCodePage)
         refusal.detail = characterName(*FirstNonCp1251Character(text));
     return refusal;

@@ -70,6 +70,9 @@ struct TextChange
     QString newText;
 };
 
+// The first control character of the text other than the tab, CR and LF, or nothing.
+std::optional<QChar> FirstControlCharacter(const QString &text);
+
 // The first character of the text that Windows-1251 cannot hold, or nothing.
 std::optional<QString> FirstNonCp1251Character(const QString &text);
 
@@ -112,6 +115,7 @@ enum class RefusalReason {
     HintTooLong,      // a hint over kHintMaxLength characters
     NotInCodePage,    // a character Windows-1251 cannot hold, in a file kept in Windows-1251
     LineBreak,        // a line break inside a text
+    ControlCharacter, // a control character other than the tab inside a text
     KeyLineHint,      // a hint that reads as the key line of an entry in "Hints" ("ID=...")
     NotScriptCaption  // a caption the script cannot hold: empty, a comment or a marker
 };
@@ -143,7 +147,9 @@ struct TextImportPlan
 TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const IncomingFile &file, bool scriptAnsi,
                               bool hintsAnsi);
 
-// Why a text may not go into the component, or nothing when it may: a line break; a caption the
+// Why a text may not go into the component, or nothing when it may: a line break or another
+// control character but the tab (no file of the component wants one, XML cannot hold one); a
+// caption the
 // script cannot read back as the same line (empty, a comment, a marker); a hint that "Hints" would
 // read as a key line (beginning with "ID="), which could stand for another element's entry; a
 // hint over kHintMaxLength characters; a character outside Windows-1251 in a file kept in it

@@ -161,6 +161,8 @@ private slots:
             << csv({"2,hint,Р,smile 😀"}) << RefusalReason::NotInCodePage << "(U+1F600)";
         QTest::newRow("line break") << csv({"2,hint,\"две\nстроки\",E"}) << RefusalReason::LineBreak << "перевод строки";
         QTest::newRow("hint that reads as a key line") << csv({"2,hint,ID=3,E"}) << RefusalReason::KeyLineHint << "\"ID=\"";
+        QTest::newRow("control character") << csv({QString("2,hint,a") + QChar(0) + "b,E"}) << RefusalReason::ControlCharacter
+                                           << "U+0000";
         QTest::newRow("empty caption") << csv({"2,caption,,E"}) << RefusalReason::NotScriptCaption << "пустым";
         QTest::newRow("caption that is a comment") << csv({"2,caption,// x,E"}) << RefusalReason::NotScriptCaption << "";
         QTest::newRow("caption that is a marker") << csv({"2,caption,{label},E"}) << RefusalReason::NotScriptCaption << "";
