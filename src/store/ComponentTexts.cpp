@@ -210,8 +210,8 @@ void ApplyTextChanges(QStringList &script, QStringList &hintLines, const QList<T
         const QStringList values = change.language == TextLanguage::Russian ? QStringList{change.newText, hints.eng}
                                                                             : QStringList{hints.rus, change.newText};
         if (key == hintKeys.constEnd()) {
-            hintKeys.insert(id, int(hintLines.size()));
-            AppendEntry(hintLines, id, values);
+            AppendEntry(hintLines, id, values);  // after completing an entry cut short at the end
+            hintKeys.insert(id, int(hintLines.size() - 1 - values.size()));
         } else {
             ReplaceEntry(hintLines, id, values);
         }

@@ -315,13 +315,20 @@ private slots:
         QVERIFY(table.script != component().script || table.hints != component().hints);
     }
 
-    // A "Hints" entry cut short by the end of the file is completed, not grown past it.
+    // A "Hints" entry cut short by the end of the file is completed, not grown past it, and never
+    // takes a new entry's lines as its own.
     void applyCompletesTruncatedEntry()
     {
         Component c = component();
         c.hints = QStringList{"ID=3", "только русская"};
         ApplyTextChanges(c.script, c.hints, {{"3", TextField::Hint, TextLanguage::English, "", "english"}});
         QCOMPARE(c.hints, (QStringList{"ID=3", "только русская", "english"}));
+
+        // An entry appended after it leaves it whole and stays its own.
+        c.hints = QStringList{"ID=3"};
+        ApplyTextChanges(c.script, c.hints, {{"2", TextField::Hint, TextLanguage::English, "", "x"},
+                                             {"3", TextField::Hint, TextLanguage::Russian, "", "r"}});
+        QCOMPARE(c.hints, (QStringList{"ID=3", "r", "", "ID=2", "", "x"}));
     }
 };
 
