@@ -1,6 +1,7 @@
 #include "Harnesses.h"
 
 #include "AttributeFiles.h"
+#include "ComponentTexts.h"
 #include "ComponentCheck.h"
 #include "Cp1251.h"
 #include "ElementScript.h"
@@ -11,6 +12,7 @@
 #include "ScriptCheck.h"
 #include "StoreError.h"
 #include "TextFiles.h"
+#include "TextsExchange.h"
 #include "UnitInfo.h"
 
 #include <QByteArray>
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -222,6 +225,48 @@ void fuzzRtf(const uint8_t *data, size_t size)
     ReadRtf(bytesOf(data, size), &document);
 }
 
+// A texts file (CSV or XLIFF) read against a small component: a refused file has no rows, every
+// accepted change is a text the component can hold, the changes read back from the lines they
+// were carried into, leave every element where it was, and the result exported in either format
+// and read again changes nothing.
+void fuzzTexts(const uint8_t *data, size_t size)
+{
+    QStringList script{QStringLiteral("{LABEL}"),        QStringLiteral("1"), QStringLiteral("E1"), QStringLiteral("R1"),
+                       QStringLiteral("{CHECKBOX_1}"),   QStringLiteral("2"), QStringLiteral("E2"), QStringLiteral("R2"),
+                       QStringLiteral("{VALUE_EDITOR_1}"), QStringLiteral("3"), QStringLiteral("E3"), QStringLiteral("R3"),
+                       QStringLiteral("0"),              QStringLiteral("9"), QStringLiteral("1"),
+                       QStringLiteral("{RADIO_BUTTON}"), QStringLiteral("7"), QStringLiteral("E7"), QStringLiteral("R7"),
+                       QStringLiteral("{END_SCRIPT}")};
+    QStringList hints{QStringLiteral("ID=2"), QStringLiteral("h2"), QString(), QStringLiteral("ID=3")};
+    const QList<ElementTexts> before = ReadComponentTexts(script, hints);
+    const IncomingFile file = ReadTextsFile(bytesOf(data, size));
+    require(file.fault.isEmpty() || file.rows.isEmpty(), "a refused file has no rows");
+    const TextImportPlan plan = PlanTextImport(before, file, true, true);
+    for (const TextChange &change : plan.changes) {
+        require(change.oldText != change.newText, "a change changes");
+        require(!TextFault(change.field, change.newText, true), "an accepted text fits the component");
+    }
+    const QList<ElementRecord> recordsBefore = ScanElementScript(script);
+    ApplyTextChanges(script, hints, plan.changes);
+    const QList<ElementRecord> recordsAfter = ScanElementScript(script);
+    require(recordsAfter.size() == recordsBefore.size(), "no element comes or goes");
+    for (qsizetype i = 0; i < recordsAfter.size(); ++i)
+        require(recordsAfter.at(i).Id == recordsBefore.at(i).Id && recordsAfter.at(i).Kind == recordsBefore.at(i).Kind
+                    && recordsAfter.at(i).FirstLine == recordsBefore.at(i).FirstLine,
+                "every element stays where it was");
+    const QList<ElementTexts> after = ReadComponentTexts(script, hints);
+    for (const TextChange &change : plan.changes) {
+        const qsizetype at = std::find_if(after.cbegin(), after.cend(), [&](const ElementTexts &e) { return e.id == change.id; })
+                             - after.cbegin();
+        require(at < after.size() && after.at(at).text(change.field, change.language) == change.newText,
+                "a change reads back");
+    }
+    for (const TextsFormat format : {TextsFormat::Csv, TextsFormat::Xliff}) {
+        const TextImportPlan again = PlanTextImport(after, ReadTextsFile(WriteTexts(format, after, {})), true, true);
+        require(again.changes.isEmpty() && again.refusals.isEmpty(), "an export reads back unchanged");
+    }
+}
+
 template <void (*Function)(const uint8_t *, size_t)>
 void guarded(const uint8_t *data, size_t size)
 {
@@ -244,6 +289,7 @@ const QList<Harness> &AllHarnesses()
         {QStringLiteral("attributes"), guarded<fuzzAttributes>},
         {QStringLiteral("unitinfo"), guarded<fuzzUnitInfo>},
         {QStringLiteral("rtf"), guarded<fuzzRtf>},
+        {QStringLiteral("texts"), guarded<fuzzTexts>},
     };
     return harnesses;
 }

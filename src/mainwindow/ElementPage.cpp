@@ -97,6 +97,8 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     // Both pages' selection handlers look nodes up in these lists.
     NodeTexts = build.nodeTexts;
     NodeIds = build.nodeIds;
+    if (page == PageElements)
+        RefreshTextsTable();
     (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
     if (!build.completed)
         return;

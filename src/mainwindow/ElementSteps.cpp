@@ -89,3 +89,17 @@ QString MoveElementStep::describe(const QString &nodeText) const
     }
     return text;
 }
+
+TextsStep::TextsStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, id) {}
+
+TextsStep::TextsStep(TFormKVMain &window, const QString &selected, int count)
+    : ElementStep(window, QString(), selected, selected), m_count(count), m_import(true)
+{
+}
+
+QString TextsStep::describe(const QString &nodeText) const
+{
+    if (m_import)
+        return QStringLiteral("импорт текстов (изменений: %1)").arg(m_count);
+    return QStringLiteral("изменение текста элемента ") + quoted(nodeText);
+}

@@ -90,3 +90,19 @@ public:
 private:
     Direction m_direction;
 };
+
+// Texts changed in the texts table or imported from a file; the element selected before stays
+// selected both ways.
+class TextsStep : public ElementStep
+{
+public:
+    // One cell of the table: the element whose text changed.
+    TextsStep(TFormKVMain &window, const QString &id);
+    // An import of `count` texts, with the element selected at the time.
+    TextsStep(TFormKVMain &window, const QString &selected, int count);
+    QString describe(const QString &nodeText) const override;
+
+private:
+    int m_count = 1;
+    bool m_import = false;
+};

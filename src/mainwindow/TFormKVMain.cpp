@@ -74,6 +74,7 @@ void TFormKVMain::buildFrame()
     buildElementPage(addPage(QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini")));           // 5
     buildEditPage(addPage(QStringLiteral("TabSheet6"), QStringLiteral("EditElement")));          // 6
     buildAddPage(addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement")));            // 7
+    buildTextsTab();  // the element page's third tab
     buildBusyPage();                                                                             // 8
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
     AddComponentCheckButton(*this);  // after the help button; the history's buttons follow it

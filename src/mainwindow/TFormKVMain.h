@@ -33,6 +33,10 @@ class QRadioButton;
 class QScrollArea;
 class QStackedWidget;
 class QTabWidget;
+class QTableView;
+class TextsFilterModel;
+class TextsTableModel;
+struct TextChange;
 class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
@@ -243,7 +247,20 @@ public:
     bool CanDropSelectedElement(const ElementPlace &place) const;
     // Moves the selected element to the place by those moves, as one step; it stays selected.
     void DropSelectedElement(const ElementPlace &place);
+    // ---- The texts tab of the element page (TextsTab.cpp) ----
+    // Fills the table from the working script and the hints' working copy.
+    void RefreshTextsTable();
+    // One text changed in a cell, as one step of the history; refused with a warning when the
+    // text may not go into the component.
+    void EditElementText(const TextChange &change);
+    void ExportTextsClick();  // "Экспорт текстов...": the working state's texts to CSV or XLIFF
+    void ImportTextsClick();  // "Импорт текстов...": reads a file, shows the changes, applies them
+    // The accepted changes of an import as one step of the history.
+    void ApplyImportedTexts(const QList<TextChange> &changes);
 private:
+    void buildTextsTab();
+    void syncTextsSelection();
+    bool syncingTextsSelection = false;
     void buildPreviewLanguageChoices();
     void rebuildFoldersPreview();
     void enableTreeDragging();
@@ -386,6 +403,15 @@ public:
     QPushButton *Button43 = nullptr;         // expand the tree
     QPushButton *Button32 = nullptr;         // "<<< Назад"
     QPushButton *Button33 = nullptr;         // "Дальше >>>"
+
+    // Element page, "Тексты" tab
+    QWidget *TextsTab = nullptr;             // the tab: filter, export and import, the table
+    QComboBox *TextsFilter = nullptr;        // which rows the table shows
+    QPushButton *ExportTextsButton = nullptr;  // "Экспорт текстов..."
+    QPushButton *ImportTextsButton = nullptr;  // "Импорт текстов..."
+    QTableView *TextsTable = nullptr;        // every element's captions and hints
+    TextsTableModel *TextsModel = nullptr;
+    TextsFilterModel *TextsShown = nullptr;
 
     // ---- Controls of element editing (edit page, add page, toolbar menu) ----
     QMenu *PopupMenu1 = nullptr;       // unit-information menu of BitBtn4

@@ -1,5 +1,6 @@
 #include "PreviewLanguage.h"
 
+#include "ComponentTexts.h"
 #include "ElementScript.h"
 #include "Paths.h"
 
@@ -10,11 +11,6 @@
 namespace {
 
 constexpr char kLanguageProperty[] = "previewLanguage";
-
-bool isBlank(const QString &text)
-{
-    return text.trimmed().isEmpty();
-}
 
 bool isFile(const QString &path)
 {
@@ -31,8 +27,8 @@ ShownTexts TextsShown(const ElementRecord &element, PreviewLanguage language)
     texts.otherCaption = english ? element.CaptionRus : element.CaptionEng;
     texts.hint = english ? element.HintEng : element.HintRus;
 
-    const bool captionMissing = isBlank(texts.caption);
-    const bool hintMissing = element.Kind != ElementKind::Label && isBlank(texts.hint);
+    const bool captionMissing = IsMissingText(texts.caption);
+    const bool hintMissing = element.Kind != ElementKind::Label && IsMissingText(texts.hint);
     if (captionMissing || hintMissing) {
         const QString what = captionMissing && hintMissing ? QStringLiteral("надпись и подсказка")
                              : captionMissing              ? QStringLiteral("надпись")

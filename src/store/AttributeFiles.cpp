@@ -120,6 +120,16 @@ EntryLookup AttributeIndex::find(const QString &id, int valueLineCount) const
 
 void AppendEntry(QStringList &lines, const QString &id, const QStringList &values)
 {
+    // An entry cut short by the end of the file would take the new entry's lines as its values:
+    // it is completed with empty lines first, which read as its missing values did.
+    const qsizetype size = lines.size();
+    for (qsizetype i = qMax<qsizetype>(0, size - values.size()); i < size; ++i) {
+        if (lines.at(i).startsWith(QLatin1String("ID=")) && lines.indexOf(lines.at(i)) == i) {
+            for (qsizetype missing = i + values.size() + 1 - size; missing > 0; --missing)
+                lines.append(QString());
+            break;
+        }
+    }
     lines.append(EntryKeyLine(id));
     lines.append(values);
 }

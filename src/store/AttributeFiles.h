@@ -59,7 +59,9 @@ struct EntryLookup
 // Finds the first line equal to "ID=" + id (whole, case-sensitive) and takes the value lines after it.
 EntryLookup FindEntry(const QStringList &lines, const QString &id, int valueLineCount);
 
-// Appends the key line and the value lines at the end.
+// Appends the key line and the value lines at the end; an entry cut short by the end of the file
+// (as many value lines as values are given) is first completed with empty lines, so that it does
+// not take the new entry's lines as its own.
 void AppendEntry(QStringList &lines, const QString &id, const QStringList &values);
 
 // Overwrites the value lines of the first entry of id (completing one cut short by the end of the

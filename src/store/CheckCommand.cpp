@@ -1,6 +1,7 @@
 #include "CheckCommand.h"
 
 #include "Paths.h"
+#include "TextsCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,7 +14,8 @@ namespace {
 const QString kUsage = QStringLiteral(
     "Использование:\n"
     "  TirnoEditor                          открыть редактор\n"
-    "  TirnoEditor --check ПУТЬ... [--json] проверить компоненты без открытия окна\n"
+    "  TirnoEditor --check ПУТЬ... [--json] проверить компоненты без открытия окна\n")
+    + TextsCommandUsage() + QStringLiteral(
     "  TirnoEditor --help                   показать эту справку\n"
     "  TirnoEditor --version                показать версию\n"
     "\n"
@@ -22,7 +24,13 @@ const QString kUsage = QStringLiteral(
     "  файл:строка: error|warning: сообщение\n"
     "затем итог. С --json то же выводится документом JSON.\n"
     "\n"
-    "Код выхода: 0 - ошибок нет, 1 - есть ошибки, 2 - путь не удалось прочитать.\n");
+    "Код выхода: 0 - ошибок нет, 1 - есть ошибки, 2 - путь не удалось прочитать.\n"
+    "\n"
+    "КОМПОНЕНТ: папка компонента. Тексты выгружаются в CSV (UTF-8) или XLIFF 1.2, в ФАЙЛ\n"
+    "или на стандартный вывод. Загрузка печатает каждое изменение и каждую отклонённую\n"
+    "строку; с --dry-run ничего не записывает. Код выхода: 0 - загружено (или нечего\n"
+    "менять), 1 - есть отклонённые строки (ничего не записано), 2 - путь не удалось\n"
+    "прочитать или записать, либо компонент открыт в редакторе.\n");
 
 void write(QIODevice &device, const QString &text)
 {
@@ -83,6 +91,8 @@ QJsonObject findingJson(const CheckFinding &finding, const QString &base)
 
 bool IsCommandLineMode(const QStringList &arguments)
 {
+    if (IsTextsCommand(arguments))
+        return true;
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--check") || argument == QLatin1String("--help") || argument == QLatin1String("-h")
             || argument == QLatin1String("--version") || argument == QLatin1String("--json"))
@@ -102,6 +112,8 @@ QString FormatFindingLine(const CheckFinding &finding, const QString &base)
 
 int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, const QString &version)
 {
+    if (IsTextsCommand(arguments) && !arguments.contains(QStringLiteral("--help")) && !arguments.contains(QStringLiteral("-h")))
+        return RunTextsCommand(arguments, out, err);
     bool check = false, json = false;
     QStringList paths;
     for (const QString &argument : arguments.mid(1)) {

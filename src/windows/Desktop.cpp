@@ -30,6 +30,12 @@ std::function<QString(const QString &, const QString &)> &fileDialogHandler()
     return handler;
 }
 
+std::function<QString(const QString &, const QString &)> &saveDialogHandler()
+{
+    static std::function<QString(const QString &, const QString &)> handler;
+    return handler;
+}
+
 std::function<void(QDialog *)> &modalHandler()
 {
     static std::function<void(QDialog *)> handler;
@@ -122,6 +128,29 @@ QString OpenFileDialog(QWidget *parent, const QString &title, const QString &fil
 void SetOpenFileDialogHandler(std::function<QString(const QString &, const QString &)> handler)
 {
     fileDialogHandler() = std::move(handler);
+}
+
+QString SaveFileDialog(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
+                       QString *selectedFilter)
+{
+    if (saveDialogHandler()) {
+        if (selectedFilter)
+            *selectedFilter = filter.section(QStringLiteral(";;"), 0, 0);
+        return saveDialogHandler()(title, filter);
+    }
+    QFileDialog dialog(parent, title, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
+}
+
+void SetSaveFileDialogHandler(std::function<QString(const QString &, const QString &)> handler)
+{
+    saveDialogHandler() = std::move(handler);
 }
 
 void ShowModalWindow(QWidget *previous, const std::function<QDialog *()> &create)

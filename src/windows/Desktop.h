@@ -53,6 +53,14 @@ QString OpenFileDialog(QWidget *parent, const QString &title, const QString &fil
 // Test seam: when set, OpenFileDialog returns this function's answer instead of asking.
 void SetOpenFileDialogHandler(std::function<QString(const QString &title, const QString &filter)> handler);
 
+// Asks where to save a file; returns its path, or an empty text when the user cancels.
+// selectedFilter receives the filter the user chose (the first when the seam answers).
+QString SaveFileDialog(QWidget *parent, const QString &title, const QString &fileName, const QString &filter,
+                       QString *selectedFilter = nullptr);
+
+// Test seam: when set, SaveFileDialog returns this function's answer instead of asking.
+void SetSaveFileDialogHandler(std::function<QString(const QString &title, const QString &filter)> handler);
+
 // Creates a new window with `create`, shows it modally until it closes, then brings `previous`
 // to the front. The window is deleted on close; a new one is made at every call.
 void ShowModalWindow(QWidget *previous, const std::function<QDialog *()> &create);

@@ -138,6 +138,15 @@ void TestAttributeFiles::changeEntry_data()
                                      << QStringList{"ID=3", "x", "y"};
     QTest::newRow("append after entries") << "append" << two << "3" << QStringList{"1"} << true
                                           << QStringList{"ID=1", "a", "b", "ID=2", "c", "d", "ID=3", "1"};
+    QTest::newRow("append after a cut-short entry completes it")
+        << "append" << QStringList{"ID=1", "a", "b", "ID=2", "c"} << "3" << QStringList{"x", "y"} << true
+        << QStringList{"ID=1", "a", "b", "ID=2", "c", "", "ID=3", "x", "y"};
+    QTest::newRow("append after a key line alone")
+        << "append" << QStringList{"ID=2"} << "3" << QStringList{"x", "y"} << true
+        << QStringList{"ID=2", "", "", "ID=3", "x", "y"};
+    QTest::newRow("append after a repeated key line leaves it")
+        << "append" << QStringList{"ID=2", "c", "d", "ID=2"} << "3" << QStringList{"x", "y"} << true
+        << QStringList{"ID=2", "c", "d", "ID=2", "ID=3", "x", "y"};
     QTest::newRow("replace second") << "replace" << two << "2" << QStringList{"e", ""} << true
                                     << QStringList{"ID=1", "a", "b", "ID=2", "e", ""};
     QTest::newRow("replace absent leaves lines") << "replace" << two << "9" << QStringList{"e", "f"} << false << two;

@@ -1,0 +1,251 @@
+// The element page's "Тексты" tab: every element's captions and hints in one table, edited in
+// place, filtered to the rows missing a language, and exchanged with translators as CSV or XLIFF.
+// Every change goes through the page's history as the edit page's apply does.
+#include "TFormKVMain.h"
+
+#include "AttributeFiles.h"
+#include "ComponentTexts.h"
+#include "Desktop.h"
+#include "ElementSteps.h"
+#include "FileIo.h"
+#include "Naming.h"
+#include "Texts.h"
+#include "TextsExchange.h"
+#include "TextsTable.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv)");
+const QString kXliffFilter = QStringLiteral("XLIFF 1.2 (*.xlf *.xliff)");
+
+bool isXliffName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("xlf") || suffix == QLatin1String("xliff");
+}
+
+// The window that shows what an import would change and lets the user apply it.
+QDialog *importPreview(QWidget *owner, const TextImportPlan &plan, const std::function<void()> &apply)
+{
+    auto *dialog = new QDialog(owner);
+    dialog->setObjectName(QStringLiteral("ImportTextsDialog"));
+    dialog->setWindowTitle(QStringLiteral("Импорт текстов"));
+    dialog->resize(820, 520);
+    auto *layout = new QVBoxLayout(dialog);
+    QString text;
+    if (!plan.changes.isEmpty()) {
+        text += QStringLiteral("Изменения (%1):\n").arg(plan.changes.size());
+        for (const TextChange &change : plan.changes)
+            text += DescribeChange(change) + QLatin1Char('\n');
+    } else {
+        text += QStringLiteral("Файл не меняет ни одного текста.\n");
+    }
+    if (!plan.refusals.isEmpty()) {
+        text += QStringLiteral("\nОтклонено (%1), эти строки не будут загружены:\n").arg(plan.refusals.size());
+        for (const TextRefusal &refusal : plan.refusals)
+            text += DescribeRefusal(refusal) + QLatin1Char('\n');
+    }
+    auto *summary = new QLabel(
+        plan.changes.isEmpty()
+            ? QStringLiteral("Загружать нечего.")
+            : QStringLiteral("Применить изменения? Их можно будет отменить (\"Отменить\", Ctrl+Z)."),
+        dialog);
+    auto *list = new QPlainTextEdit(text, dialog);
+    list->setObjectName(QStringLiteral("ImportTextsList"));
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *applyButton = buttons->addButton(QStringLiteral("Применить изменения"), QDialogButtonBox::AcceptRole);
+    applyButton->setObjectName(QStringLiteral("ImportTextsApply"));
+    applyButton->setEnabled(!plan.changes.isEmpty());
+    QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("ImportTextsCancel"));
+    QObject::connect(applyButton, &QPushButton::clicked, dialog, [dialog, owner, apply] {
+        RunGuarded(owner, apply);
+        dialog->accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    layout->addWidget(list);
+    layout->addWidget(summary);
+    layout->addWidget(buttons);
+    return dialog;
+}
+
+} // namespace
+
+void TFormKVMain::buildTextsTab()
+{
+    TextsTab = new QWidget;
+    TextsTab->setObjectName(QStringLiteral("TextsTab"));
+    auto *layout = new QVBoxLayout(TextsTab);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("Показать:"), TextsTab));
+    TextsFilter = new QComboBox(TextsTab);
+    TextsFilter->setObjectName(QStringLiteral("TextsFilter"));
+    TextsFilter->addItem(QStringLiteral("все элементы"), int(TextsFilterModel::Show::All));
+    TextsFilter->addItem(QStringLiteral("без английского текста"), int(TextsFilterModel::Show::MissingEnglish));
+    TextsFilter->addItem(QStringLiteral("без русского текста"), int(TextsFilterModel::Show::MissingRussian));
+    bar->addWidget(TextsFilter);
+    bar->addStretch();
+    ExportTextsButton = new QPushButton(QStringLiteral("Экспорт текстов..."), TextsTab);
+    ExportTextsButton->setObjectName(QStringLiteral("ExportTextsButton"));
+    ImportTextsButton = new QPushButton(QStringLiteral("Импорт текстов..."), TextsTab);
+    ImportTextsButton->setObjectName(QStringLiteral("ImportTextsButton"));
+    bar->addWidget(ExportTextsButton);
+    bar->addWidget(ImportTextsButton);
+    layout->addLayout(bar);
+
+    TextsModel = new TextsTableModel(this);
+    TextsModel->setEditHandler([this](const TextChange &change) { RunGuarded(this, [this, change] { EditElementText(change); }); });
+    TextsShown = new TextsFilterModel(this);
+    TextsShown->setSourceModel(TextsModel);
+    TextsTable = new QTableView(TextsTab);
+    TextsTable->setObjectName(QStringLiteral("TextsTable"));
+    TextsTable->setModel(TextsShown);
+    TextsTable->setItemDelegate(new TextsCellDelegate(TextsTable));
+    TextsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TextsTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    TextsTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                | QAbstractItemView::AnyKeyPressed);
+    TextsTable->setWordWrap(false);
+    TextsTable->verticalHeader()->hide();
+    TextsTable->verticalHeader()->setDefaultSectionSize(22);
+    TextsTable->horizontalHeader()->setStretchLastSection(true);
+    TextsTable->setColumnWidth(TextsTableModel::ColumnId, 56);
+    TextsTable->setColumnWidth(TextsTableModel::ColumnKind, 130);
+    for (int column = TextsTableModel::ColumnCaptionRus; column < TextsTableModel::ColumnHintEng; ++column)
+        TextsTable->setColumnWidth(column, 150);
+    layout->addWidget(TextsTable);
+    PageControl3->addTab(TextsTab, QStringLiteral("Тексты"));
+
+    connect(TextsFilter, &QComboBox::activated, this, [this](int index) {
+        TextsShown->setShow(TextsFilterModel::Show(TextsFilter->itemData(index).toInt()));
+    });
+    connect(ExportTextsButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ExportTextsClick(); }); });
+    connect(ImportTextsButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ImportTextsClick(); }); });
+    // A row selects its element in the tree (and so in the preview), and the tree selects the row.
+    connect(TextsTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (syncingTextsSelection || !current.isValid())
+            return;
+        const int row = TextsShown->mapToSource(current).row();
+        if (row < 0 || row >= TextsModel->texts().size())
+            return;
+        syncingTextsSelection = true;
+        RunGuarded(this, [this, row] { SelectElement(TextsModel->texts().at(row).id); });
+        syncingTextsSelection = false;
+    });
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { syncTextsSelection(); });
+}
+
+void TFormKVMain::syncTextsSelection()
+{
+    if (syncingTextsSelection || !TextsTable)
+        return;
+    const QTreeWidgetItem *node = TreeView1->currentItem();
+    const qsizetype position = node ? NodeTexts.indexOf(node->text(0)) : -1;
+    const int row = position >= 0 && position < NodeIds.size() ? TextsModel->rowOf(NodeIds.at(position)) : -1;
+    const QModelIndex index = row >= 0 ? TextsShown->mapFromSource(TextsModel->index(row, 0)) : QModelIndex();
+    syncingTextsSelection = true;
+    if (index.isValid()) {
+        TextsTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        TextsTable->scrollTo(index);
+    } else {
+        TextsTable->selectionModel()->clear();
+    }
+    syncingTextsSelection = false;
+}
+
+void TFormKVMain::RefreshTextsTable()
+{
+    if (!TextsModel)
+        return;
+    const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    TextsModel->setTexts(ReadComponentTexts(WorkingScript, hints.lines));
+}
+
+void TFormKVMain::EditElementText(const TextChange &change)
+{
+    const QString hintsPath = AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    const bool ansi = change.field == TextField::Caption ? WorkingScriptEncoding == TextEncoding::Ansi
+                                                         : LoadAttributeLines(hintsPath).encoding == TextEncoding::Ansi;
+    // The cell's editor takes at most 255 typed characters, as the edit page's hint fields do; a
+    // longer hint read from the file stays whole, also when it is edited.
+    const std::optional<TextRefusal> refusal = CheckText(QString(), change.id, change.field, change.newText, ansi);
+    if (refusal && refusal->reason != RefusalReason::HintTooLong) {
+        MessageDialog(this, QStringLiteral("Текст не изменён.\r\n\r\n") + DescribeRefusal(*refusal), Texts::CaptionWarning,
+                      ButtonsOk, QStringLiteral("warning"));
+        RefreshTextsTable();
+        return;
+    }
+    RecordElementStep(new TextsStep(*this, change.id), [&] {
+        LineList hints = LoadAttributeLines(hintsPath);
+        ApplyTextChanges(WorkingScript, hints.lines, {change});
+        if (change.field == TextField::Hint)
+            SaveLines(hintsPath, hints);
+    });
+    SelectElement(change.id);
+}
+
+void TFormKVMain::ApplyImportedTexts(const QList<TextChange> &changes)
+{
+    if (changes.isEmpty())
+        return;
+    const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
+    const QString hintsPath = AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    RecordElementStep(new TextsStep(*this, selected, int(changes.size())), [&] {
+        LineList hints = LoadAttributeLines(hintsPath);
+        const QStringList before = hints.lines;
+        ApplyTextChanges(WorkingScript, hints.lines, changes);
+        if (hints.lines != before)
+            SaveLines(hintsPath, hints);
+    });
+    SelectElement(selected);
+}
+
+void TFormKVMain::ExportTextsClick()
+{
+    const QString folder = FolderNameFromFields();
+    QString filter;
+    QString path = SaveFileDialog(this, QStringLiteral("Экспорт текстов"), folder + QStringLiteral(".csv"),
+                                  kCsvFilter + QStringLiteral(";;") + kXliffFilter, &filter);
+    if (path.isEmpty())
+        return;
+    const bool xliff = isXliffName(path) || (QFileInfo(path).suffix().isEmpty() && filter == kXliffFilter);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += xliff ? QStringLiteral(".xlf") : QStringLiteral(".csv");
+    const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    const TextsFileHeader header{folder, LabeledEdit2->text(), LabeledEdit1->text()};
+    WriteFileAtomic(path, WriteTexts(xliff ? TextsFormat::Xliff : TextsFormat::Csv,
+                                     ReadComponentTexts(WorkingScript, hints.lines), header));
+}
+
+void TFormKVMain::ImportTextsClick()
+{
+    const QString path = OpenFileDialog(this, QStringLiteral("Импорт текстов"),
+                                        QStringLiteral("Тексты (*.csv *.xlf *.xliff);;") + kCsvFilter + QStringLiteral(";;")
+                                            + kXliffFilter + QStringLiteral(";;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = ReadWholeFile(path);
+    const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    const TextImportPlan plan = PlanTextImport(ReadComponentTexts(WorkingScript, hints.lines), ReadTextsFile(bytes),
+                                               WorkingScriptEncoding == TextEncoding::Ansi,
+                                               hints.encoding == TextEncoding::Ansi);
+    ShowModalWindow(this, [this, plan] { return importPreview(this, plan, [this, plan] { ApplyImportedTexts(plan.changes); }); });
+}

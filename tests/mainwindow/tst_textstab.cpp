@@ -1,0 +1,336 @@
+// The element page's "Тексты" tab: a cell edited as the edit page would apply it, one step of the
+// history; refused texts; the typing limit of hints; the filter and the missing-text marks; the
+// selection shared with the tree; and export and import through the tab's buttons.
+#include "EditingFixture.h"
+
+#include "ComponentTexts.h"
+#include "FileIo.h"
+#include "MissingTextMark.h"
+#include "TextsExchange.h"
+#include "TextsTable.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTableView>
+#include <QUndoStack>
+
+namespace {
+
+const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
+
+struct TextsFixture : EditingFixture
+{
+    explicit TextsFixture(const QString &name = kOptions) : EditingFixture(name) {}
+
+    // Everything a texts change may touch: the script and the five working copies, as bytes.
+    QList<QByteArray> state() const
+    {
+        QList<QByteArray> bytes{window->WorkingScript.join("\r\n").toUtf8()};
+        for (const AttributeFile file : AllAttributeFiles())
+            bytes << ReadRaw(AttributeFilePath(componentPath(), file, AttributeForm::Working));
+        return bytes;
+    }
+
+    QModelIndex cell(const QString &id, int column) const
+    {
+        const int row = window->TextsModel->rowOf(id);
+        return window->TextsModel->index(row, column);
+    }
+
+    // Types a text into a cell as the table's editor hands it over.
+    void editCell(const QString &id, int column, const QString &text)
+    {
+        QVERIFY(window->TextsModel->setData(cell(id, column), text, Qt::EditRole));
+        QCoreApplication::processEvents();  // the command runs once the editor has closed
+    }
+
+    // The same text through the edit page.
+    void editThroughPage(const QString &id, int column, const QString &text)
+    {
+        select(id);
+        window->Button12->click();
+        QLineEdit *field = column == TextsTableModel::ColumnCaptionRus   ? window->LabeledEdit11
+                           : column == TextsTableModel::ColumnCaptionEng ? window->LabeledEdit12
+                           : column == TextsTableModel::ColumnHintRus    ? window->LabeledEdit27
+                                                                         : window->LabeledEdit28;
+        field->setText(text);
+        window->Button17->click();
+    }
+
+    QStringList shownIds() const
+    {
+        QStringList ids;
+        for (int row = 0; row < window->TextsShown->rowCount(); ++row)
+            ids << window->TextsShown->index(row, 0).data().toString().trimmed();
+        return ids;
+    }
+};
+
+} // namespace
+
+class TextsTabTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        SetWriteFailureHook({});
+        SetOpenFileDialogHandler({});
+        SetSaveFileDialogHandler({});
+        SetModalWindowHandler({});
+    }
+
+    void tabAndColumns()
+    {
+        TextsFixture f;
+        QTabWidget *tabs = f.w().PageControl3;
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Предварительный просмотр компонента"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Руководство"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Тексты"));
+        QStringList headers;
+        for (int column = 0; column < TextsTableModel::ColumnCount; ++column)
+            headers << f.w().TextsShown->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(headers, (QStringList{"ID", "Вид", "Название (рус.)", "Название (англ.)", "Подсказка (рус.)",
+                                       "Подсказка (англ.)"}));
+        // One row per element in script order, children indented; labels have no hint cells.
+        QCOMPARE(f.shownIds(), f.scriptIds());
+        QCOMPARE(f.cell("3", 0).data().toString(), QStringLiteral("    3"));
+        QVERIFY(!(f.cell("1", TextsTableModel::ColumnHintRus).flags() & Qt::ItemIsEditable));
+        QVERIFY(f.cell("1", TextsTableModel::ColumnCaptionRus).flags() & Qt::ItemIsEditable);
+    }
+
+    // A cell gives the bytes the edit page gives for the same text; undo takes it back whole and
+    // redo does it again.
+    void cellEditAsTheEditPage_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Russian caption of a level-1 check box") << "2" << int(TextsTableModel::ColumnCaptionRus) << "Эпоха";
+        QTest::newRow("English caption of a radio button") << "4" << int(TextsTableModel::ColumnCaptionEng) << "Middle Ages";
+        QTest::newRow("English hint filled in") << "8" << int(TextsTableModel::ColumnHintEng) << "A simple siege engine.";
+        QTest::newRow("Russian hint emptied") << "9" << int(TextsTableModel::ColumnHintRus) << "";
+    }
+    void cellEditAsTheEditPage()
+    {
+        QFETCH(QString, id);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        TextsFixture table, page;
+        const QList<QByteArray> before = table.state();
+        const QString shownBefore = table.cell(id, column).data().toString();
+        table.editCell(id, column, text);
+        page.editThroughPage(id, column, text);
+        QVERIFY(table.state() != before);
+        QCOMPARE(table.state(), page.state());
+        QCOMPARE(table.cell(id, column).data().toString(), text);
+        QVERIFY(table.w().UndoButton->toolTip().startsWith("Отменить: изменение текста элемента \"" + id + " ("));
+        QCOMPARE(table.w().SelectedElementId, id);
+
+        table.w().UndoButton->click();
+        QCOMPARE(table.state(), before);
+        QCOMPARE(table.cell(id, column).data().toString(), shownBefore);
+        table.w().RedoButton->click();
+        QCOMPARE(table.state(), page.state());
+    }
+
+    // A text the component cannot take is refused with a warning naming why; nothing changes.
+    void refusedCellEdits_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty caption") << int(TextsTableModel::ColumnCaptionEng) << "" << "не может быть пустым";
+        QTest::newRow("caption that is a marker") << int(TextsTableModel::ColumnCaptionRus) << "{LABEL}" << "маркером";
+        QTest::newRow("character outside Windows-1251") << int(TextsTableModel::ColumnHintEng) << "≠" << "U+2260";
+    }
+    void refusedCellEdits()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, why);
+        TextsFixture f;
+        const QList<QByteArray> before = f.state();
+        const QString shown = f.cell("2", column).data().toString();
+        f.editCell("2", column, text);
+        QVERIFY2(f.lastMessage().contains(why), qPrintable(f.lastMessage()));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
+        QCOMPARE(f.state(), before);
+        QCOMPARE(f.cell("2", column).data().toString(), shown);
+        QVERIFY(!f.w().ElementHistory->canUndo());
+    }
+
+    // A hint's editor takes at most 255 typed characters; a longer hint from the file is shown and
+    // kept whole.
+    void hintTypingLimit()
+    {
+        const QString longHint(300, QChar(0x0436));
+        TextsFixture f;
+        LineList hints = LoadAttributeLines(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working));
+        ReplaceEntry(hints.lines, "3", {longHint, ""});
+        SaveLines(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working), hints);
+        f.w().RefreshTextsTable();
+        QCOMPARE(f.cell("3", TextsTableModel::ColumnHintRus).data().toString(), longHint);
+
+        // Shortened, but still over the limit, it is written whole.
+        f.editCell("3", TextsTableModel::ColumnHintRus, longHint.left(280));
+        QCOMPARE(ReadHints(f.workingCopy(AttributeFile::Hints), "3").rus, longHint.left(280));
+
+        QTableView *view = f.w().TextsTable;
+        auto *delegate = view->itemDelegate();
+        for (const auto &[column, limited] : {qMakePair(int(TextsTableModel::ColumnHintEng), true),
+                                              qMakePair(int(TextsTableModel::ColumnCaptionEng), false)}) {
+            std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(),
+                                                                   f.w().TextsShown->mapFromSource(f.cell("3", column))));
+            auto *field = qobject_cast<QLineEdit *>(editor.get());
+            QVERIFY(field);
+            field->setText(QString(254, 'a'));
+            QTest::keyClicks(field, "bcd");
+            QCOMPARE(field->text().size(), limited ? 255 : 257);
+        }
+    }
+
+    // The cells without a text the element needs are marked; the filter shows only their rows.
+    void missingTextsAndFilter()
+    {
+        TextsFixture f;
+        QVERIFY(f.cell("8", TextsTableModel::ColumnHintEng).data(TextsTableModel::MissingRole).toBool());
+        QVERIFY(!f.cell("9", TextsTableModel::ColumnHintEng).data(TextsTableModel::MissingRole).toBool());
+        QVERIFY(!f.cell("1", TextsTableModel::ColumnHintEng).data(TextsTableModel::MissingRole).toBool());
+        f.editCell("9", TextsTableModel::ColumnCaptionRus, "   ");  // blanks only count as missing
+
+        QComboBox *filter = f.w().TextsFilter;
+        auto show = [&](int index) {
+            filter->setCurrentIndex(index);
+            emit filter->activated(index);
+            return f.shownIds();
+        };
+        QCOMPARE(show(1), (QStringList{"8", "10"}));
+        QCOMPARE(show(2), (QStringList{"8", "9", "10"}));
+        QCOMPARE(show(0), f.scriptIds());
+    }
+
+    // A row selects its element in the tree and the preview; the tree selects the row.
+    void selectionFollows()
+    {
+        TextsFixture f;
+        QTableView *view = f.w().TextsTable;
+        view->setCurrentIndex(f.w().TextsShown->mapFromSource(f.cell("4", TextsTableModel::ColumnCaptionRus)));
+        QCOMPARE(f.w().SelectedElementId, QString("4"));
+        QCOMPARE(f.w().TreeView1->currentItem(), f.node("4"));
+        QCOMPARE(f.frame("4")->palette().color(QPalette::Window), f.w().palette().color(QPalette::Dark));
+
+        f.select("7");
+        QCOMPARE(f.w().TextsShown->mapToSource(view->currentIndex()).row(), f.w().TextsModel->rowOf("7"));
+    }
+
+    // Export, the missing English hints filled in, import: the window lists the changes and the
+    // refused row, applying makes one step, the English preview loses its red outlines, and the
+    // commit writes the texts.
+    void exportFillImportCommit()
+    {
+        TextsFixture f;
+        const QString file = f.dir.filePath("texts.csv");
+        SetSaveFileDialogHandler([&](const QString &, const QString &) { return file; });
+        f.w().ExportTextsButton->click();
+        QByteArray csv = ReadRaw(file);
+        QVERIFY(csv.startsWith("\xEF\xBB\xBFID,field,Russian,English\r\n"));
+
+        // Unchanged, it has nothing to apply.
+        SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
+        QString listed;
+        bool applyEnabled = true;
+        SetModalWindowHandler([&](QDialog *dialog) {
+            listed = dialog->findChild<QPlainTextEdit *>("ImportTextsList")->toPlainText();
+            applyEnabled = dialog->findChild<QPushButton *>("ImportTextsApply")->isEnabled();
+        });
+        const QList<QByteArray> before = f.state();
+        f.w().ImportTextsButton->click();
+        QVERIFY(listed.contains("Файл не меняет ни одного текста."));
+        QVERIFY(!applyEnabled);
+        QCOMPARE(f.state(), before);
+
+        csv.replace("8,hint,,", "8,hint,Простое орудие.,A simple engine.");
+        csv.replace("10,hint,,", "10,hint,Пороховое орудие.,\"A gunpowder engine, late.\"");
+        csv += "99,caption,Нет,None\r\n";
+        WriteRaw(file, csv);
+        SetModalWindowHandler([&](QDialog *dialog) {
+            listed = dialog->findChild<QPlainTextEdit *>("ImportTextsList")->toPlainText();
+            dialog->findChild<QPushButton *>("ImportTextsApply")->click();
+        });
+        f.w().ImportTextsButton->click();
+        QVERIFY2(listed.contains("Изменения (4):"), qPrintable(listed));
+        QVERIFY(listed.contains("ID 10, Подсказка (англ.): \"\" -> \"A gunpowder engine, late.\""));
+        QVERIFY(listed.contains("Отклонено (1)"));
+        QVERIFY(listed.contains("ID 99: в компоненте нет элемента с таким ID"));
+        QCOMPARE(f.cell("10", TextsTableModel::ColumnHintEng).data().toString(), QString("A gunpowder engine, late."));
+        QCOMPARE(f.w().ElementHistory->count(), 1);
+        QCOMPARE(f.w().UndoButton->toolTip(), QString("Отменить: импорт текстов (изменений: 4) (Ctrl+Z)"));
+
+        f.w().SetPreviewLanguage(PreviewLanguage::English);
+        for (const char *id : {"8", "10"})
+            QVERIFY2(!MissingTextMarkOf(f.frame(id)), qPrintable(id));
+
+        f.w().UndoButton->click();
+        QCOMPARE(f.state(), before);
+        QVERIFY(MissingTextMarkOf(f.frame("8")));
+        f.w().RedoButton->click();
+
+        const QByteArray hintsBefore = f.raw("Hints.ini");
+        f.w().Button8->click();  // the element page's Next commits
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
+        const LineList hints = LoadAttributeLines(f.componentPath() + "/Hints.ini");
+        QCOMPARE(ReadHints(hints.lines, "10").eng, QString("A gunpowder engine, late."));
+        QVERIFY(f.raw("Hints.ini") != hintsBefore);
+    }
+
+    // Back drops imported texts without a trace in the store.
+    void backDropsImportedTexts()
+    {
+        TextsFixture f;
+        const QByteArray script = f.raw("Tirno.ini"), hints = f.raw("Hints.ini");
+        const QString file = f.dir.filePath("texts.xlf");
+        const QList<ElementTexts> texts = ReadComponentTexts(f.w().WorkingScript, f.workingCopy(AttributeFile::Hints));
+        QList<ElementTexts> changed = texts;
+        changed[1].captionRus = "Другая эпоха";
+        changed[1].hintEng = "Other";
+        WriteRaw(file, WriteTextsXliff(changed, {}));
+        SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
+        SetModalWindowHandler([&](QDialog *dialog) { dialog->findChild<QPushButton *>("ImportTextsApply")->click(); });
+        f.w().ImportTextsButton->click();
+        QCOMPARE(f.cell(texts.at(1).id, TextsTableModel::ColumnCaptionRus).data().toString(), QString("Другая эпоха"));
+
+        f.answers = {AnswerYes};
+        f.w().Button9->click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageSettings));
+        QCOMPARE(f.raw("Tirno.ini"), script);
+        QCOMPARE(f.raw("Hints.ini"), hints);
+        QVERIFY(!QFileInfo::exists(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working)));
+    }
+
+    // A write that fails leaves no step and the working state as it was, and says so.
+    void failedImportChangesNothing()
+    {
+        TextsFixture f;
+        const QString file = f.dir.filePath("texts.csv");
+        WriteRaw(file, "ID,field,Russian,English\r\n8,hint,Р,E\r\n");
+        const QList<QByteArray> before = f.state();
+        SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
+        SetModalWindowHandler([&](QDialog *dialog) { dialog->findChild<QPushButton *>("ImportTextsApply")->click(); });
+        SetWriteFailureHook([](const QString &path) { return path.endsWith("Hints.temp"); });
+        f.w().ImportTextsButton->click();
+        SetWriteFailureHook({});
+        QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
+        QVERIFY(f.lastMessage().contains("Hints.temp"));
+        QCOMPARE(f.state(), before);
+        QVERIFY(!f.w().ElementHistory->canUndo());
+    }
+};
+
+QTEST_MAIN(TextsTabTest)
+#include "tst_textstab.moc"
