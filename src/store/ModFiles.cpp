@@ -1,5 +1,7 @@
 #include "ModFiles.h"
 
+#include "Paths.h"
+
 #include <QDirIterator>
 #include <QFileInfo>
 
@@ -273,7 +275,11 @@ ModResult WhatTheModGets(const QList<ModElement> &elements, const QList<int> &ch
     QList<ModResultScript> variantScripts;
     for (int e : order) {
         const ModElement &element = elements.at(e);
-        if (!allowed(element, setting.variant)) {
+        // A player reaches an element only through its parents, so their requirements hold too.
+        bool reachable = true;
+        for (int up = e; up >= 0 && reachable; up = elements.at(up).parent)
+            reachable = allowed(elements.at(up), setting.variant);
+        if (!reachable) {
             result.unavailable.append(e);
             continue;
         }
@@ -308,4 +314,22 @@ ModResult WhatTheModGets(const QList<ModElement> &elements, const QList<int> &ch
         first = end;
     }
     return result;
+}
+
+QList<ModElement> ModElementsOf(const QList<ElementRecord> &records, const QString &componentPath, bool withSizes)
+{
+    QList<ModElement> elements;
+    elements.reserve(records.size());
+    for (const ElementRecord &record : records) {
+        ModElement element;
+        element.id = record.Id;
+        element.kind = record.Kind;
+        element.parent = record.Parent;
+        element.requirements = DllRequirements{record.RequiresTolmar, record.RequiresGrenmoor};
+        const QString folder = record.Kind == ElementKind::Label ? QString() : ElementFolderPath(componentPath, record.Id);
+        if (!folder.isEmpty())
+            element.files = ReadElementFolder(ResolveCase(folder), withSizes).files;
+        elements.append(std::move(element));
+    }
+    return elements;
 }

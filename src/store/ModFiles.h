@@ -150,8 +150,14 @@ struct ModResult
 {
     QList<ModResultFile> files;     // by target path, ignoring letter case, then element order
     QList<ModResultScript> scripts; // by element, common scripts before the variant's
-    QList<int> unavailable;         // chosen elements the variant does not allow, in element order
+    QList<int> unavailable;         // chosen elements the variant does not allow, or not their parent
 };
 
 // The files and scripts that the chosen elements (indices, any order) bring with this setting.
 ModResult WhatTheModGets(const QList<ModElement> &elements, const QList<int> &chosen, const ModSetting &setting);
+
+// The elements of a scan as the copy rules see them, one per record in the same order (labels
+// included; they bring nothing), with the requirements the records hold and the files of their
+// folders below componentPath.
+QList<ModElement> ModElementsOf(const QList<ElementRecord> &records, const QString &componentPath,
+                                bool withSizes = false);
