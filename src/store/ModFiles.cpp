@@ -104,11 +104,23 @@ QString DescribeSettings(const QList<ModSetting> &settings)
 {
     if (settings.size() == AllModSettings().size())
         return QStringLiteral("при любом языке и любой DLL");
-    QStringList pairs;
-    for (const ModSetting &setting : AllModSettings())
-        if (settings.contains(setting))
-            pairs << LanguageName(setting.language) + QStringLiteral(", ") + VariantName(setting.variant);
-    return pairs.join(QStringLiteral("; "));
+    // The variants of each language, as a phrase.
+    auto variantsOf = [&settings](GameLanguage language) {
+        QStringList names;
+        for (DllVariant variant : {DllVariant::Standard, DllVariant::Tolmar, DllVariant::Grenmoor})
+            if (settings.contains(ModSetting{language, variant}))
+                names << VariantName(variant);
+        return names.size() == 3 ? QStringLiteral("любая DLL") : names.join(QStringLiteral(" или "));
+    };
+    const QString russian = variantsOf(GameLanguage::Russian), english = variantsOf(GameLanguage::English);
+    if (russian == english)
+        return QStringLiteral("любой язык, ") + russian;
+    QStringList parts;
+    if (!russian.isEmpty())
+        parts << LanguageName(GameLanguage::Russian) + QStringLiteral(", ") + russian;
+    if (!english.isEmpty())
+        parts << LanguageName(GameLanguage::English) + QStringLiteral(", ") + english;
+    return parts.join(QStringLiteral("; "));
 }
 
 FilePlace PlaceOfElementFile(const QString &pathBelowElementFolder)

@@ -42,8 +42,8 @@ QString LanguageName(GameLanguage language);
 // "Стандартная", "Tolmar" or "Grenmoor".
 QString VariantName(DllVariant variant);
 
-// The settings as a phrase for a message: "при любом языке и любой DLL", or the pairs, as in
-// "Русский, Tolmar; English, Tolmar".
+// The settings as a phrase for a message: "при любом языке и любой DLL", "любой язык, Tolmar",
+// "English, любая DLL", or per language, as in "Русский, Tolmar; English, Tolmar или Grenmoor".
 QString DescribeSettings(const QList<ModSetting> &settings);
 
 // What a file of an element folder is for the mod.

@@ -342,8 +342,8 @@ private slots:
         for (const CheckFinding &f : findings)
             messages << f.message;
         QCOMPARE(messages, (QStringList{
-            "Элемент с ID = 2: файл Assets/c.xml приносит в мод и элемент с ID = 3 (Русский, Grenmoor; English, "
-            "Grenmoor): игрок может выбрать оба, и один файл заменит другой.",
+            "Элемент с ID = 2: файл Assets/c.xml приносит в мод и элемент с ID = 3 (любой язык, Grenmoor): игрок может "
+            "выбрать оба, и один файл заменит другой.",
             "Элемент с ID = 2: файл Assets/Art/A.dds и файл Assets/art/a.dds элемента с ID = 5 различаются только "
             "регистром букв (English, Tolmar): в Windows это один файл, один заменит другой.",
             "Элемент с ID = 6: в блоке со строки 28 только ID и текст, надписи нет: проверка сценария его пропускает, "

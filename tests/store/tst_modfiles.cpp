@@ -112,6 +112,28 @@ private slots:
         QCOMPARE(found.join(' '), allowed);
     }
 
+    void describeSettings_data()
+    {
+        QTest::addColumn<QString>("settings"); // "RS RT EG": language and variant letters
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("all") << "RS RT RG ES ET EG" << "при любом языке и любой DLL";
+        QTest::newRow("one variant") << "RT ET" << "любой язык, Tolmar";
+        QTest::newRow("one language") << "ES ET EG" << "English, любая DLL";
+        QTest::newRow("mixed") << "RT ET EG" << "Русский, Tolmar; English, Tolmar или Grenmoor";
+        QTest::newRow("one") << "RS" << "Русский, Стандартная";
+    }
+
+    void describeSettings()
+    {
+        QFETCH(QString, settings);
+        QFETCH(QString, expected);
+        QList<ModSetting> list;
+        for (const QString &pair : settings.split(' '))
+            list << ModSetting{pair[0] == 'R' ? GameLanguage::Russian : GameLanguage::English,
+                               pair[1] == 'S' ? DllVariant::Standard : pair[1] == 'T' ? DllVariant::Tolmar : DllVariant::Grenmoor};
+        QCOMPARE(DescribeSettings(list), expected);
+    }
+
     // The demo's files, as a player's choices bring them: "target <- ID" in the result's order,
     // then the scripts and the elements the variant does not allow.
     void demoResult_data()
