@@ -15,6 +15,7 @@
 #include <optional>
 
 class ElementStep;
+class ModResultView;
 class PreviewBehaviour;
 class QAbstractButton;
 class QAction;
@@ -211,6 +212,10 @@ public:
     void SetPreviewLanguage(PreviewLanguage language);
     QComboBox *ElementPreviewLanguage = nullptr;  // element page, preview tab: "Русский" / "English"
     QComboBox *FoldersPreviewLanguage = nullptr;  // folders page, preview tab: the same choice
+
+    // ---- "Что получит мод": the last tab of both pages (ModResultView) ----
+    ModResultView *ElementModResult = nullptr;  // element page
+    ModResultView *FoldersModResult = nullptr;  // folders page
     // ---- The element page's history: add, apply, delete and move undone and done again ----
     // (ElementHistory.cpp; the steps in ElementSteps.h)
     QUndoStack *ElementHistory = nullptr;  // cleared whenever the page's work is committed or dropped
@@ -238,6 +243,7 @@ public:
     void DropSelectedElement(const ElementPlace &place);
 private:
     void buildPreviewLanguageChoices();
+    void buildModResultTabs();
     void rebuildFoldersPreview();
     void enableTreeDragging();
     void buildElementHistory();
