@@ -1,6 +1,7 @@
 // The "Что получит мод" tab: the files and scripts of the options ticked in the preview, by the
 // chosen language and DLL variant, a clash between two ticked options, the elements the variant
-// does not allow, and the double-click that opens a file's folder.
+// does not allow, and the double-click that opens a file's folder. With TIRNO_SCREENSHOT_DIR set,
+// a picture of the tab with a clash is saved there.
 #include "EditingFixture.h"
 #include "ModResultView.h"
 
@@ -124,6 +125,11 @@ private slots:
         QVERIFY2(shown.contains("Assets/XML/Units/HeavyTank_UnitInfos.xml | ID 4: Усиленная броня | Конфликт: этот "
                                 "файл приносит и ID 2"),
                  qPrintable(shown.join('\n')));
+        const QString pictures = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
+        if (!pictures.isEmpty()) {
+            f.w().show();
+            QVERIFY(f.w().grab().save(pictures + "/mod-result.png"));
+        }
 
         // Unticking the armour ends the clash at once.
         f.w().PageControl3->setCurrentIndex(0);
