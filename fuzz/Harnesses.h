@@ -18,7 +18,7 @@ struct Harness
     HarnessFunction run;
 };
 
-// All harnesses, by name: scriptcheck, scan, infoini, linelist, attributes, unitinfo, rtf.
+// All harnesses, by name: scriptcheck, scan, infoini, linelist, attributes, unitinfo, rtf, utf8.
 const QList<Harness> &AllHarnesses();
 
 // The harness of that name, or null.
