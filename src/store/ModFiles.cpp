@@ -203,7 +203,7 @@ ElementFolderContent ReadElementFolder(const QString &folder, bool withSizes)
             const QString below = path.mid(prefix);
             if (info.isDir()) {
                 content.folders.insert(below.toUpper());
-                if (!info.isSymLink()) // a link leads out of the tree
+                if (!info.isSymLink() && !info.isJunction()) // a link may lead out of the tree
                     pending.append(path);
                 continue;
             }

@@ -221,6 +221,25 @@ private slots:
                      qPrintable(component));
     }
 
+    // The walk stays inside the element folder: a link to a folder elsewhere brings nothing of it.
+    void linksAreNotFollowed()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("an ordinary Windows user cannot make the symbolic link this fixture needs");
+#else
+        const QString element = m_dir.filePath("links/ID_1"), outside = m_dir.filePath("links/outside");
+        QDir().mkpath(element + "/Files for copy/Beyond the Sword/Assets");
+        QDir().mkpath(outside);
+        WriteRaw(outside + "/a.xml", "<a/>");
+        WriteRaw(element + "/Files for copy/Beyond the Sword/Assets/b.xml", "<b/>");
+        QVERIFY(QFile::link(outside, element + "/Files for copy/Beyond the Sword/Assets/Linked"));
+        const ElementFolderContent content = ReadElementFolder(element, true);
+        QCOMPARE(content.files.size(), 1);
+        QCOMPARE(content.files.first().place.target, QString("Assets/b.xml"));
+        QCOMPARE(content.files.first().size, 4);
+#endif
+    }
+
     void utf8WithoutMark_data()
     {
         QTest::addColumn<QByteArray>("bytes");
