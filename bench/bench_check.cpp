@@ -1,6 +1,6 @@
 // The full check against the plain script check: the script part of the full check on the same
 // 20,000-element script, the whole check of a 20,000-element component (attribute files and every
-// element folder with its tree), and the whole demo store. Bytes processed are the script's, so
+// element folder with its tree and three files), and the whole demo store. Bytes processed are the script's, so
 // the MB/s figures of the script benchmarks compare directly.
 
 #include "BenchScripts.h"
@@ -8,6 +8,7 @@
 #include "Cp1251.h"
 #include "FileIo.h"
 #include "InfoIni.h"
+#include "ModFiles.h"
 #include "Naming.h"
 #include "ScriptCheck.h"
 #include "TextFiles.h"
@@ -46,7 +47,8 @@ struct Component
     qint64 scriptSize = 0;
     int folders = 0;
 
-    // withTrees: every element but the labels gets its folder and folder tree, as after a commit;
+    // withTrees: every element but the labels gets its folder and folder tree, as after a commit,
+    // and three files in it;
     // otherwise only the value editors get their (empty) folders, as the script check needs.
     explicit Component(bool withTrees)
     {
@@ -70,10 +72,22 @@ struct Component
         for (const ElementRecord &element : ScanElementScript(script)) {
             if (element.Kind == ElementKind::Label)
                 continue;
-            CreateElementFolderTree(path + QStringLiteral("/ID_") + element.Id);
+            const QString folder = path + QStringLiteral("/ID_") + element.Id;
+            CreateElementFolderTree(folder);
+            // Some files in each: a picture every player gets, a Russian text and an XML change script.
+            QDir().mkpath(folder + QStringLiteral("/Files for copy/Beyond the Sword/Assets/Art/Bench"));
+            WriteFileAtomic(folder + QStringLiteral("/Files for copy/Beyond the Sword/Assets/Art/Bench/unit") + element.Id
+                                + QStringLiteral(".dds"),
+                            QByteArray(64, 'd'));
+            WriteFileAtomic(folder + QStringLiteral("/Files for copy/Rus/Assets/text") + element.Id + QStringLiteral(".xml"),
+                            QByteArray("<t/>"));
+            WriteFileAtomic(folder + QStringLiteral("/XML/change.xml"), QByteArray("<change/>"));
             ++folders;
         }
-        if (!CheckComponent(path).isEmpty())
+        const QList<CheckFinding> findings = CheckComponent(path);
+        for (const CheckFinding &finding : findings.mid(0, 5))
+            std::fprintf(stderr, "%s: %s\n", qPrintable(finding.file), qPrintable(finding.message));
+        if (!findings.isEmpty())
             fail("the generated component does not pass the full check");
     }
 };
@@ -126,6 +140,19 @@ void BM_CheckComponent(benchmark::State &state)
     state.counters["element_folders"] = c.folders;
 }
 
+// Reading every element folder's tree alone, the part of the check that grows with the files.
+void BM_ReadElementFolders(benchmark::State &state)
+{
+    const Component &c = wholeComponent();
+    QStringList folders;
+    for (const QString &name : QDir(c.path).entryList({QStringLiteral("ID_*")}, QDir::Dirs))
+        folders << c.path + QLatin1Char('/') + name;
+    for (auto _ : state)
+        for (const QString &folder : folders)
+            benchmark::DoNotOptimize(ReadElementFolder(folder));
+    state.counters["element_folders"] = folders.size();
+}
+
 void BM_CheckDemoStore(benchmark::State &state)
 {
     const QString store = QStringLiteral(TIRNO_DEMO_FOLDER "/DATA/TIRNO");
@@ -140,6 +167,7 @@ void BM_CheckDemoStore(benchmark::State &state)
 BENCHMARK(BM_CheckElementScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckElementScriptFully)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckComponent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadElementFolders)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckDemoStore)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

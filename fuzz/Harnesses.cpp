@@ -14,6 +14,7 @@
 #include "TextFiles.h"
 #include "TextsExchange.h"
 #include "UnitInfo.h"
+#include "Utf8Files.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -175,6 +176,25 @@ void fuzzLineList(const uint8_t *data, size_t size)
     require(again.lines == list.lines, "the lines survive a write");
 }
 
+// A file is reported as UTF-8 without a mark exactly when it has no mark, decodes as UTF-8 without
+// a replaced sequence and holds a byte above ASCII; the line named is one of the file's lines.
+void fuzzUtf8(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = bytesOf(data, size);
+    const int line = Utf8WithoutMarkLine(bytes);
+    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+    const bool valid = QString::fromUtf8(bytes).toUtf8() == bytes;
+    const bool wide = std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    require((line > 0) == (!marked && valid && wide), "UTF-8 without a mark is found exactly");
+    if (line > 0) {
+        const QStringList lines = SplitLines(QString::fromUtf8(bytes));
+        require(line <= lines.size(), "the line is one of the file's lines");
+        const QString text = lines.at(line - 1);
+        require(std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; }),
+                "the line holds a character beyond ASCII");
+    }
+}
+
 // The entry operations keep their promises on any file, and the index answers as the plain look-up.
 void fuzzAttributes(const uint8_t *data, size_t size)
 {
@@ -290,6 +310,7 @@ const QList<Harness> &AllHarnesses()
         {QStringLiteral("unitinfo"), guarded<fuzzUnitInfo>},
         {QStringLiteral("rtf"), guarded<fuzzRtf>},
         {QStringLiteral("texts"), guarded<fuzzTexts>},
+        {QStringLiteral("utf8"), guarded<fuzzUtf8>},
     };
     return harnesses;
 }

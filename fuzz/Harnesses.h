@@ -19,7 +19,7 @@ struct Harness
 };
 
 // All harnesses, by name: scriptcheck, scan, infoini, linelist, attributes, unitinfo, rtf,
-// texts.
+// texts, utf8.
 const QList<Harness> &AllHarnesses();
 
 // The harness of that name, or null.

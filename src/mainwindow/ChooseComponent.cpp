@@ -7,8 +7,11 @@
 #include "Sections.h"
 #include "StoreError.h"
 #include "Texts.h"
+#include "Utf8Files.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QSet>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -21,6 +24,45 @@ struct FlagReset
     bool &flag;
     ~FlagReset() { flag = false; }
 };
+
+// Offers, once per component and run, to convert the component's files that another editor saved
+// as UTF-8 without a byte-order mark (they would read as garbled Russian) to Windows-1251.
+void offerUtf8Conversion(QWidget *owner, const QString &componentPath)
+{
+    static QSet<QString> offered;
+    const QString key = QDir::cleanPath(componentPath);
+    if (offered.contains(key))
+        return;
+    const QList<Utf8File> files = FindUtf8FilesWithoutMark(componentPath);
+    if (files.isEmpty())
+        return;
+    offered.insert(key);
+    QStringList names;
+    for (const Utf8File &file : files)
+        names << QStringLiteral("%1 (строка %2)")
+                     .arg(QDir::toNativeSeparators(QDir(componentPath).relativeFilePath(file.path)))
+                     .arg(file.line);
+    if (MessageDialog(owner,
+                      QStringLiteral("Эти файлы компонента сохранены в UTF-8 без метки BOM, а редактор и генератор "
+                                     "читают их как Windows-1251, поэтому русские буквы в них искажены:\r\n\r\n%1"
+                                     "\r\n\r\nПеревести их в Windows-1251? Будут переведены все файлы или ни один.")
+                          .arg(names.join(QStringLiteral("\r\n"))),
+                      Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+        != AnswerYes)
+        return;
+    QStringList paths;
+    for (const Utf8File &file : files)
+        paths << file.path;
+    const Cp1251Conversion conversion = ConvertFilesToCp1251(paths); // a failed write throws, nothing half done
+    if (!conversion.converted)
+        MessageDialog(owner,
+                      QStringLiteral("Символ \"%1\" (файл %2, строка %3) нельзя записать в Windows-1251. Ни один файл "
+                                     "не изменён: замените этот символ и откройте компонент снова.")
+                          .arg(conversion.character,
+                               QDir::toNativeSeparators(QDir(componentPath).relativeFilePath(conversion.file)))
+                          .arg(conversion.line),
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+}
 
 } // namespace
 
@@ -90,6 +132,8 @@ void TFormKVMain::Button6Click()
         return;
     }
     const QString folder = selected->text();
+    if (ComponentVersionSupported(StorePath + folder))
+        offerUtf8Conversion(this, StorePath + folder);
     SetSettingsFields(ReadInfoIni(InfoIniPath(StorePath + folder)));
 
     // The subsection is the third character of the folder name, counted in the section's list.

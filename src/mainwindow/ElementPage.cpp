@@ -5,6 +5,7 @@
 #include "AttributeFiles.h"
 #include "Desktop.h"
 #include "FrameTIRNOPanel.h"
+#include "ModResultView.h"
 #include "Naming.h"
 #include "PageParts.h"
 #include "PreviewBehaviour.h"
@@ -99,6 +100,8 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     NodeIds = build.nodeIds;
     if (page == PageElements)
         RefreshTextsTable();
+    if (ModResultView *result = page == PageFolders ? FoldersModResult : ElementModResult)
+        result->setBuild(script, build.componentFolder, build.attributes, header, PreviewLanguageShown);
     (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
     if (!build.completed)
         return;

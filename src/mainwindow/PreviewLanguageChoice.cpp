@@ -5,6 +5,7 @@
 
 #include "Desktop.h"
 #include "FrameTIRNOPanel.h"
+#include "ModResultView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -98,4 +99,18 @@ void TFormKVMain::rebuildFoldersPreview()
     auto *root = new QTreeWidgetItem(TreeView2, QStringList{folder});
     BuildElementTree(PageFolders, WorkingScript, root, foldersHeader);
     LastSelectedNodeText = folder;
+}
+
+void TFormKVMain::buildModResultTabs()
+{
+    ElementModResult = new ModResultView(QStringLiteral("ElementModResult"));
+    FoldersModResult = new ModResultView(QStringLiteral("FoldersModResult"));
+    for (auto [tabs, view] : {std::pair{PageControl3, ElementModResult}, std::pair{PageControl2, FoldersModResult}}) {
+        tabs->addTab(view, QStringLiteral("Что получит мод"));
+        // Shown, the tab reads the preview's choices of this moment.
+        connect(tabs, &QTabWidget::currentChanged, view, [this, tabs = tabs, view = view](int index) {
+            if (tabs->widget(index) == view)
+                RunGuarded(this, [view] { view->refresh(); });
+        });
+    }
 }

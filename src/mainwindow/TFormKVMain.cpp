@@ -81,6 +81,7 @@ void TFormKVMain::buildFrame()
     buildElementHistory();
     orderTabsByLayout();
     buildPreviewLanguageChoices();  // each choice follows its tab bar in the Tab order
+    buildModResultTabs();
 
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));

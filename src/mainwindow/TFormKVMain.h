@@ -16,6 +16,7 @@
 #include <optional>
 
 class ElementStep;
+class ModResultView;
 class PreviewBehaviour;
 class QAbstractButton;
 class QAction;
@@ -216,6 +217,10 @@ public:
     void SetPreviewLanguage(PreviewLanguage language);
     QComboBox *ElementPreviewLanguage = nullptr;  // element page, preview tab: "Русский" / "English"
     QComboBox *FoldersPreviewLanguage = nullptr;  // folders page, preview tab: the same choice
+
+    // ---- "Что получит мод": the last tab of both pages (ModResultView) ----
+    ModResultView *ElementModResult = nullptr;  // element page
+    ModResultView *FoldersModResult = nullptr;  // folders page
     // ---- The element page's history: add, apply, delete and move undone and done again ----
     // (ElementHistory.cpp; the steps in ElementSteps.h)
     QUndoStack *ElementHistory = nullptr;  // cleared whenever the page's work is committed or dropped
@@ -262,6 +267,7 @@ private:
     void syncTextsSelection();
     bool syncingTextsSelection = false;
     void buildPreviewLanguageChoices();
+    void buildModResultTabs();
     void rebuildFoldersPreview();
     void enableTreeDragging();
     void buildElementHistory();

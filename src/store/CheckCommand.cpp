@@ -32,6 +32,15 @@ const QString kUsage = QStringLiteral(
     "менять), 1 - есть отклонённые строки (ничего не записано), 2 - путь не удалось\n"
     "прочитать или записать, либо компонент открыт в редакторе.\n");
 
+// The help for this program: the check program has no window to open.
+QString usage(const QString &program)
+{
+    QStringList lines = kUsage.split(QLatin1Char('\n'));
+    if (program != QLatin1String("TirnoEditor"))
+        lines.removeAt(1);
+    return lines.join(QLatin1Char('\n')).replace(QLatin1String("TirnoEditor"), program.leftJustified(11));
+}
+
 void write(QIODevice &device, const QString &text)
 {
     device.write(text.toUtf8());
@@ -110,7 +119,8 @@ QString FormatFindingLine(const CheckFinding &finding, const QString &base)
     return text + finding.message;
 }
 
-int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, const QString &version)
+int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, const QString &version,
+                   const QString &program)
 {
     if (IsTextsCommand(arguments) && !arguments.contains(QStringLiteral("--help")) && !arguments.contains(QStringLiteral("-h")))
         return RunTextsCommand(arguments, out, err);
@@ -118,11 +128,11 @@ int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err,
     QStringList paths;
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            write(out, kUsage);
+            write(out, usage(program));
             return 0;
         }
         if (argument == QLatin1String("--version")) {
-            write(out, QStringLiteral("TirnoEditor %1\n").arg(version));
+            write(out, QStringLiteral("%1 %2\n").arg(program, version));
             return 0;
         }
         if (argument == QLatin1String("--check"))
@@ -130,12 +140,12 @@ int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err,
         else if (argument == QLatin1String("--json"))
             json = true;
         else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1)
-            return write(err, QStringLiteral("Неизвестный параметр %1\n\n").arg(argument) + kUsage), 2;
+            return write(err, QStringLiteral("Неизвестный параметр %1\n\n").arg(argument) + usage(program)), 2;
         else
             paths << argument;
     }
     if (!check || paths.isEmpty()) {
-        write(err, QStringLiteral("Укажите --check и хотя бы один путь.\n\n") + kUsage);
+        write(err, QStringLiteral("Укажите --check и хотя бы один путь.\n\n") + usage(program));
         return 2;
     }
 

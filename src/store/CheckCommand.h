@@ -15,8 +15,11 @@
 // True when the arguments (the program name first) ask for the command-line mode.
 bool IsCommandLineMode(const QStringList &arguments);
 
-// Runs the command-line mode and returns its exit status; out and err receive UTF-8 text.
-int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, const QString &version);
+// Runs the command-line mode and returns its exit status; out and err receive UTF-8 text. The help
+// and the version name the program (the editor, or the console check program, which cannot open
+// a window).
+int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, const QString &version,
+                   const QString &program = QStringLiteral("TirnoEditor"));
 
 // One finding as a line: "file:line: error|warning: message", file relative to base when inside
 // it, ":line" left out where no line applies.

@@ -5,6 +5,7 @@
 #include "FileIo.h"
 #include "InfoIni.h"
 #include "JpegInfo.h"
+#include "ModFiles.h"
 #include "Naming.h"
 #include "Numbers.h"
 #include "Paths.h"
@@ -13,6 +14,7 @@
 #include "StoreError.h"
 #include "TextFiles.h"
 #include "UnitInfo.h"
+#include "Utf8Files.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -169,6 +171,7 @@ private:
         const std::optional<QByteArray> bytes = read(infoPath);
         if (!bytes)
             return;
+        checkUtf8(infoPath, *bytes);
         const QStringList lines = SplitLines(DecodeCp1251(*bytes));
 
         // The reader's counting rule: every line that is not a comment is the next value.
@@ -288,6 +291,7 @@ private:
             return;
         }
 
+        checkUtf8(m_scriptPath, bytes);
         m_script = CheckElementScriptFully(bytes, m_path, m_working != nullptr);
         QHash<QString, int> firstLineOfId;
         for (const ScriptElement &element : m_script.elements)
@@ -298,6 +302,15 @@ private:
         for (const ScriptObjectionAt &objection : m_script.objections)
             error(m_scriptPath, objection.line, objection.elementId,
                   aboutElement(objection.elementId, objectionText(objection, firstLineOfId.value(objection.text))));
+        // Blocks the objections above let through, but that give no element.
+        for (int i : m_script.shortBlocks) {
+            const ScriptElement &element = m_script.elements.at(i);
+            error(m_scriptPath, element.markerLine, element.id,
+                  aboutElement(element.id, QStringLiteral("в блоке со строки %1 только ID и текст, надписи нет: "
+                                                          "проверка сценария его пропускает, но элемента не будет ни "
+                                                          "в дереве, ни в предпросмотре, ни у игрока.")
+                                               .arg(element.markerLine)));
+        }
 
         for (int i = 0; i < m_script.elements.size(); ++i) {
             const ScriptElement &element = m_script.elements.at(i);
@@ -397,7 +410,10 @@ private:
         const std::optional<QByteArray> bytes = readListed(path);
         if (!bytes)
             return;
+        checkUtf8(path, *bytes);
         const QStringList lines = DecodeLineList(*bytes).lines;
+        if (file == AttributeFile::RequiresDll)
+            m_requiresDll = lines;
         const int valueCount = AttributeValueLineCount(file);
         const QLatin1String key("ID=");
 
@@ -504,16 +520,57 @@ private:
                         aboutElement(id, QStringLiteral("у метки нет папки, папка %1 лишняя.").arg(name)));
         }
 
+        collectModElements();
+        for (int m = 0; m < m_modElements.size(); ++m)
+            checkElementFolder(m_script.elements.at(m_modSources.at(m)), m_modElements[m]);
+        checkWhatTheModGets();
+    }
+
+    // The elements that have a folder, with their parents and DLL requirements, as the copy rules
+    // see them; their files are added as their folders are read.
+    void collectModElements()
+    {
+        const ElementKind kinds[] = {ElementKind::CheckBox1, ElementKind::CheckBox2, ElementKind::ValueEditor1,
+                                     ElementKind::ValueEditor2, ElementKind::Label, ElementKind::RadioButton};
+        QHash<int, int> modIndex; // script element -> its entry in m_modElements
+        int level1 = -1, level2 = -1; // the current elements of the two levels, as the scan keeps them
         for (int i = 0; i < m_script.elements.size(); ++i) {
             const ScriptElement &element = m_script.elements.at(i);
-            if (element.code == 5 || !element.complete || m_elements.value(element.id) != i
-                || !IsSafePathPart(element.id))
+            if (!element.complete || element.code < 1 || element.code > 6)
                 continue;
-            checkElementFolder(element);
+            int parent = -1;
+            switch (element.code) {
+            case 1:
+            case 5:
+                level1 = i;
+                level2 = -1;
+                break;
+            case 2:
+            case 6:
+                parent = level1;
+                level2 = i;
+                break;
+            case 3:
+                parent = level1;
+                break;
+            case 4:
+                parent = level2;
+                break;
+            }
+            if (element.code == 5 || m_elements.value(element.id) != i || !IsSafePathPart(element.id))
+                continue;
+            ModElement mod;
+            mod.id = element.id;
+            mod.kind = kinds[element.code - 1];
+            mod.parent = modIndex.value(parent, -1);
+            mod.requirements = ReadRequiresDll(m_requiresDll, element.id);
+            modIndex.insert(i, int(m_modElements.size()));
+            m_modElements.append(mod);
+            m_modSources.append(i);
         }
     }
 
-    void checkElementFolder(const ScriptElement &element)
+    void checkElementFolder(const ScriptElement &element, ModElement &mod)
     {
         const QString &id = element.id;
         const bool valueEditor = element.code == 3 || element.code == 4;
@@ -529,43 +586,30 @@ private:
                 checkStep(element, QString(), QString());
             return;
         }
-        const FolderListing listing(folder);
+        // The whole tree is read once; every question below is answered from that listing.
+        const ElementFolderContent content = ReadElementFolder(folder);
+        mod.files = content.files;
+        auto pathOf = [&](const QString &name) {
+            const QString found = content.file(name);
+            return found.isEmpty() ? found : folder + QLatin1Char('/') + found;
+        };
         if (!m_working)
-            checkSubfolders(folder, id);
+            checkSubfolders(folder, id, content);
         if (element.code == 1 || element.code == 2 || element.code == 6) {
-            checkScreenshots(listing, id);
-            checkUnitDescription(listing, id);
+            checkScreenshots(pathOf(QStringLiteral("screenshot.jpg")), pathOf(QStringLiteral("eng_screenshot.jpg")), id);
+            checkUnitDescription(pathOf(QStringLiteral("InfoBigRus.txt")), id);
+            checkUtf8(pathOf(QStringLiteral("InfoBigEng.txt")));
         }
         if (valueEditor)
-            checkStep(element, listing.path(QStringLiteral("Increment.ini")), folder);
+            checkStep(element, pathOf(QStringLiteral("Increment.ini")), folder);
     }
 
-    void checkSubfolders(const QString &folder, const QString &id)
+    void checkSubfolders(const QString &folder, const QString &id, const ElementFolderContent &content)
     {
-        // One query per folder of the tree when it is whole; below a missing folder nothing is asked.
-        QHash<QString, bool> present; // path below the element folder -> the folder exists
-        auto exists = [&](const QString &subpath) {
-            const auto known = present.constFind(subpath);
-            if (known != present.constEnd())
-                return *known;
-            const QString path = folder + QLatin1Char('/') + subpath;
-            const bool found = QFileInfo(path).isDir() || QFileInfo(ResolveCase(path)).isDir();
-            present.insert(subpath, found);
-            return found;
-        };
         QStringList missing;
-        for (const QString &subpath : ElementFolderSubpaths()) {
-            bool parentMissing = false;
-            for (qsizetype slash = subpath.indexOf(QLatin1Char('/')); slash > 0 && !parentMissing;
-                 slash = subpath.indexOf(QLatin1Char('/'), slash + 1))
-                parentMissing = !present.value(subpath.left(slash), true);
-            if (!parentMissing && exists(subpath))
-                continue;
-            missing << subpath;
-            for (qsizetype slash = subpath.indexOf(QLatin1Char('/')); slash > 0; slash = subpath.indexOf(QLatin1Char('/'), slash + 1))
-                if (!exists(subpath.left(slash)))
-                    break;
-        }
+        for (const QString &subpath : ElementFolderSubpaths())
+            if (!content.folders.contains(subpath.toUpper()))
+                missing << subpath;
         if (missing.isEmpty())
             return;
         QStringList shown = missing.mid(0, 3);
@@ -578,10 +622,8 @@ private:
                                      .arg(shown.join(QStringLiteral(", ")))));
     }
 
-    void checkScreenshots(const FolderListing &listing, const QString &id)
+    void checkScreenshots(const QString &main, const QString &english, const QString &id)
     {
-        const QString main = listing.path(QStringLiteral("screenshot.jpg"));
-        const QString english = listing.path(QStringLiteral("eng_screenshot.jpg"));
         for (const QString &path : {main, english}) {
             const std::optional<QByteArray> bytes = readListed(path);
             if (!bytes)
@@ -624,12 +666,12 @@ private:
                                                     "не будет показан.")));
     }
 
-    void checkUnitDescription(const FolderListing &listing, const QString &id)
+    void checkUnitDescription(const QString &path, const QString &id)
     {
-        const QString path = listing.path(QStringLiteral("InfoBigRus.txt"));
         const std::optional<QByteArray> bytes = readListed(path);
         if (!bytes)
             return;
+        checkUtf8(path, *bytes);
         const QStringList description = ParseUnitDescription(SplitLines(DecodeCp1251(*bytes))).lines;
         const int shown = m_options.displayedLineCount ? m_options.displayedLineCount(description)
                                                        : int(description.size());
@@ -676,6 +718,73 @@ private:
                                                  .arg(*element.maximum)));
     }
 
+    // ---- What the chosen options put into the mod ----
+
+    void checkWhatTheModGets()
+    {
+        QList<bool> hasChildren(m_modElements.size(), false);
+        for (const ModElement &element : m_modElements)
+            if (element.parent >= 0)
+                hasChildren[element.parent] = true;
+        for (int m = 0; m < m_modElements.size(); ++m) {
+            const ModElement &element = m_modElements.at(m);
+            if (hasChildren.at(m) || std::any_of(element.files.begin(), element.files.end(), [](const ElementFile &file) {
+                    return file.place.kind != FilePlace::Kind::Nothing;
+                }))
+                continue;
+            warning(elementFolder(m), 0, element.id,
+                    aboutElement(element.id, QStringLiteral("ничего не меняет в моде: в папке элемента нет ни файлов "
+                                                            "для копирования, ни XML-сценариев.")));
+        }
+
+        for (const FileClash &clash : FindFileClashes(m_modElements)) {
+            const QString &first = m_modElements.at(clash.first).id, &second = m_modElements.at(clash.second).id;
+            const QString file = elementFolder(clash.first) + QLatin1Char('/') + clash.firstPath;
+            const QString where = DescribeSettings(clash.settings);
+            if (!clash.letterCaseOnly())
+                warning(file, 0, first,
+                        aboutElement(first, QStringLiteral("файл %1 приносит в мод и элемент с ID = %2 (%3): игрок "
+                                                           "может выбрать оба, и один файл заменит другой.")
+                                                .arg(clash.firstTarget, second, where)));
+            else if (clash.first == clash.second)
+                warning(file, 0, first,
+                        aboutElement(first, QStringLiteral("файлы %1 и %2 различаются только регистром букв (%3): в "
+                                                           "Windows это один файл, один заменит другой.")
+                                                .arg(clash.firstTarget, clash.secondTarget, where)));
+            else
+                warning(file, 0, first,
+                        aboutElement(first, QStringLiteral("файл %1 и файл %2 элемента с ID = %3 различаются только "
+                                                           "регистром букв (%4): в Windows это один файл, один заменит "
+                                                           "другой.")
+                                                .arg(clash.firstTarget, clash.secondTarget, second, where)));
+        }
+    }
+
+    QString elementFolder(int modElement) const
+    {
+        const QString id = m_modElements.at(modElement).id;
+        const QString found = m_listing.path(QStringLiteral("ID_") + id, true);
+        return found.isEmpty() ? m_path + QStringLiteral("/ID_") + id : found;
+    }
+
+    // ---- Files saved as UTF-8 without a byte-order mark ----
+
+    void checkUtf8(const QString &path)
+    {
+        if (const std::optional<QByteArray> bytes = readListed(path))
+            checkUtf8(path, *bytes);
+    }
+
+    void checkUtf8(const QString &path, const QByteArray &bytes)
+    {
+        const int line = Utf8WithoutMarkLine(bytes);
+        if (line > 0)
+            warning(path, line, QString(),
+                    QStringLiteral("Файл сохранён в UTF-8 без метки BOM, а редактор и генератор читают его как "
+                                   "Windows-1251: русские буквы будут искажены. Сохраните файл в кодировке "
+                                   "Windows-1251 (редактор предложит перевести его при открытии компонента)."));
+    }
+
     // ---- Working copies left by an editor that was stopped ----
 
     void checkLeftovers()
@@ -698,6 +807,9 @@ private:
     QString m_scriptPath;
     ScriptCheckReport m_script;
     QHash<QString, int> m_elements; // ID -> index of its first element in m_script.elements
+    QStringList m_requiresDll;      // the "Requires_dll" lines the check read
+    QList<ModElement> m_modElements; // the elements with a folder
+    QList<int> m_modSources;         // their indices in m_script.elements
     QList<CheckFinding> m_findings;
 };
 

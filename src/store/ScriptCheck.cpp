@@ -253,6 +253,8 @@ public:
                 const int needed = (previousKind == 3 || previousKind == 4) ? 6 : 3;
                 if (previousCount < needed)
                     reasons |= kBlockTooShort;
+                else if (m_report && m_element >= 0 && !m_report->elements[m_element].complete)
+                    m_report->shortBlocks.append(m_element); // long enough for the rule, not for an element
             }
             // An objection here concerns the block the marker closes, so it is made before the
             // new block begins.

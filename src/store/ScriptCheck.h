@@ -58,6 +58,10 @@ struct ScriptCheckReport
     QList<ScriptObjectionAt> objections; // in file order; the first one is CheckElementScript's result
     QList<ScriptElement> elements;       // in file order, also the blocks objected to
     int endScriptLine = 0;               // 1-based line of "{END_SCRIPT}", 0 when it is missing
+    // Elements (indices into elements) whose block passes the length rule, the closing marker
+    // counted, but ends before the element's last value line: an ID and one caption. The scan
+    // gives no element for them, so they vanish without an objection.
+    QList<int> shortBlocks;
 };
 
 // The same check over a whole script, which goes on after each objection: after an objection to a

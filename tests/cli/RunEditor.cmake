@@ -1,9 +1,11 @@
-# Runs the editor's command-line mode and compares its exit status, and its output when an
-# expected-output file is given. Variables: EXE, EMULATOR (optional: runs EXE, such as Wine),
-# ARGS (separated by "|"), STATUS, EXPECTED (optional),
-# CONTAINS (optional text the output must hold), JSON_ERRORS (optional: run again with --json and
-# compare the error count).
+# Runs the editor's command-line mode, or the console check program, and compares its exit status,
+# and its output when an expected-output file is given. Variables: EXE, EMULATOR (optional: runs
+# EXE, such as Wine), ARGS (separated by "|"), STATUS, EXPECTED (optional), CONTAINS (optional
+# text the output must hold; @PROGRAM@ stands for EXE's name), JSON_ERRORS (optional: run again
+# with --json and compare the error count).
 string(REPLACE "|" ";" ARGS "${ARGS}")
+get_filename_component(program "${EXE}" NAME_WE)
+string(REPLACE "@PROGRAM@" "${program}" CONTAINS "${CONTAINS}")
 execute_process(COMMAND ${EMULATOR} ${EXE} ${ARGS} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
 # The Windows build names files with "\" and may end lines with CR LF; compare as on Linux.
 string(REPLACE "\r\n" "\n" out "${out}")

@@ -2,6 +2,7 @@
 // state, the window of findings, and the double-click that selects the element in the tree.
 // With TIRNO_SCREENSHOT_DIR set, a picture of the window is saved there.
 #include "ComponentCheckWindow.h"
+#include "Cp1251.h"
 #include "EditingFixture.h"
 
 #include <QLabel>
@@ -120,6 +121,61 @@ private slots:
         QVERIFY(f.w().TreeView1->currentItem());
         QCOMPARE(f.w().TreeView1->currentItem()->text(0).section(' ', 0, 0), QString("2"));
         QCOMPARE(f.w().SelectedElementId, QString("2"));
+    }
+
+    // The command-line programs' fixture of clashing options, opened in the window: the same
+    // findings, from the working copies. Its "Hints.ini" was saved as UTF-8: the conversion is
+    // offered first (declined here, so that the check still finds the file).
+    void optionsThatClash()
+    {
+        EditingFixture f;
+        const QString name = "7_4_Demo_Author_Game_Options";
+        QDir(f.store() + name).removeRecursively();
+        QVERIFY(CopyFolder(TIRNO_SOURCE_DIR "/tests/cli/fixtures/mod-files-store/" + name, f.store() + name));
+        f.component = name;
+        f.answers = {AnswerNo, AnswerNo}; // no conversion; keep the component's name
+        f.open(name);
+        QVERIFY2(f.messages.value(0).text.contains("Hints.ini (строка 2)"), qPrintable(f.messages.value(0).text));
+        f.w().Button7->click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
+
+        const Shown shown = pressCheck(f);
+        QVERIFY2(shown.summary.startsWith("Ошибок: 1, предупреждений: 6."), qPrintable(shown.summary));
+        QStringList brief;
+        for (const QString &row : shown.rows)
+            brief << QDir::fromNativeSeparators(row.section('|', 0, 1)) + ' ' + row.section('|', 2).section(':', 0, 0);
+        QCOMPARE(brief, (QStringList{
+            "Hints.temp|2 Файл сохранён в UTF-8 без метки BOM, а редактор и генератор читают его как Windows-1251",
+            "ID_10| Элемент с ID = 10",
+            "ID_2/Files for copy/Beyond the Sword/Assets/XML/Units/Tank.xml| Элемент с ID = 2",
+            "ID_2/Files for copy/Beyond the Sword/Assets/XML/Units/Tank.xml| Элемент с ID = 2",
+            "ID_3/Files for copy/Beyond the Sword/Assets/XML/Units/Tank.xml| Элемент с ID = 3",
+            "ID_7/Files for copy/Beyond the Sword/Assets/Art/tank.dds| Элемент с ID = 7",
+            "Tirno.ini|41 Элемент с ID = 11",
+        }));
+    }
+
+    // Accepted, the conversion turns every UTF-8 file into Windows-1251 before the settings are read.
+    void utf8FilesConvertedOnOpening()
+    {
+        EditingFixture f;
+        const QString path = f.store() + kTanks;
+        const QByteArray hints = ReadRaw(path + "/Hints.ini");
+        WriteRaw(path + "/Hints.ini", DecodeCp1251(hints).toUtf8());
+        WriteRaw(path + "/ID_2/InfoBigEng.txt", QString("Heavy tank\r\nТяжёлый танк\r\n").toUtf8());
+        f.answers = {AnswerYes};
+        f.open(kTanks);
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY(f.messages[0].text.contains(QDir::toNativeSeparators("ID_2/InfoBigEng.txt") + " (строка 2)"));
+        QCOMPARE(ReadRaw(path + "/Hints.ini"), hints);
+        QCOMPARE(ReadRaw(path + "/ID_2/InfoBigEng.txt"), EncodeCp1251("Heavy tank\r\nТяжёлый танк\r\n"));
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageSettings));
+
+        // Offered once: opening the component again asks nothing, even with a new UTF-8 file.
+        WriteRaw(path + "/ID_2/InfoBigRus.txt", QString("Танк").toUtf8());
+        f.w().Button3->click();
+        f.open(kTanks);
+        QCOMPARE(f.messages.size(), 1);
     }
 
     void componentWithoutFindings()

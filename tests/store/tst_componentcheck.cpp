@@ -76,6 +76,11 @@ void makeValidComponent(const QString &path)
     WriteRaw(path + "/ID_1/screenshot.jpg", jpeg(1000, 600));
     WriteRaw(path + "/ID_1/eng_screenshot.jpg", jpeg(180, 180));
     WriteRaw(path + "/ID_3/InfoBigRus.txt", lines("1|2|3|4|" + QStringList(15, "строка").join('|')));
+    // Every option without children changes something in the mod.
+    WriteRaw(path + "/ID_2/XML/count.xml", lines("<count/>"));
+    WriteRaw(path + "/ID_4/XML Req_dll/Grm/armour.xml", lines("<armour/>"));
+    QDir().mkpath(path + "/ID_5/Files for copy/Beyond the Sword/Assets/Art");
+    WriteRaw(path + "/ID_5/Files for copy/Beyond the Sword/Assets/Art/light.dds", "dds");
 }
 
 // Applies edits to a component: "path=a|b" writes the lines, "path=@jpeg:WxH" a picture,
@@ -202,9 +207,9 @@ private slots:
             << QStringList{scriptWith({"15=", "16=", "17={VALUE_EDITOR_1}"})}
             << QStringList{"E Tirno.ini:15", "E Tirno.ini:15 #3"};
         QTest::newRow("value editor without its folder")
-            << QStringList{"-ID_4"} << QStringList{"E Tirno.ini:18 #4"};
+            << QStringList{"-ID_4"} << QStringList{"W ID_3 #3" /* its value editor is not read */, "E Tirno.ini:18 #4"};
         QTest::newRow("first element") << QStringList{scriptWith({"1={CHECKBOX_2}"})}
-                                       << QStringList{"E Tirno.ini:1", "E Tirno.ini:6" /* a value editor after it */};
+                                       << QStringList{"W ID_1 #1", "E Tirno.ini:1", "E Tirno.ini:6" /* a value editor after it */};
         QTest::newRow("numbers out of order")
             << QStringList{scriptWith({"10=20"})} << QStringList{"W Tirno.ini:7 #2"};
         QTest::newRow("no END_SCRIPT, last block cut short")
@@ -232,7 +237,7 @@ private slots:
         // Element folders.
         QTest::newRow("folder without element, folder of a label")
             << QStringList{"+ID_9", "+ID_6"} << QStringList{"W ID_6 #6", "W ID_9"};
-        QTest::newRow("element without folder") << QStringList{"-ID_5"} << QStringList{"W ID_5 #5"};
+        QTest::newRow("element without folder") << QStringList{"-ID_5"} << QStringList{"W ID_5 #5", "W ID_5 #5"};
         QTest::newRow("missing subfolders") << QStringList{"-ID_1/XML", "-ID_3/Files for copy/Req_dll"}
                                             << QStringList{"W ID_1 #1", "W ID_3 #3"};
         QTest::newRow("screenshots the editor refuses")
@@ -244,6 +249,43 @@ private slots:
         QTest::newRow("description of 16 lines")
             << QStringList{"ID_5/InfoBigRus.txt=1|2|3|4|" + QStringList(16, "строка").join('|')}
             << QStringList{"W ID_5/InfoBigRus.txt #5"};
+        // What the options put into the mod. Elements 2 (value editor of 1) and 5 (radio button of 1)
+        // can be chosen together; 3 needs the Grenmoor DLL.
+        const QString common = "/Files for copy/Beyond the Sword/Assets/";
+        QTest::newRow("two options bring one file")
+            << QStringList{"ID_2" + common + "XML/a.xml=<a/>", "ID_5/Files for copy/Rus/Assets/XML/a.xml=<b/>"}
+            << QStringList{"W ID_2/Files for copy/Beyond the Sword/Assets/XML/a.xml #2"};
+        QTest::newRow("one file in other letter case")
+            << QStringList{"ID_2/Files for copy/Eng/Assets/Art/A.dds=a", "ID_5" + common + "art/a.dds=b"}
+            << QStringList{"W ID_2/Files for copy/Eng/Assets/Art/A.dds #2"};
+        QTest::newRow("one element, two letter cases")
+            << QStringList{"ID_5" + common + "Art/LIGHT.dds=a"}
+            << QStringList{"W ID_5/Files for copy/Beyond the Sword/Assets/Art/light.dds #5"};
+        QTest::newRow("radio buttons of one check box share a file")
+            << QStringList{scriptWith({"28<{RADIO_BUTTON}|7|Medium|Средние"}), "ID_7" + common + "Art/light.dds=b",
+                           "ID_5/XML/radio.xml=<a/>", "ID_7/XML/radio.xml=<b/>"}
+            << QStringList{"W ID_7 #7" /* its folder has no tree */};
+        QTest::newRow("an element the variant does not allow")
+            << QStringList{"ID_3/Files for copy/Req_dll/Standart dll/Common/Assets/b.xml=a", "ID_2" + common + "b.xml=b"}
+            << QStringList{};
+        QTest::newRow("a clash with the variant's element")
+            << QStringList{"ID_3" + common + "c.xml=a", "ID_2" + common + "c.xml=b"}
+            << QStringList{"W ID_2/Files for copy/Beyond the Sword/Assets/c.xml #2"};
+        QTest::newRow("one language and the other")
+            << QStringList{"ID_2/Files for copy/Rus/Assets/d.xml=a", "ID_5/Files for copy/Eng/Assets/d.xml=b",
+                           "ID_5/Files for copy/Req_dll/Tlmr/Common/Assets/d.xml=c"}
+            << QStringList{"W ID_2/Files for copy/Rus/Assets/d.xml #2"};
+        QTest::newRow("an option that changes nothing")
+            << QStringList{"-ID_5" + common + "Art/light.dds", "ID_5" + common + "Art/.keep=@bytes:",
+                           "ID_5/Files for copy/stray.txt=x", "ID_5/screenshot.jpg=@jpeg:400x300"}
+            << QStringList{"W ID_5 #5"};
+        QTest::newRow("block with an ID and one caption")
+            << QStringList{scriptWith({"27="})} << QStringList{"E Tirno.ini:24 #5"};
+        QTest::newRow("UTF-8 without a byte-order mark")
+            << QStringList{"Hints.ini=@bytes:ID=1\r\nPodskazka\r\nПодсказка\r\nID=3\r\n\r\n\r\n",
+                           "ID_1/InfoBigEng.txt=@bytes:Tanks\nТанки", "ID_5/InfoBigRus.txt=@bytes:" + QString(QChar(0xFEFF)) + "Танки"}
+            << QStringList{"W Hints.ini:3", "W ID_1/InfoBigEng.txt:2"};
+
         QTest::newRow("leftover working copy") << QStringList{"Hints.temp=ID=1|a|b"} << QStringList{"W Hints.temp"};
     }
 
@@ -286,6 +328,29 @@ private slots:
         }));
     }
 
+    // The new findings name both elements, the path of the mod, and the languages and variants.
+    void modFileMessages()
+    {
+        const QString path = freshComponent();
+        const QString common = "/Files for copy/Beyond the Sword/Assets/";
+        applyEdits(path, {"ID_3" + common + "c.xml=a", "ID_2" + common + "c.xml=b",
+                          "ID_2/Files for copy/Req_dll/Tlmr/Eng/Assets/Art/A.dds=a", "ID_5" + common + "art/a.dds=b",
+                          "-ID_5" + common + "Art/light.dds", scriptWith({"31="})});
+        QList<CheckFinding> findings = CheckComponent(path);
+        SortFindings(findings);
+        QStringList messages;
+        for (const CheckFinding &f : findings)
+            messages << f.message;
+        QCOMPARE(messages, (QStringList{
+            "Элемент с ID = 2: файл Assets/c.xml приносит в мод и элемент с ID = 3 (любой язык, Grenmoor): игрок может "
+            "выбрать оба, и один файл заменит другой.",
+            "Элемент с ID = 2: файл Assets/Art/A.dds и файл Assets/art/a.dds элемента с ID = 5 различаются только "
+            "регистром букв (English, Tolmar): в Windows это один файл, один заменит другой.",
+            "Элемент с ID = 6: в блоке со строки 28 только ID и текст, надписи нет: проверка сценария его пропускает, "
+            "но элемента не будет ни в дереве, ни в предпросмотре, ни у игрока.",
+        }));
+    }
+
     // The editor checks the component as its Next would leave it.
     void workingState()
     {
@@ -307,7 +372,8 @@ private slots:
         // Requires_dll.temp its .ini; ID_3 and ID_4 go with the commit; 7 and 8 get their folders
         // then; the pending step of 8 is checked against its range.
         QCOMPARE(brief(findings, path),
-                 (QStringList{"W Hints.temp:4 #99", "W ID_8/Increment.ini #8", "W Requires_dll.temp:1"}));
+                 (QStringList{"W Hints.temp:4 #99", "W ID_8 #8" /* new, nothing in it yet */, "W ID_8/Increment.ini #8",
+                              "W Requires_dll.temp:1"}));
     }
 
     // A working script read from a UTF-8 file is written back with its mark, which the script
@@ -416,7 +482,10 @@ private slots:
             const QString expected = CheckElementScript(component + "/Tirno.ini");
             QString first;
             for (const CheckFinding &f : CheckComponent(component)) {
-                if (f.severity == FindingSeverity::Error && QFileInfo(f.file).fileName() == "Tirno.ini") {
+                // A block too short for an element but long enough for the plain check is the one
+                // error of the script that the plain check does not make.
+                if (f.severity == FindingSeverity::Error && QFileInfo(f.file).fileName() == "Tirno.ini"
+                    && !f.message.contains("только ID и текст")) {
                     QVERIFY(f.line >= 1);
                     first = SplitLines(DecodeCp1251(bytes)).value(f.line - 1).toUpper();
                     QVERIFY2(!first.isEmpty(), bytes.constData());

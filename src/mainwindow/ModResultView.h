@@ -1,0 +1,47 @@
+#pragma once
+
+#include "AttributeFiles.h"
+#include "PreviewLanguage.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TFrame2;
+
+// The "Что получит мод" tab of the element page and of the folders page: the files that the
+// options chosen in the preview at this moment put into the mod for the language and DLL variant
+// chosen above it, as a tree by path below the mod's folder, then the XML change scripts that run,
+// by element. The rules live in ModFiles; this tab reads the preview's controls and shows.
+class ModResultView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ModResultView(const QString &name, QWidget *parent = nullptr);
+
+    // The build the preview shows now: its script, folder, form of the attribute files and
+    // header; the language follows the preview's.
+    void setBuild(const QStringList &script, const QString &componentFolder, AttributeForm form, TFrame2 *header,
+                  PreviewLanguage language);
+
+    // Reads the chosen options from the preview and the element folders again and shows the result.
+    void refresh();
+
+    QComboBox *ModLanguage; // "Русский" / "English"
+    QComboBox *ModVariant;  // "Стандартная", "Tolmar", "Grenmoor"
+    QTreeWidget *ModFiles;  // the files by path, the scripts, the elements not available
+
+private:
+    void refreshWhenShown();
+    void openFolderOf(QTreeWidgetItem *item);
+
+    QStringList m_script;
+    QString m_componentFolder;
+    AttributeForm m_form = AttributeForm::Working;
+    QPointer<TFrame2> m_header;
+    bool m_refreshPending = false;
+};
