@@ -88,10 +88,11 @@ private slots:
     {
         TextsFixture f;
         QTabWidget *tabs = f.w().PageControl3;
-        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->count(), 4);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Предварительный просмотр компонента"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Руководство"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Тексты"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("Что получит мод"));
         QStringList headers;
         for (int column = 0; column < TextsTableModel::ColumnCount; ++column)
             headers << f.w().TextsShown->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
