@@ -258,9 +258,12 @@ private slots:
         QTest::newRow("one file in other letter case")
             << QStringList{"ID_2/Files for copy/Eng/Assets/Art/A.dds=a", "ID_5" + common + "art/a.dds=b"}
             << QStringList{"W ID_2/Files for copy/Eng/Assets/Art/A.dds #2"};
+#ifndef Q_OS_WIN
+        // Two names of one folder that differ only in letter case are one file on Windows.
         QTest::newRow("one element, two letter cases")
             << QStringList{"ID_5" + common + "Art/LIGHT.dds=a"}
             << QStringList{"W ID_5/Files for copy/Beyond the Sword/Assets/Art/light.dds #5"};
+#endif
         QTest::newRow("radio buttons of one check box share a file")
             << QStringList{scriptWith({"28<{RADIO_BUTTON}|7|Medium|Средние"}), "ID_7" + common + "Art/light.dds=b",
                            "ID_5/XML/radio.xml=<a/>", "ID_7/XML/radio.xml=<b/>"}
@@ -334,7 +337,7 @@ private slots:
         const QString path = freshComponent();
         const QString common = "/Files for copy/Beyond the Sword/Assets/";
         applyEdits(path, {"ID_3" + common + "c.xml=a", "ID_2" + common + "c.xml=b",
-                          "ID_2/Files for copy/Req_dll/Tlmr/Eng/Assets/Art/A.dds=a", "ID_5" + common + "art/a.dds=b",
+                          "ID_2/Files for copy/Req_dll/Tlmr/Eng/Assets/Art/A.dds=a", "ID_5" + common + "Art/a.dds=b",
                           "-ID_5" + common + "Art/light.dds", scriptWith({"31="})});
         QList<CheckFinding> findings = CheckComponent(path);
         SortFindings(findings);
@@ -344,7 +347,7 @@ private slots:
         QCOMPARE(messages, (QStringList{
             "Элемент с ID = 2: файл Assets/c.xml приносит в мод и элемент с ID = 3 (любой язык, Grenmoor): игрок может "
             "выбрать оба, и один файл заменит другой.",
-            "Элемент с ID = 2: файл Assets/Art/A.dds и файл Assets/art/a.dds элемента с ID = 5 различаются только "
+            "Элемент с ID = 2: файл Assets/Art/A.dds и файл Assets/Art/a.dds элемента с ID = 5 различаются только "
             "регистром букв (English, Tolmar): в Windows это один файл, один заменит другой.",
             "Элемент с ID = 6: в блоке со строки 28 только ID и текст, надписи нет: проверка сценария его пропускает, "
             "но элемента не будет ни в дереве, ни в предпросмотре, ни у игрока.",
