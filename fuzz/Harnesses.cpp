@@ -73,20 +73,34 @@ void fullCheckAgrees(const QByteArray &bytes, const QString &offending)
                 && (offending.isEmpty() || report.objections.first().text == offending),
             "the whole script check begins with the script check's objection");
 
+    // Blocks the script check lets through but that give no element are errors of the full check
+    // alone, each on its marker line.
+    QSet<int> shortBlockLines;
+    for (int i : report.shortBlocks)
+        shortBlockLines.insert(report.elements.at(i).markerLine);
+
     WriteFileAtomic(scratchFolder() + QStringLiteral("/Tirno.ini"), bytes);
     const QStringList lines = SplitLines(DecodeCp1251(bytes));
     QString firstError;
+    QSet<int> reportedShortBlocks;
     for (const CheckFinding &finding : CheckComponent(scratchFolder())) {
         require(!finding.message.isEmpty() && !finding.message.contains(QLatin1Char('\n')), "a finding is one line");
         require(finding.line >= 0, "a finding's line is a line number");
         if (!finding.file.endsWith(QLatin1String("/Tirno.ini")))
             continue;
         require(finding.line <= lines.size(), "a finding's line is in the file");
+        if (firstError.isNull() && finding.severity == FindingSeverity::Error && offending.isEmpty()
+            && shortBlockLines.contains(finding.line)) {
+            reportedShortBlocks.insert(finding.line);
+            continue;
+        }
         if (firstError.isNull() && finding.severity == FindingSeverity::Error)
             firstError = finding.line > 0 ? lines.at(finding.line - 1).toUpper() : QStringLiteral("");
     }
     require(firstError.isNull() ? offending.isEmpty() : firstError == offending,
             "the component check's first script error is the script check's objection");
+    require(!offending.isEmpty() || reportedShortBlocks == shortBlockLines,
+            "the component check reports every block the tree cannot show");
 }
 
 // The check never accepts a script whose scan gives an element an ID that cannot name a folder or
