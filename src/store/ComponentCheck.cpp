@@ -521,8 +521,15 @@ private:
         }
 
         collectModElements();
+        // Every tree is read first, several at once; every question below is answered from those
+        // listings.
+        QStringList folders;
         for (int m = 0; m < m_modElements.size(); ++m)
-            checkElementFolder(m_script.elements.at(m_modSources.at(m)), m_modElements[m]);
+            folders << m_listing.path(QStringLiteral("ID_") + m_modElements.at(m).id, true);
+        const QList<ElementFolderContent> contents = ReadElementFolders(folders);
+        for (int m = 0; m < m_modElements.size(); ++m)
+            checkElementFolder(m_script.elements.at(m_modSources.at(m)), m_modElements[m], folders.at(m),
+                               contents.at(m));
         checkWhatTheModGets();
     }
 
@@ -570,11 +577,11 @@ private:
         }
     }
 
-    void checkElementFolder(const ScriptElement &element, ModElement &mod)
+    void checkElementFolder(const ScriptElement &element, ModElement &mod, const QString &folder,
+                            const ElementFolderContent &content)
     {
         const QString &id = element.id;
         const bool valueEditor = element.code == 3 || element.code == 4;
-        const QString folder = m_listing.path(QStringLiteral("ID_") + id, true);
         if (folder.isEmpty()) {
             // The commit creates it; a value editor's missing folder is an objection of the script.
             if (!m_working && !valueEditor)
@@ -586,8 +593,6 @@ private:
                 checkStep(element, QString(), QString());
             return;
         }
-        // The whole tree is read once; every question below is answered from that listing.
-        const ElementFolderContent content = ReadElementFolder(folder);
         mod.files = content.files;
         auto pathOf = [&](const QString &name) {
             const QString found = content.file(name);

@@ -4,8 +4,12 @@
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace {
 
@@ -223,6 +227,31 @@ ElementFolderContent ReadElementFolder(const QString &folder, bool withSizes)
     return content;
 }
 
+QList<ElementFolderContent> ReadElementFolders(const QStringList &folders, bool withSizes)
+{
+    std::vector<ElementFolderContent> contents(folders.size());
+    // A few folders are not worth the threads.
+    const int workers = folders.size() < 64 ? 1 : std::max(1, std::min(QThread::idealThreadCount(), 8));
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < folders.size(); i = next++)
+            if (!folders.at(i).isEmpty()) // no folder: nothing to read (an empty path is the current folder)
+                contents[size_t(i)] = ReadElementFolder(folders.at(i), withSizes);
+    };
+    if (workers == 1) {
+        work();
+    } else {
+        QThreadPool pool;
+        pool.setMaxThreadCount(workers - 1);
+        for (int w = 1; w < workers; ++w)
+            pool.start(work);
+        work(); // this thread reads too
+        pool.waitForDone();
+    }
+    return QList<ElementFolderContent>(std::make_move_iterator(contents.begin()),
+                                       std::make_move_iterator(contents.end()));
+}
+
 bool CanBeChosenTogether(const QList<ModElement> &elements, int a, int b)
 {
     const int radioA = radioOf(elements, a), radioB = radioOf(elements, b);
@@ -332,16 +361,22 @@ QList<ModElement> ModElementsOf(const QList<ElementRecord> &records, const QStri
 {
     QList<ModElement> elements;
     elements.reserve(records.size());
+    QStringList folders;
+    QList<int> withFolder; // the elements whose folders are read, in the order of folders
     for (const ElementRecord &record : records) {
         ModElement element;
         element.id = record.Id;
         element.kind = record.Kind;
         element.parent = record.Parent;
         element.requirements = DllRequirements{record.RequiresTolmar, record.RequiresGrenmoor};
-        const QString folder = record.Kind == ElementKind::Label ? QString() : ElementFolderPath(componentPath, record.Id);
-        if (!folder.isEmpty())
-            element.files = ReadElementFolder(ResolveCase(folder), withSizes).files;
+        if (record.Kind != ElementKind::Label) {
+            folders << ResolveCase(ElementFolderPath(componentPath, record.Id));
+            withFolder << int(elements.size());
+        }
         elements.append(std::move(element));
     }
+    QList<ElementFolderContent> contents = ReadElementFolders(folders, withSizes);
+    for (int i = 0; i < withFolder.size(); ++i)
+        elements[withFolder.at(i)].files = std::move(contents[i].files);
     return elements;
 }

@@ -95,6 +95,11 @@ struct ElementFolderContent
 // are not followed. withSizes also asks each file's size (one more query per file).
 ElementFolderContent ReadElementFolder(const QString &folder, bool withSizes = false);
 
+// Reads many element folders, several at once where the machine has the cores: reading the
+// trees is waiting on the file system, folder by folder. The contents come in the folders' order;
+// an empty path gives an empty content.
+QList<ElementFolderContent> ReadElementFolders(const QStringList &folders, bool withSizes = false);
+
 // An element as the copy rules see it.
 struct ModElement
 {

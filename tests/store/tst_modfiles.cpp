@@ -240,6 +240,34 @@ private slots:
 #endif
     }
 
+    // Many folders are read on several threads; each content still belongs to its own folder,
+    // in the order asked, and a folder that is not there (or no path) gives nothing.
+    void manyFoldersKeepTheirOrder()
+    {
+        QStringList folders;
+        for (int i = 0; i < 150; ++i) {
+            const QString element = m_dir.filePath(QString("many/ID_%1").arg(i));
+            QDir().mkpath(element + "/Files for copy/Rus");
+            WriteRaw(element + QString("/Files for copy/Rus/text%1.xml").arg(i), QByteArray(i, 'x'));
+            folders << element;
+        }
+        folders.insert(7, QString());
+        folders.insert(70, m_dir.filePath("many/ID_missing"));
+        const QList<ElementFolderContent> contents = ReadElementFolders(folders, true);
+        QCOMPARE(contents.size(), folders.size());
+        for (int i = 0; i < folders.size(); ++i) {
+            if (i == 7 || i == 70) {
+                QVERIFY(!contents.at(i).exists);
+                QVERIFY(contents.at(i).files.isEmpty());
+                continue;
+            }
+            const int n = folders.at(i).section("ID_", 1).toInt();
+            QCOMPARE(contents.at(i).files.size(), 1);
+            QCOMPARE(contents.at(i).files.first().path, QString("Files for copy/Rus/text%1.xml").arg(n));
+            QCOMPARE(contents.at(i).files.first().size, n);
+        }
+    }
+
     void utf8WithoutMark_data()
     {
         QTest::addColumn<QByteArray>("bytes");
