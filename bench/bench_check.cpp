@@ -1,7 +1,8 @@
 // The full check against the plain script check: the script part of the full check on the same
 // 20,000-element script, the whole check of a 20,000-element component (attribute files and every
 // element folder with its tree and three files), and the whole demo store. Bytes processed are the script's, so
-// the MB/s figures of the script benchmarks compare directly.
+// the MB/s figures of the script benchmarks compare directly. A plain walk of the same element
+// folders with the system's own calls is the floor under the check (Unix only).
 
 #include "BenchScripts.h"
 #include "ComponentCheck.h"
@@ -21,6 +22,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
 
 namespace {
 
@@ -153,6 +158,40 @@ void BM_ReadElementFolders(benchmark::State &state)
     state.counters["element_folders"] = folders.size();
 }
 
+#ifdef Q_OS_UNIX
+// The floor under both: the same folders walked with the system's own calls, names and types
+// only, nothing kept. No check of these trees can take less.
+long walkFolder(const QByteArray &folder)
+{
+    long entries = 0;
+    DIR *dir = opendir(folder.constData());
+    if (!dir)
+        return 0;
+    while (const dirent *entry = readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (!name[1] || (name[1] == '.' && !name[2])))
+            continue;
+        ++entries;
+        if (entry->d_type == DT_DIR)
+            entries += walkFolder(folder + '/' + name);
+    }
+    closedir(dir);
+    return entries;
+}
+
+void BM_WalkElementFoldersFloor(benchmark::State &state)
+{
+    const Component &c = wholeComponent();
+    QList<QByteArray> folders;
+    for (const QString &name : QDir(c.path).entryList({QStringLiteral("ID_*")}, QDir::Dirs))
+        folders << QFile::encodeName(c.path + QLatin1Char('/') + name);
+    for (auto _ : state)
+        for (const QByteArray &folder : folders)
+            benchmark::DoNotOptimize(walkFolder(folder));
+    state.counters["element_folders"] = folders.size();
+}
+#endif
+
 void BM_CheckDemoStore(benchmark::State &state)
 {
     const QString store = QStringLiteral(TIRNO_DEMO_FOLDER "/DATA/TIRNO");
@@ -168,6 +207,9 @@ BENCHMARK(BM_CheckElementScript)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckElementScriptFully)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CheckComponent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadElementFolders)->Unit(benchmark::kMillisecond);
+#ifdef Q_OS_UNIX
+BENCHMARK(BM_WalkElementFoldersFloor)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(BM_CheckDemoStore)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
