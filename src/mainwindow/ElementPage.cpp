@@ -128,6 +128,7 @@ void TFormKVMain::UnSelectElements()
     SelectedCaptionRus.clear();
     SelectedCaptionEng.clear();
     LastSelectedNodeText.clear();
+    UpdateClipboardButtons();
     if (Panel10) {  // the edit page's groups, once that page is built
         for (QWidget *group : {Panel10, Panel1, Panel15, Panel17})
             group->hide();
