@@ -120,6 +120,23 @@ private slots:
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.lastMessage()));
     }
 
+    // The element page's Back after a paste leaves the store as it was before the page opened.
+    void backLeavesNoTrace()
+    {
+        EditingFixture f;
+        const QMap<QString, QByteArray> before = filesOf(f.store());
+        f.component = kOptions;
+        openElementPage(f.w(), f.answers, kOptions);
+        f.select("7");
+        f.w().DuplicateButton->click();
+        QCOMPARE(f.scriptIds().size(), 11 + 4);
+        f.answers = {AnswerYes};
+        f.w().Button9->click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(f.w().PendingFileCopies.isEmpty());
+        QCOMPARE(filesOf(f.store()), before);
+    }
+
     // Cut is one step: undo brings the element back whole; the cut element pastes elsewhere, and a
     // duplicate stands right after its original.
     void cutUndoPasteAndDuplicate()
