@@ -161,7 +161,7 @@ void BM_CopyPasteSubtree(benchmark::State &state)
 }
 
 // One keystroke in the find field: the search over IDs, captions and hints and the highlight of
-// the matching nodes (a text that matches 363 elements, then one that matches 182, in turn).
+// the matching nodes (two texts in turn, each matching one element in eleven).
 void BM_FindKeystroke(benchmark::State &state)
 {
     TFormKVMain &w = *g_session->window;

@@ -108,7 +108,7 @@ void TFormKVMain::buildClipboardCommands()
                            QKeySequence(Qt::CTRL | Qt::Key_X), &TFormKVMain::CutClick);
     PasteButton = makeButton("PasteButton", QStringLiteral("Вставить"), QStyle::SP_DialogSaveButton, QStringLiteral("Ctrl+V"),
                              QKeySequence(Qt::CTRL | Qt::Key_V), &TFormKVMain::PasteClick);
-    DuplicateButton = makeButton("DuplicateButton", QStringLiteral("Дублировать"), QStyle::SP_FileDialogNewFolder,
+    DuplicateButton = makeButton("DuplicateButton", QStringLiteral("Дублировать"), QStyle::SP_FileLinkIcon,
                                  QStringLiteral("Ctrl+D"), QKeySequence(Qt::CTRL | Qt::Key_D), &TFormKVMain::DuplicateClick);
 
     ElementMenu = new QMenu(this);

@@ -243,6 +243,13 @@ private slots:
         QVERIFY(!enabled.contains("Вставить"));  // the clipboard is empty
         QCOMPARE(enabled.contains("Добавить дочерний элемент к выбранному..."), f.w().Button24->isEnabled());
         QCOMPARE(enabled.contains("Переместить элемент вверх"), f.w().Button16->isEnabled());
+        // TIRNO_CLIPBOARD_PICTURES=FOLDER keeps pictures of the page and its menu for a look.
+        const QString pictures = qEnvironmentVariable("TIRNO_CLIPBOARD_PICTURES");
+        if (!pictures.isEmpty()) {
+            f.w().resize(1024, 700);
+            f.w().grab().save(pictures + "/element-page.png");
+            f.w().ElementMenu->grab().save(pictures + "/element-menu.png");
+        }
         f.w().ElementMenu->close();
 
         // A menu item does what its button does.
