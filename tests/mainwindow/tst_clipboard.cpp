@@ -259,6 +259,37 @@ private slots:
         QCOMPARE(f.scriptIds().mid(7, 2), QStringList({"8", "12"}));
     }
 
+    // The keys in the tree, as the user presses them; Ctrl+F and Escape in the find field.
+    void keys()
+    {
+        EditingFixture f(kOptions);
+        f.w().show();
+        f.w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.w()));
+        f.select("8");
+        f.w().TreeView1->setFocus();
+        QTest::keyClick(f.w().TreeView1, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(f.scriptIds().mid(7, 2), QStringList({"8", "12"}));
+        f.select("9");
+        QTest::keyClick(f.w().TreeView1, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!f.scriptIds().contains("9"));
+        f.select("12");
+        QTest::keyClick(f.w().TreeView1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.scriptIds().mid(7, 4), QStringList({"8", "12", "13", "10"}));
+        f.select("13");
+        QTest::keyClick(f.w().TreeView1, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().contains("\r\n13\r\n"));
+
+        QTest::keyClick(f.w().TreeView1, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), f.w().FindEdit1);
+        QTest::keyClicks(f.w().FindEdit1, "cannon");
+        QTest::keyClick(f.w().FindEdit1, Qt::Key_F3);
+        QCOMPARE(f.w().SelectedElementId, QString("10"));
+        QTest::keyClick(f.w().FindEdit1, Qt::Key_Escape);
+        QVERIFY(f.w().FindEdit1->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), f.w().TreeView1);
+    }
+
     // Find: the matches of ID, caption and hint are highlighted as the text is typed; F3 goes
     // round them; no match turns the field red; the folders page finds the same way.
     void find()
