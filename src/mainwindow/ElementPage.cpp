@@ -100,6 +100,9 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     NodeIds = build.nodeIds;
     if (page == PageElements)
         RefreshTextsTable();
+    // A search still typed marks its matches in the new tree.
+    if (QLineEdit *find = page == PageFolders ? FindEdit2 : FindEdit1; find && !find->text().isEmpty())
+        FindElementsChange(find);
     if (ModResultView *result = page == PageFolders ? FoldersModResult : ElementModResult)
         result->setBuild(script, build.componentFolder, build.attributes, header, PreviewLanguageShown);
     (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();

@@ -19,6 +19,8 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <tuple>
+
 namespace {
 
 const char kMatchesProperty[] = "tirnoMatches";

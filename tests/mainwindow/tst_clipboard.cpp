@@ -309,6 +309,9 @@ private slots:
         QCOMPARE(f.w().SelectedElementId, QString("2"));  // round the end
         f.w().FindNextElement(field, true);
         QCOMPARE(f.w().SelectedElementId, QString("5"));
+        f.w().RebuildElementPage();  // a command's rebuild keeps the marks of the search
+        QCOMPARE(f.node("5")->background(0).style(), Qt::SolidPattern);
+        QCOMPARE(f.node("4")->background(0).style(), Qt::NoBrush);
         field->setText("нет такого");
         QVERIFY(IsFieldInvalid(field));
         QCOMPARE(f.node("2")->background(0).style(), Qt::NoBrush);
