@@ -4,6 +4,7 @@
 #include "ComponentTexts.h"
 #include "ComponentCheck.h"
 #include "Cp1251.h"
+#include "ElementClipboard.h"
 #include "ElementScript.h"
 #include "FileIo.h"
 #include "InfoIni.h"
@@ -301,6 +302,46 @@ void fuzzTexts(const uint8_t *data, size_t size)
     }
 }
 
+// The clipboard's two forms, as another editor (or anything else) may have left them: the own
+// format is refused or gives whole blocks whose files stay inside their folders; text is refused
+// or gives blocks that paste into a script the check accepts.
+void fuzzClipboard(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    QList<CopiedElements> copies;
+    try {
+        copies << DecodeCopiedElements(bytes);
+        for (const CopiedElement &element : copies.last().elements)
+            for (const ElementFolderFile &file : element.files)
+                require(IsSafeRelativePath(file.relativePath), "a copied file stays inside its element folder");
+    } catch (const StoreError &) {
+        // Refused with a reason: an answer.
+    }
+    QString refusal;
+    const CopiedElements fromText = CopiedElementsFromText(QString::fromUtf8(bytes), &refusal);
+    require(fromText.isEmpty() != refusal.isEmpty(), "text is either pasted or refused with a reason");
+    if (!fromText.isEmpty())
+        copies << fromText;
+    for (const CopiedElements &copy : std::as_const(copies)) {
+        QTemporaryDir dir;
+        QStringList script{QStringLiteral("{CHECKBOX_1}"), QStringLiteral("1"), QStringLiteral("E"), QStringLiteral("R"),
+                           QStringLiteral("{CHECKBOX_2}"), QStringLiteral("2"), QStringLiteral("E"), QStringLiteral("R"),
+                           QStringLiteral("{END_SCRIPT}")};
+        QStringList deletions;
+        PendingIncrements steps;
+        QList<PendingFileCopy> files;
+        for (const QString &selected : {QString(), QStringLiteral("1"), QStringLiteral("2")}) {
+            QStringList lines = script;
+            const PasteResult result = PasteElements(dir.path(), copy, selected, WorkingStateRef{lines, deletions, steps, &files});
+            if (!result.pasted())
+                continue;
+            QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            require(CheckElementScriptFully(EncodeCp1251(text), dir.path(), true).objections.isEmpty(),
+                    "pasted blocks leave a script the check accepts");
+        }
+    }
+}
+
 template <void (*Function)(const uint8_t *, size_t)>
 void guarded(const uint8_t *data, size_t size)
 {
@@ -325,6 +366,7 @@ const QList<Harness> &AllHarnesses()
         {QStringLiteral("rtf"), guarded<fuzzRtf>},
         {QStringLiteral("texts"), guarded<fuzzTexts>},
         {QStringLiteral("utf8"), guarded<fuzzUtf8>},
+        {QStringLiteral("clipboard"), guarded<fuzzClipboard>},
     };
     return harnesses;
 }

@@ -19,7 +19,7 @@ struct Harness
 };
 
 // All harnesses, by name: scriptcheck, scan, infoini, linelist, attributes, unitinfo, rtf,
-// texts, utf8.
+// texts, utf8, clipboard.
 const QList<Harness> &AllHarnesses();
 
 // The harness of that name, or null.

@@ -8,6 +8,7 @@
 #include "ElementSteps.h"
 #include "ElementScript.h"
 #include "PageParts.h"
+#include "PastePlace.h"
 #include "PreviewBehaviour.h"
 #include "ScriptEdit.h"
 #include "Texts.h"
@@ -70,16 +71,10 @@ QWidget *SamplePanel(QWidget *page, const char *name, int x, int y)
     return panel;
 }
 
-// The kinds each AddMode offers, in the order of ComboBox3's items.
+// The kinds each AddMode offers, in the order of ComboBox3's items (the paste follows the same rules).
 QList<ElementKind> KindsOfMode(int mode)
 {
-    switch (mode) {
-    case 0: return {ElementKind::Label, ElementKind::CheckBox1};
-    case 1: return {ElementKind::CheckBox2, ElementKind::ValueEditor1, ElementKind::RadioButton};
-    case 2: return {ElementKind::ValueEditor2};
-    case 3: return {ElementKind::CheckBox2, ElementKind::RadioButton};
-    default: return {};
-    }
+    return KindsOfAddMode(mode);
 }
 
 // ComboBox3's items of each AddMode, one text with CR LF between them.

@@ -8,6 +8,7 @@
 #include "Desktop.h"
 #include "ElementScript.h"
 #include "FolderUtils.h"
+#include "PendingFileCopies.h"
 #include "FrameTIRNOPanel.h"
 #include "Naming.h"
 #include "Paths.h"
@@ -17,6 +18,7 @@
 #include "TextFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QListWidget>
@@ -81,6 +83,7 @@ void TFormKVMain::Button8Click()
     const QString component = StorePath + folder;
     advance();
 
+    QStringList missingFiles;  // files of pasted elements whose sources are gone
     try {
         // Every ID is checked before anything on disk changes.
         QStringList treeFolders;
@@ -100,6 +103,8 @@ void TFormKVMain::Button8Click()
         // step leaves the element page's work whole for the next try.
         CommitWorkingCopies(ComponentPath);
         WritePendingIncrements(ComponentPath, PendingSteps);
+        // The pasted elements' files, before any deleted folder (a cut element's, say) goes.
+        missingFiles = CopyPendingFiles(ComponentPath, PendingFileCopies, FolderIdsOfScript(WorkingScript));
     } catch (const StoreError &) {
         // Nothing is lost: the element page comes back with its work, and the error says why.
         ShowPage(PageElements);
@@ -121,6 +126,17 @@ void TFormKVMain::Button8Click()
         advance();
     }
     PendingFolderDeletions.clear();
+    PendingFileCopies.clear();
+    if (!missingFiles.isEmpty()) {
+        QStringList shown;
+        for (const QString &file : std::as_const(missingFiles))
+            shown << QDir::toNativeSeparators(file);
+        MessageDialog(this,
+                      QStringLiteral("Компонент сохранён, но эти файлы вставленных элементов не скопированы: их уже "
+                                     "нет на месте.\r\n\r\n")
+                          + shown.join(QStringLiteral("\r\n")),
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+    }
     try {
         leftovers.throwIfAny();
     } catch (const StoreError &error) {

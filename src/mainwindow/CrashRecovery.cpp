@@ -84,6 +84,7 @@ void TFormKVMain::startWork(const QString &componentPath)
     WorkingScriptEncoding = recoveredWork->scriptEncoding;
     PendingFolderDeletions = recoveredWork->pendingFolderDeletions;
     PendingSteps.setPairs(recoveredWork->pendingSteps);
+    PendingFileCopies = recoveredWork->pendingFileCopies;
     JournalChangeCount = recoveredWork->changeCount;
 }
 
@@ -121,6 +122,7 @@ void TFormKVMain::writeJournal()
         journal.scriptEncoding = WorkingScriptEncoding;
         journal.pendingFolderDeletions = PendingFolderDeletions;
         journal.pendingSteps = PendingSteps.pairs();
+        journal.pendingFileCopies = PendingFileCopies;
         journal.workingCopies = ReadWorkingCopyBytes(ComponentPath);
         WriteJournal(JournalFile, journal);
     } catch (const StoreError &error) {

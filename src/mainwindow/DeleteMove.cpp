@@ -31,6 +31,7 @@ void TFormKVMain::Button19Click()
     RecordElementStep(new DeleteElementStep(*this, SelectedElementId), [this] {
         const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
         ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
+        DropPendingFileCopies(PendingFileCopies, deleted.span.ids);
     });
 }
 

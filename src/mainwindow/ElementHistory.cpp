@@ -127,7 +127,7 @@ void TFormKVMain::updateHistoryButtons()
 
 WorkingStateRef TFormKVMain::ElementWorkingState()
 {
-    return WorkingStateRef{WorkingScript, PendingFolderDeletions, PendingSteps};
+    return WorkingStateRef{WorkingScript, PendingFolderDeletions, PendingSteps, &PendingFileCopies};
 }
 
 QString TFormKVMain::NodeTextOf(const QString &id) const

@@ -100,6 +100,9 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     NodeIds = build.nodeIds;
     if (page == PageElements)
         RefreshTextsTable();
+    // A search still typed marks its matches in the new tree.
+    if (QLineEdit *find = page == PageFolders ? FindEdit2 : FindEdit1; find && !find->text().isEmpty())
+        FindElementsChange(find);
     if (ModResultView *result = page == PageFolders ? FoldersModResult : ElementModResult)
         result->setBuild(script, build.componentFolder, build.attributes, header, PreviewLanguageShown);
     (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
@@ -128,6 +131,7 @@ void TFormKVMain::UnSelectElements()
     SelectedCaptionRus.clear();
     SelectedCaptionEng.clear();
     LastSelectedNodeText.clear();
+    UpdateClipboardButtons();
     if (Panel10) {  // the edit page's groups, once that page is built
         for (QWidget *group : {Panel10, Panel1, Panel15, Panel17})
             group->hide();

@@ -103,3 +103,21 @@ QString TextsStep::describe(const QString &nodeText) const
         return QStringLiteral("импорт текстов (изменений: %1)").arg(m_count);
     return QStringLiteral("изменение текста элемента ") + quoted(nodeText);
 }
+
+PasteElementStep::PasteElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore, Kind kind)
+    : ElementStep(window, newId, selectedBefore, newId), m_kind(kind)
+{
+}
+
+QString PasteElementStep::describe(const QString &nodeText) const
+{
+    return (m_kind == Kind::Duplicate ? QStringLiteral("дублирование элемента ") : QStringLiteral("вставка элемента "))
+        + quoted(nodeText);
+}
+
+CutElementStep::CutElementStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, QString()) {}
+
+QString CutElementStep::describe(const QString &nodeText) const
+{
+    return QStringLiteral("вырезание элемента ") + quoted(nodeText);
+}

@@ -106,3 +106,24 @@ private:
     int m_count = 1;
     bool m_import = false;
 };
+
+// Copied elements pasted as new ones (also a duplicate); redo selects the first of them, undo
+// the element selected before.
+class PasteElementStep : public ElementStep
+{
+public:
+    enum class Kind { Paste, Duplicate };
+    PasteElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore, Kind kind);
+    QString describe(const QString &nodeText) const override;
+
+private:
+    Kind m_kind;
+};
+
+// An element cut out with its children (copied, then deleted); undo selects it again.
+class CutElementStep : public ElementStep
+{
+public:
+    CutElementStep(TFormKVMain &window, const QString &id);
+    QString describe(const QString &nodeText) const override;
+};

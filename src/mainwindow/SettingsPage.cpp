@@ -372,6 +372,7 @@ bool TFormKVMain::openElementPage(const QString &folder)
     WorkingScriptEncoding = TextEncoding::Ansi;
     PendingFolderDeletions.clear();
     PendingSteps.clear();
+    PendingFileCopies.clear();
 
     const QString scriptPath = StorePath + folder + QStringLiteral("/Tirno.ini");
     if (IsNewComponent) {
@@ -449,6 +450,7 @@ void TFormKVMain::releaseElementState()
     freeElementPage();
     PendingFolderDeletions.clear();
     PendingSteps.clear();
+    PendingFileCopies.clear();
     WorkingScript.clear();
 }
 

@@ -79,6 +79,8 @@ void TFormKVMain::buildFrame()
     buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
     AddComponentCheckButton(*this);  // after the help button; the history's buttons follow it
     buildElementHistory();
+    buildClipboardCommands();
+    buildFind();
     orderTabsByLayout();
     buildPreviewLanguageChoices();  // each choice follows its tab bar in the Tab order
     buildModResultTabs();

@@ -5,6 +5,7 @@
 #include "CrashJournal.h"
 #include "ElementTreeBuild.h"
 #include "InfoIni.h"
+#include "PendingFileCopies.h"
 #include "ScriptDrop.h"
 #include "TextFiles.h"
 
@@ -40,6 +41,7 @@ class TextsTableModel;
 struct TextChange;
 class QTextBrowser;
 class QToolButton;
+struct CopiedElements;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QUndoStack;
@@ -252,6 +254,36 @@ public:
     bool CanDropSelectedElement(const ElementPlace &place) const;
     // Moves the selected element to the place by those moves, as one step; it stays selected.
     void DropSelectedElement(const ElementPlace &place);
+    // ---- Copy, cut, paste and duplicate; the tree's context menu (ClipboardCommands.cpp) ----
+    QToolButton *CopyButton = nullptr;       // element page: "Копировать" (Ctrl+C)
+    QToolButton *CutButton = nullptr;        // element page: "Вырезать" (Ctrl+X)
+    QToolButton *PasteButton = nullptr;      // element page: "Вставить" (Ctrl+V)
+    QToolButton *DuplicateButton = nullptr;  // element page: "Дублировать" (Ctrl+D)
+    QMenu *ElementMenu = nullptr;            // the element commands at the tree and the preview
+    // Files of pasted elements that the commit copies into their new element folders.
+    QList<PendingFileCopy> PendingFileCopies;
+    void CopyClick();       // the selected element with its children onto the clipboard
+    void CutClick();        // copies, then deletes, as one step
+    void PasteClick();      // the clipboard's elements (or element blocks as text) at the selection
+    void DuplicateClick();  // a copy right after the selected element, as one step
+    // Pastes a copy where the selection puts it, as one step; a refused place is said in a
+    // warning and changes nothing. True when pasted.
+    bool PasteCopy(const CopiedElements &copy, bool duplicate = false);
+    // Opens the element menu at a screen position (not waiting for it to close).
+    void ShowElementMenu(const QPoint &globalPosition);
+    // Enables the four commands as the selection and the clipboard allow.
+    void UpdateClipboardButtons();
+    // ---- Find above both trees (FindElements.cpp) ----
+    QLineEdit *FindEdit1 = nullptr;  // element page: the find field above TreeView1
+    QLineEdit *FindEdit2 = nullptr;  // folders page: the find field above TreeView2
+    // Highlights the matches of the field's text in its tree; the field turns red without one.
+    void FindElementsChange(QLineEdit *field);
+    // Selects the next (or previous) match after the selected node and shows its frame.
+    void FindNextElement(QLineEdit *field, bool backward);
+private:
+    void buildClipboardCommands();
+    void buildFind();
+public:
     // ---- The texts tab of the element page (TextsTab.cpp) ----
     // Fills the table from the working script and the hints' working copy.
     void RefreshTextsTable();

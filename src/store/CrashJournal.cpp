@@ -18,7 +18,9 @@ namespace {
 
 // The first bytes of every journal, and the version of the layout that follows them.
 const QByteArray kMark = QByteArrayLiteral("TIRNO-EDITOR-JOURNAL\r\n");
-constexpr quint32 kFormatVersion = 1;
+// Version 2 added the pasted elements' pending file copies; a version 1 journal has none.
+constexpr quint32 kFormatVersion = 2;
+constexpr quint32 kFormatWithoutFileCopies = 1;
 // The layout of Qt's own types in the stream is pinned, so that another Qt reads the same bytes.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
@@ -116,6 +118,7 @@ QByteArray EncodeJournal(const CrashJournal &journal)
             << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
             << journal.pendingSteps;
         writeCopies(out, journal.workingCopies);
+        out << journal.pendingFileCopies;
     }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -136,7 +139,7 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     in >> version;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (version != kFormatVersion)
+    if (version != kFormatVersion && version != kFormatWithoutFileCopies)
         throw StoreError(QStringLiteral("журнал записан другой версией редактора (формат %1)").arg(version));
     QByteArray content, digest;
     in >> content >> digest;
@@ -152,6 +155,8 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     fields >> journal.componentPath >> journal.written >> changeCount >> journal.selectedId >> journal.base
         >> journal.script >> encoding >> journal.pendingFolderDeletions >> journal.pendingSteps;
     journal.workingCopies = readCopies(fields);
+    if (version == kFormatVersion)
+        fields >> journal.pendingFileCopies;
     if (fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
         || encoding < int(TextEncoding::Ansi) || encoding > int(TextEncoding::Utf16BE)
         || journal.workingCopies.size() != AllAttributeFiles().size())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PendingFileCopies.h"
 #include "TextFiles.h"
 
 #include <QByteArray>
@@ -42,6 +43,7 @@ struct CrashJournal
     QStringList pendingFolderDeletions;
     QList<QPair<QString, QString>> pendingSteps;
     QList<JournalWorkingCopy> workingCopies;  // in the order of AllAttributeFiles()
+    QList<PendingFileCopy> pendingFileCopies; // files of pasted elements, copied at the commit
 };
 
 // The folder of the journals: "journals" in the user's application data folder.

@@ -73,6 +73,8 @@ WorkingStateSnapshot TakeWorkingState(const QString &componentPath, const Workin
     snapshot.script = state.script;
     snapshot.pendingFolderDeletions = state.pendingFolderDeletions;
     snapshot.pendingSteps = state.pendingSteps.pairs();
+    if (state.pendingFileCopies)
+        snapshot.pendingFileCopies = *state.pendingFileCopies;
     snapshot.workingCopies = ReadWorkingCopies(componentPath);
     return snapshot;
 }
@@ -83,6 +85,7 @@ WorkingStateChange DiffWorkingState(const WorkingStateSnapshot &before, const Wo
     change.script = DiffLists(before.script, after.script);
     change.pendingFolderDeletions = DiffLists(before.pendingFolderDeletions, after.pendingFolderDeletions);
     change.pendingSteps = DiffLists(before.pendingSteps, after.pendingSteps);
+    change.pendingFileCopies = DiffLists(before.pendingFileCopies, after.pendingFileCopies);
     const QList<AttributeFile> &files = AllAttributeFiles();
     for (qsizetype i = 0; i < files.size(); ++i) {
         const WorkingCopyState &a = before.workingCopies.at(i);
@@ -118,6 +121,8 @@ void RestoreWorkingState(const QString &componentPath, const WorkingStateSnapsho
     state.script = snapshot.script;
     state.pendingFolderDeletions = snapshot.pendingFolderDeletions;
     state.pendingSteps.setPairs(snapshot.pendingSteps);
+    if (state.pendingFileCopies)
+        *state.pendingFileCopies = snapshot.pendingFileCopies;
 }
 
 ChangeOutcome ApplyWorkingStateChange(const QString &componentPath, const WorkingStateChange &change, bool forward,
@@ -127,6 +132,11 @@ ChangeOutcome ApplyWorkingStateChange(const QString &componentPath, const Workin
     if (!ListHoldsStart(state.script, change.script, forward)
         || !ListHoldsStart(state.pendingFolderDeletions, change.pendingFolderDeletions, forward)
         || !ListHoldsStart(steps, change.pendingSteps, forward))
+        return ChangeOutcome::OutOfStep;
+    // Without a list of file copies in the state, only a change that has none can be taken.
+    QList<PendingFileCopy> noCopies;
+    QList<PendingFileCopy> &fileCopies = state.pendingFileCopies ? *state.pendingFileCopies : noCopies;
+    if (!ListHoldsStart(fileCopies, change.pendingFileCopies, forward))
         return ChangeOutcome::OutOfStep;
 
     // Every working copy concerned is read and checked before the first one is written.
@@ -155,5 +165,6 @@ ChangeOutcome ApplyWorkingStateChange(const QString &componentPath, const Workin
     QList<QPair<QString, QString>> newSteps = steps;
     ApplyListChange(newSteps, change.pendingSteps, forward);
     state.pendingSteps.setPairs(newSteps);
+    ApplyListChange(fileCopies, change.pendingFileCopies, forward);
     return ChangeOutcome::Applied;
 }

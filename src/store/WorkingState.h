@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttributeFiles.h"
+#include "PendingFileCopies.h"
 #include "TextFiles.h"
 
 #include <QList>
@@ -24,6 +25,7 @@ struct WorkingStateRef
     QStringList &script;
     QStringList &pendingFolderDeletions;
     PendingIncrements &pendingSteps;
+    QList<PendingFileCopy> *pendingFileCopies = nullptr;  // the pasted elements' files, when kept
 };
 
 // One working copy as it stands on disk.
@@ -40,6 +42,7 @@ struct WorkingStateSnapshot
     QStringList pendingFolderDeletions;
     QList<QPair<QString, QString>> pendingSteps;
     QList<WorkingCopyState> workingCopies;  // in the order of AllAttributeFiles()
+    QList<PendingFileCopy> pendingFileCopies;
 };
 
 // The change of one list: at index `at`, the items `before` were replaced by `after`; the whole
@@ -122,10 +125,12 @@ struct WorkingStateChange
     ListChange<QString> pendingFolderDeletions;
     ListChange<QPair<QString, QString>> pendingSteps;
     QList<WorkingCopyChange> workingCopies;  // only the copies that changed
+    ListChange<PendingFileCopy> pendingFileCopies;
 
     bool isEmpty() const
     {
-        return script.isEmpty() && pendingFolderDeletions.isEmpty() && pendingSteps.isEmpty() && workingCopies.isEmpty();
+        return script.isEmpty() && pendingFolderDeletions.isEmpty() && pendingSteps.isEmpty() && workingCopies.isEmpty()
+            && pendingFileCopies.isEmpty();
     }
 };
 

@@ -1,0 +1,196 @@
+// Copy and paste on a large component, and a keystroke of find. A generated component of 1,900
+// elements gets one level-1 check box with 99 children at its end (2,000 elements); the benchmark
+// copies that subtree and pastes it after itself (the new 100 elements are undone outside the
+// timed part), beside the plain rebuild of the same page. Folder copying is not part of a paste
+// (the commit copies the files). A find keystroke on the same page runs the search of the field's
+// text and highlights the matches in the tree.
+#include "BenchScripts.h"
+#include "Desktop.h"
+#include "ElementScript.h"
+#include "FolderUtils.h"
+#include "InfoIni.h"
+#include "Naming.h"
+#include "Paths.h"
+#include "TFormKVMain.h"
+#include "TextFiles.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QUndoStack>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kElements = 2000;
+constexpr int kSubtree = 100;
+const QString kSubtreeId = QStringLiteral("5000");
+
+[[noreturn]] void Fail(const QString &what)
+{
+    std::fprintf(stderr, "bench_clipboard: %s\n", qPrintable(what));
+    std::exit(1);
+}
+
+// The generated script with a level-1 check box of 99 children (IDs 5000 to 5099) before its end.
+void WriteComponent(const QString &folder)
+{
+    QStringList hints;
+    QStringList script = MakeBenchScript(kElements - kSubtree, hints, folder);
+    script.removeLast();  // "{END_SCRIPT}"
+    for (int i = 0; i < kSubtree; ++i) {
+        const QString id = QString::number(5000 + i);
+        const ElementKind kind = i == 0 ? ElementKind::CheckBox1 : i % 2 ? ElementKind::CheckBox2 : ElementKind::RadioButton;
+        script += MakeElementBlock(kind, id, QStringLiteral("Copied option"), QStringLiteral("Копия")).split(QStringLiteral("\r\n"));
+        hints << QStringLiteral("ID=") + id << QStringLiteral("Подсказка ") + id << QStringLiteral("Hint ") + id;
+    }
+    script << EndScriptMarker();
+    SaveLines(folder + QStringLiteral("/Tirno.ini"), LineList{script, TextEncoding::Ansi});
+    SaveLines(folder + QStringLiteral("/Hints.ini"), LineList{hints, TextEncoding::Ansi});
+}
+
+struct Session
+{
+    QTemporaryDir dir;
+    std::unique_ptr<TFormKVMain> window;
+
+    Session()
+    {
+        const QString generator = dir.path();
+        CreateFolderPath(generator + QStringLiteral("/DATA/TIRNO"));
+        SaveLines(generator + QStringLiteral("/DATA/DataVersion.ini"),
+                  LineList{{QStringLiteral("[DataVersion]"), QStringLiteral("Version=155")}, TextEncoding::Ansi});
+        CreateFolderPath(generator + QStringLiteral("/Editor"));
+        ComponentSettings settings;
+        settings.englishName = QStringLiteral("Big Panel");
+        settings.russianName = QStringLiteral("Большая панель");
+        settings.author = QStringLiteral("Bench Author");
+        settings.url = TFormKVMain::ForumBaseUrl + QStringLiteral("forum/topic-1");
+        const QString name = ComponentFolderName(1, 1, settings.author, settings.englishName);
+        const QString component = generator + QStringLiteral("/DATA/TIRNO/") + name;
+        CreateFolderPath(component);
+        SaveInfoIni(component, settings, TFormKVMain::ForumName);
+        WriteVersionRequires(component);
+        WriteComponent(component);
+
+        SetProgramFolderForTesting(generator + QStringLiteral("/Editor"));
+        SetMessageDialogHandler([](const MessageRequest &request) {
+            if (request.buttons != ButtonsYesNo)
+                Fail(QStringLiteral("unexpected message: ") + request.text);
+            return int(AnswerNo);  // no new component: the settings go to the opened one
+        });
+        window = std::make_unique<TFormKVMain>();
+        window->resize(1024, 700);
+        window->show();
+        TFormKVMain &w = *window;
+        w.Button3Click();
+        const QList<QListWidgetItem *> items = w.ListBox1->findItems(name, Qt::MatchExactly);
+        if (items.isEmpty())
+            Fail(QStringLiteral("the component is not listed"));
+        w.ListBox1->setCurrentItem(items.first());
+        w.Button6Click();
+        w.Button7Click();
+        settle();
+        if (w.CurrentPage() != TFormKVMain::PageElements || w.NodeIds.size() != kElements)
+            Fail(QStringLiteral("the element page did not open with all elements"));
+    }
+
+    ~Session()
+    {
+        window.reset();
+        SetMessageDialogHandler({});
+        SetProgramFolderForTesting(QString());
+    }
+
+    static void settle() { QCoreApplication::processEvents(); }
+
+    void select(const QString &id)
+    {
+        window->SelectElement(id);
+        if (window->SelectedElementId != id || window->SelectedFrameKind == 0)
+            Fail(QStringLiteral("selecting did not take: ") + id);
+    }
+};
+
+Session *g_session = nullptr;
+
+void BM_PlainRebuild(benchmark::State &state)
+{
+    TFormKVMain &w = *g_session->window;
+    for (auto _ : state) {
+        w.RebuildElementPage();
+        Session::settle();
+    }
+    state.counters["elements"] = double(w.NodeIds.size());
+}
+
+// Ctrl+C and Ctrl+V of the 100-element subtree with the subtree's root selected: the copy goes in
+// after it as one step (script, entries of the working copies, journal, rebuild).
+void BM_CopyPasteSubtree(benchmark::State &state)
+{
+    Session &s = *g_session;
+    TFormKVMain &w = *s.window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.select(kSubtreeId);
+        state.ResumeTiming();
+        w.CopyClick();
+        w.PasteClick();
+        Session::settle();
+        state.PauseTiming();
+        if (w.NodeIds.size() != kElements + kSubtree)
+            Fail(QStringLiteral("the paste did not add the subtree"));
+        w.UndoClick();
+        w.ElementHistory->clear();
+        Session::settle();
+        if (w.NodeIds.size() != kElements)
+            Fail(QStringLiteral("the undo did not take the paste back"));
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = double(kElements);
+}
+
+// One keystroke in the find field: the search over IDs, captions and hints and the highlight of
+// the matching nodes (two texts in turn, each matching one element in eleven).
+void BM_FindKeystroke(benchmark::State &state)
+{
+    TFormKVMain &w = *g_session->window;
+    bool flip = false;
+    for (auto _ : state) {
+        w.FindEdit1->setText(flip ? QStringLiteral("Эпох") : QStringLiteral("Эпоха"));
+        flip = !flip;
+    }
+    w.FindEdit1->clear();
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPasteSubtree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    benchmark::Initialize(&argc, argv);
+    {
+        Session s;
+        g_session = &s;
+        benchmark::RunSpecifiedBenchmarks();
+        g_session = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

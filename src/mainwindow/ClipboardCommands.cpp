@@ -1,0 +1,255 @@
+// Copy, cut, paste and duplicate on the element page: the four buttons and keys, the clipboard in
+// the editor's own format (so that it works between windows and editors) and as plain text, the
+// paste as one step of the page's history, and the context menu of the tree and the preview that
+// holds every element command.
+#include "TFormKVMain.h"
+
+#include "Desktop.h"
+#include "ElementClipboard.h"
+#include "ElementSteps.h"
+#include "FrameParts.h"
+#include "FrameTIRNOPanel.h"
+#include "ScriptEdit.h"
+#include "ScriptSpan.h"
+#include "StoreError.h"
+#include "Texts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The right click on an element's frame in the preview: the frame is selected and the element
+// menu opens.
+class PreviewMenuFilter : public QObject
+{
+public:
+    explicit PreviewMenuFilter(TFormKVMain &window) : QObject(&window), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu || !m_window.ElementPreview())
+            return false;
+        auto *viewport = static_cast<QWidget *>(watched);
+        auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        const QList<QWidget *> frames = m_window.ElementPreview()->ElementFrames();
+        for (QWidget *child = viewport->childAt(menuEvent->pos()); child && child != viewport; child = child->parentWidget()) {
+            if (!frames.contains(child))
+                continue;
+            const FrameParts parts = PartsOf(child);
+            if (!parts.id)
+                return false;
+            RunGuarded(&m_window, [this, id = parts.id->text()] { m_window.SelectElement(id); });
+            m_window.ShowElementMenu(menuEvent->globalPos());
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TFormKVMain &m_window;
+};
+
+// True when the clipboard holds something a paste could take.
+bool clipboardHasElements()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && (data->hasFormat(QLatin1String(kElementsMimeType)) || data->hasText());
+}
+
+// The hint of a button without the keys in brackets at its end.
+QString hintWithoutKeys(const QAbstractButton *button)
+{
+    QString hint = button->toolTip();
+    const qsizetype keys = hint.lastIndexOf(QLatin1String(" ("));
+    if (keys > 0 && hint.endsWith(QLatin1Char(')')))
+        hint.truncate(keys);
+    return hint;
+}
+
+} // namespace
+
+void TFormKVMain::buildClipboardCommands()
+{
+    // Under the tree, at the left end of the tool bar's row.
+    QWidget *page = Button15->parentWidget();
+    int x = TreeView1->x();
+    auto makeButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon, const QString &keys,
+                          const QKeySequence &key, void (TFormKVMain::*handler)()) {
+        auto *button = new QToolButton(page);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIcon(page->style()->standardIcon(icon));
+        button->setToolTip(hint + QStringLiteral(" (") + keys + QLatin1Char(')'));
+        button->setGeometry(x, Button15->y(), Button15->width(), Button15->height());
+        x += Button15->width() + 4;
+        connect(button, &QToolButton::clicked, this, [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
+        auto *shortcut = new QShortcut(key, TreeView1);
+        shortcut->setContext(Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, button, [button] {
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        });
+        return button;
+    };
+    CopyButton = makeButton("CopyButton", QStringLiteral("Копировать"), QStyle::SP_FileDialogStart, QStringLiteral("Ctrl+C"),
+                            QKeySequence(Qt::CTRL | Qt::Key_C), &TFormKVMain::CopyClick);
+    CutButton = makeButton("CutButton", QStringLiteral("Вырезать"), QStyle::SP_DialogResetButton, QStringLiteral("Ctrl+X"),
+                           QKeySequence(Qt::CTRL | Qt::Key_X), &TFormKVMain::CutClick);
+    PasteButton = makeButton("PasteButton", QStringLiteral("Вставить"), QStyle::SP_DialogSaveButton, QStringLiteral("Ctrl+V"),
+                             QKeySequence(Qt::CTRL | Qt::Key_V), &TFormKVMain::PasteClick);
+    DuplicateButton = makeButton("DuplicateButton", QStringLiteral("Дублировать"), QStyle::SP_FileLinkIcon,
+                                 QStringLiteral("Ctrl+D"), QKeySequence(Qt::CTRL | Qt::Key_D), &TFormKVMain::DuplicateClick);
+
+    ElementMenu = new QMenu(this);
+    ElementMenu->setObjectName(QStringLiteral("ElementMenu"));
+    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TreeView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (QTreeWidgetItem *item = TreeView1->itemAt(at))
+            TreeView1->setCurrentItem(item);
+        ShowElementMenu(TreeView1->viewport()->mapToGlobal(at));
+    });
+    ScrollBox1->viewport()->installEventFilter(new PreviewMenuFilter(*this));
+
+    // The buttons follow the selection (after its own handler) and the clipboard.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { UpdateClipboardButtons(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateClipboardButtons(); });
+    UpdateClipboardButtons();
+}
+
+void TFormKVMain::UpdateClipboardButtons()
+{
+    if (!CopyButton)
+        return;
+    const bool selected = SelectedFrameKind != 0;
+    CopyButton->setEnabled(selected);
+    CutButton->setEnabled(selected);
+    // A value editor stands alone under its element: a second one cannot stand beside it.
+    DuplicateButton->setEnabled(selected && SelectedFrameKind != 5 && SelectedFrameKind != 6);
+    PasteButton->setEnabled(clipboardHasElements());
+}
+
+void TFormKVMain::ShowElementMenu(const QPoint &globalPosition)
+{
+    ElementMenu->clear();
+    auto addButton = [this](QAbstractButton *button, const QString &keys = QString()) {
+        QAction *action = ElementMenu->addAction(button->icon(), hintWithoutKeys(button)
+                                                                      + (keys.isEmpty() ? QString() : QLatin1Char('\t') + keys));
+        action->setEnabled(button->isEnabled() && !button->isHidden());
+        connect(action, &QAction::triggered, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    };
+    addButton(Button15, QStringLiteral("Insert"));
+    addButton(Button24, QStringLiteral("Ctrl+Insert"));
+    addButton(Button12, QStringLiteral("Enter"));
+    addButton(Button19, QStringLiteral("Delete"));
+    addButton(Button16, QStringLiteral("Ctrl+Up"));
+    addButton(Button20, QStringLiteral("Ctrl+Down"));
+    ElementMenu->addSeparator();
+    addButton(CopyButton, QStringLiteral("Ctrl+C"));
+    addButton(CutButton, QStringLiteral("Ctrl+X"));
+    addButton(PasteButton, QStringLiteral("Ctrl+V"));
+    addButton(DuplicateButton, QStringLiteral("Ctrl+D"));
+    ElementMenu->addSeparator();
+    addButton(Button13->isHidden() ? Button14 : Button13);
+    addButton(Button38->isHidden() ? Button39 : Button38);
+    addButton(BitBtn1);
+    ElementMenu->addSeparator();
+    for (QAction *item : {N2, N3}) {
+        QAction *action = ElementMenu->addAction(item->text());
+        action->setEnabled(BitBtn4->isEnabled());
+        connect(action, &QAction::triggered, item, &QAction::trigger);
+    }
+    ElementMenu->popup(globalPosition);
+}
+
+void TFormKVMain::CopyClick()
+{
+    if (SelectedFrameKind == 0)
+        return;
+    const CopiedElements copy = CopyElements(ComponentPath, WorkingScript, SelectedElementId, PendingSteps, PendingFileCopies);
+    if (copy.isEmpty())
+        return;
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(kElementsMimeType), EncodeCopiedElements(copy));
+    data->setText(CopiedElementsText(copy));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TFormKVMain::CutClick()
+{
+    if (SelectedFrameKind == 0)
+        return;
+    CopyClick();
+    RecordElementStep(new CutElementStep(*this, SelectedElementId), [this] {
+        const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
+        ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
+        DropPendingFileCopies(PendingFileCopies, deleted.span.ids);
+    });
+}
+
+void TFormKVMain::PasteClick()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return;
+    CopiedElements copy;
+    if (data->hasFormat(QLatin1String(kElementsMimeType))) {
+        try {
+            copy = DecodeCopiedElements(data->data(QLatin1String(kElementsMimeType)));
+        } catch (const StoreError &error) {
+            MessageDialog(this, QStringLiteral("Элементы из буфера обмена не вставлены: ") + error.text() + QLatin1Char('.'),
+                          Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+            return;
+        }
+    } else if (data->hasText()) {
+        QString refusal;
+        copy = CopiedElementsFromText(data->text(), &refusal);
+        if (copy.isEmpty()) {
+            MessageDialog(this, QStringLiteral("Текст из буфера обмена не вставлен.\r\n\r\n") + refusal,
+                          Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+            return;
+        }
+    }
+    if (!copy.isEmpty())
+        PasteCopy(copy);
+}
+
+void TFormKVMain::DuplicateClick()
+{
+    if (SelectedFrameKind == 0)
+        return;
+    const CopiedElements copy = CopyElements(ComponentPath, WorkingScript, SelectedElementId, PendingSteps, PendingFileCopies);
+    if (!copy.isEmpty())
+        PasteCopy(copy, true);
+}
+
+bool TFormKVMain::PasteCopy(const CopiedElements &copy, bool duplicate)
+{
+    const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
+    const PastePlace place = FindPastePlace(WorkingScript, selected, copy.elements.first().kind);
+    if (!place.allowed()) {
+        MessageDialog(this, QStringLiteral("Элементы нельзя вставить сюда. ") + PasteRefusalText(place.refusal),
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+        return false;
+    }
+    // The first new ID is the one the add page would give; the step selects it.
+    const QString newId = NewElementId(WorkingScript, PendingFolderDeletions);
+    RecordElementStep(new PasteElementStep(*this, newId, selected,
+                                           duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
+                      [&] { PasteElements(ComponentPath, copy, selected, ElementWorkingState()); });
+    SelectElement(newId);
+    return true;
+}

@@ -1,0 +1,330 @@
+// Copy, cut, paste and duplicate on the element page, between two windows, with the clipboard's
+// text; the element menu of the tree and the preview; find above both trees.
+#include "EditingFixture.h"
+
+#include "CrashJournal.h"
+#include "EditingParts.h"
+#include "ElementClipboard.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QUndoStack>
+
+namespace {
+
+const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
+const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
+
+// Every file below a folder, by its relative path, with its bytes.
+QMap<QString, QByteArray> filesOf(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path), ReadRaw(path));
+    }
+    return files;
+}
+
+// Opens a component on a window's element page (the settings applied to it).
+void openElementPage(TFormKVMain &window, QList<int> &answers, const QString &folder)
+{
+    window.Button3->click();
+    const QList<QListWidgetItem *> items = window.ListBox1->findItems(folder, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    window.ListBox1->setCurrentItem(items.first());
+    window.Button6->click();
+    answers = {AnswerNo};
+    window.Button7->click();
+    QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageElements));
+}
+
+// The entry of an element in a committed attribute file.
+QStringList entryOf(const QString &component, AttributeFile file, const QString &id)
+{
+    return FindEntryInFile(AttributeFilePath(component, file, AttributeForm::Committed), id,
+                           AttributeValueLineCount(file))
+        .values;
+}
+
+} // namespace
+
+class ClipboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+
+    // A level-1 check box with its value editor and level-2 boxes copied in one window and pasted
+    // in another window's component: undo leaves that component as it was, byte for byte; the
+    // commit gives the new elements their entries, steps and every file of their sources' folders.
+    void twoWindows()
+    {
+        EditingFixture f(kTanks);
+        TFormKVMain second;
+        openElementPage(second, f.answers, kOptions);
+        const QString target = f.store() + kOptions;
+        const QString source = f.componentPath();
+        WriteRaw(source + "/ID_2/Files for copy/Rus/Assets/Art/tank.dds", QByteArray("DDS \x01\x02", 6));
+
+        f.select("2");
+        QVERIFY(f.w().CopyButton->isEnabled());
+        f.w().CopyButton->click();
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(kElementsMimeType));
+        QVERIFY(QGuiApplication::clipboard()->text().startsWith("{CHECKBOX_1}\r\n"));
+
+        const QMap<QString, QByteArray> before = filesOf(target);
+        const QStringList scriptBefore = second.WorkingScript;
+        second.SelectElement("1");  // the label: the check box goes in after it
+        QVERIFY(second.PasteButton->isEnabled());
+        second.PasteButton->click();
+        QCOMPARE(ScanElementScript(second.WorkingScript).size(), 11 + 5);
+        QCOMPARE(second.SelectedElementId, QString("12"));
+        QVERIFY(second.WorkingScript.indexOf("12") < second.WorkingScript.indexOf("2"));
+        QVERIFY(!second.PendingFileCopies.isEmpty());
+
+        second.UndoClick();
+        QCOMPARE(second.WorkingScript, scriptBefore);
+        QVERIFY(second.PendingFileCopies.isEmpty());
+        QCOMPARE(filesOf(target), before);
+        second.RedoClick();
+
+        // The journal keeps the waiting files for a crash.
+        const std::optional<CrashJournal> journal = ReadJournal(second.JournalFile);
+        QVERIFY(journal);
+        QCOMPARE(journal->pendingFileCopies, second.PendingFileCopies);
+
+        f.messages.clear();
+        second.Button8Click();  // commit
+        QCOMPARE(second.CurrentPage(), int(TFormKVMain::PageFolders));
+        const QStringList sourceIds = {"2", "3", "4", "5", "6"};
+        const QStringList newIds = {"12", "13", "14", "15", "16"};
+        for (int i = 0; i < sourceIds.size(); ++i) {
+            const QMap<QString, QByteArray> from = filesOf(source + "/ID_" + sourceIds.at(i));
+            const QMap<QString, QByteArray> to = filesOf(target + "/ID_" + newIds.at(i));
+            for (auto it = from.begin(); it != from.end(); ++it)
+                QVERIFY2(to.value(it.key()) == it.value(), qPrintable(newIds.at(i) + "/" + it.key()));
+            for (const AttributeFile file : AllAttributeFiles())
+                QCOMPARE(entryOf(target, file, newIds.at(i)), entryOf(source, file, sourceIds.at(i)));
+        }
+        QCOMPARE(ReadIncrementStep(target + "/ID_13"), ReadIncrementStep(source + "/ID_3"));
+        QVERIFY(filesOf(target + "/ID_12").contains("screenshot.jpg"));
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.lastMessage()));
+    }
+
+    // The element page's Back after a paste leaves the store as it was before the page opened.
+    void backLeavesNoTrace()
+    {
+        EditingFixture f;
+        const QMap<QString, QByteArray> before = filesOf(f.store());
+        f.component = kOptions;
+        openElementPage(f.w(), f.answers, kOptions);
+        f.select("7");
+        f.w().DuplicateButton->click();
+        QCOMPARE(f.scriptIds().size(), 11 + 4);
+        f.answers = {AnswerYes};
+        f.w().Button9->click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(f.w().PendingFileCopies.isEmpty());
+        QCOMPARE(filesOf(f.store()), before);
+    }
+
+    // Cut is one step: undo brings the element back whole; the cut element pastes elsewhere, and a
+    // duplicate stands right after its original.
+    void cutUndoPasteAndDuplicate()
+    {
+        EditingFixture f(kOptions);
+        const QStringList script = f.w().WorkingScript;
+        const QStringList hints = f.workingCopy(AttributeFile::Hints);
+        f.select("2");
+        f.w().CutButton->click();
+        QCOMPARE(f.scriptIds(), QStringList({"1", "7", "8", "9", "10", "11"}));
+        QCOMPARE(f.w().ElementHistory->count(), 1);
+        f.w().UndoClick();
+        QCOMPARE(f.w().WorkingScript, script);
+        QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
+        QCOMPARE(f.w().SelectedElementId, QString("2"));
+
+        f.select("9");
+        f.w().CutButton->click();  // a level-2 check box: it goes back in after its sibling 10
+        f.select("10");
+        f.w().PasteButton->click();
+        QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "10", "12", "11"}));
+
+        f.select("7");
+        f.w().DuplicateButton->click();
+        QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "10", "12", "13", "14", "15", "16", "11"}));
+        QCOMPARE(f.w().ElementHistory->undoText().left(12), QString("дублирование"));
+        f.select("6");
+        QVERIFY(!f.w().DuplicateButton->isEnabled());  // a value editor stands alone
+    }
+
+    // Element blocks as text (from a message) paste as new elements; text the check objects to is
+    // refused with its reason, and so is a place where the copy may not stand.
+    void textAndRefusals()
+    {
+        EditingFixture f(kOptions);
+        const QStringList script = f.w().WorkingScript;
+        QGuiApplication::clipboard()->setText("Попробуйте так:\n{CHECKBOX_2}\n1\nBallista\nБаллиста\n");
+        f.select("1");
+        f.w().PasteButton->click();  // a level-2 check box after a label
+        QCOMPARE(f.w().WorkingScript, script);
+        QVERIFY2(f.lastMessage().contains("У надписи не бывает дочерних элементов"), qPrintable(f.lastMessage()));
+        f.select("7");
+        f.w().PasteButton->click();
+        QCOMPARE(f.scriptIds().mid(6, 5), QStringList({"7", "8", "9", "10", "12"}));
+
+        f.messages.clear();
+        QGuiApplication::clipboard()->setText("{CHECKBOX_1}\n1\nA\nБ\n{VALUE_EDITOR_1}\n2\nB\nВ\n0\nмного\n0\n");
+        const QStringList withBallista = f.w().WorkingScript;
+        f.w().PasteButton->click();
+        QCOMPARE(f.w().WorkingScript, withBallista);
+        QVERIFY2(f.lastMessage().startsWith("Текст из буфера обмена не вставлен.") && f.lastMessage().contains("МНОГО"),
+                 qPrintable(f.lastMessage()));
+    }
+
+    // Source files gone by the commit: the rest is committed and one message names them.
+    void missingSourceFiles()
+    {
+        EditingFixture f(kOptions);
+        WriteRaw(f.componentPath() + "/ID_8/XML/siege.xml", "<x/>");
+        f.select("8");
+        f.w().CopyButton->click();
+        f.select("9");
+        f.w().PasteButton->click();
+        QVERIFY2(f.scriptIds().contains("12"), qPrintable(f.lastMessage()));
+        QVERIFY(!f.w().PendingFileCopies.isEmpty());
+        QVERIFY(QFile::remove(f.componentPath() + "/ID_8/XML/Catapult.xml"));
+        QVERIFY(QFile::remove(f.componentPath() + "/ID_8/XML/siege.xml"));
+        f.messages.clear();
+        f.w().Button8Click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
+        QStringList texts;
+        for (const MessageRequest &message : std::as_const(f.messages))
+            texts << message.text;
+        QCOMPARE(f.messages.size(), 1);
+        QVERIFY2(f.lastMessage().contains("Catapult.xml") && f.lastMessage().contains("siege.xml"), qPrintable(texts.join("\n---\n")));
+        QVERIFY(QFileInfo::exists(f.componentPath() + "/ID_12/Files for copy/Eng/Assets/.keep"));
+        QVERIFY(!QFileInfo::exists(f.componentPath() + "/ID_12/XML/siege.xml"));
+    }
+
+    // The tree's menu holds every element command, enabled as its button; a right click on a frame
+    // of the preview selects its element and opens the same menu.
+    void elementMenu()
+    {
+        EditingFixture f(kOptions);
+        f.w().show();
+        QWidget *frame = f.frame("8");
+        QVERIFY(frame);
+        QWidget *child = frame->childAt(frame->rect().center()) ? frame->childAt(frame->rect().center()) : frame;
+        QContextMenuEvent click(QContextMenuEvent::Mouse, child->rect().center(), child->mapToGlobal(child->rect().center()));
+        QApplication::sendEvent(child, &click);
+        QVERIFY2(f.w().SelectedElementId == "8", qPrintable(f.w().SelectedElementId + " " + child->metaObject()->className()));
+        QVERIFY(f.w().ElementMenu->isVisible());
+        QStringList enabled, texts;
+        for (QAction *action : f.w().ElementMenu->actions()) {
+            if (action->isSeparator())
+                continue;
+            texts << action->text().section('\t', 0, 0);
+            if (action->isEnabled())
+                enabled << action->text().section('\t', 0, 0);
+        }
+        QCOMPARE(texts.size(), 15);
+        QVERIFY(texts.contains("Дублировать") && texts.contains("Удалить описание юнита"));
+        QVERIFY(enabled.contains("Удалить элемент") && enabled.contains("Копировать"));
+        QVERIFY(!enabled.contains("Вставить"));  // the clipboard is empty
+        QCOMPARE(enabled.contains("Добавить дочерний элемент к выбранному..."), f.w().Button24->isEnabled());
+        QCOMPARE(enabled.contains("Переместить элемент вверх"), f.w().Button16->isEnabled());
+        // TIRNO_CLIPBOARD_PICTURES=FOLDER keeps pictures of the page and its menu for a look.
+        const QString pictures = qEnvironmentVariable("TIRNO_CLIPBOARD_PICTURES");
+        if (!pictures.isEmpty()) {
+            f.w().resize(1024, 700);
+            f.w().grab().save(pictures + "/element-page.png");
+            f.w().ElementMenu->grab().save(pictures + "/element-menu.png");
+        }
+        f.w().ElementMenu->close();
+
+        // A menu item does what its button does.
+        for (QAction *action : f.w().ElementMenu->actions())
+            if (action->text().startsWith("Дублировать"))
+                action->trigger();
+        QCOMPARE(f.scriptIds().mid(7, 2), QStringList({"8", "12"}));
+    }
+
+    // The keys in the tree, as the user presses them; Ctrl+F and Escape in the find field.
+    void keys()
+    {
+        EditingFixture f(kOptions);
+        f.w().show();
+        f.w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.w()));
+        f.select("8");
+        f.w().TreeView1->setFocus();
+        QTest::keyClick(f.w().TreeView1, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(f.scriptIds().mid(7, 2), QStringList({"8", "12"}));
+        f.select("9");
+        QTest::keyClick(f.w().TreeView1, Qt::Key_X, Qt::ControlModifier);
+        QVERIFY(!f.scriptIds().contains("9"));
+        f.select("12");
+        QTest::keyClick(f.w().TreeView1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.scriptIds().mid(7, 4), QStringList({"8", "12", "13", "10"}));
+        f.select("13");
+        QTest::keyClick(f.w().TreeView1, Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QGuiApplication::clipboard()->text().contains("\r\n13\r\n"));
+
+        QTest::keyClick(f.w().TreeView1, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), f.w().FindEdit1);
+        QTest::keyClicks(f.w().FindEdit1, "cannon");
+        QTest::keyClick(f.w().FindEdit1, Qt::Key_F3);
+        QCOMPARE(f.w().SelectedElementId, QString("10"));
+        QTest::keyClick(f.w().FindEdit1, Qt::Key_Escape);
+        QVERIFY(f.w().FindEdit1->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), f.w().TreeView1);
+    }
+
+    // Find: the matches of ID, caption and hint are highlighted as the text is typed; F3 goes
+    // round them; no match turns the field red; the folders page finds the same way.
+    void find()
+    {
+        EditingFixture f(kOptions);
+        QLineEdit *field = f.w().FindEdit1;
+        field->setText("ЭПОХ");  // "Начальная эпоха", "Индустриальная эпоха"
+        QVERIFY(!IsFieldInvalid(field));
+        QCOMPARE(f.node("2")->background(0).style(), Qt::SolidPattern);
+        QCOMPARE(f.node("5")->background(0).style(), Qt::SolidPattern);
+        QCOMPARE(f.node("3")->background(0).style(), Qt::NoBrush);
+        f.w().FindNextElement(field, false);
+        QCOMPARE(f.w().SelectedElementId, QString("2"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(f.w().SelectedElementId, QString("5"));
+        f.w().FindNextElement(field, false);
+        QCOMPARE(f.w().SelectedElementId, QString("2"));  // round the end
+        f.w().FindNextElement(field, true);
+        QCOMPARE(f.w().SelectedElementId, QString("5"));
+        f.w().RebuildElementPage();  // a command's rebuild keeps the marks of the search
+        QCOMPARE(f.node("5")->background(0).style(), Qt::SolidPattern);
+        QCOMPARE(f.node("4")->background(0).style(), Qt::NoBrush);
+        field->setText("нет такого");
+        QVERIFY(IsFieldInvalid(field));
+        QCOMPARE(f.node("2")->background(0).style(), Qt::NoBrush);
+        field->clear();
+        QVERIFY(!IsFieldInvalid(field));
+
+        f.w().Button8Click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
+        f.w().FindEdit2->setText("trebuchet");
+        f.w().FindNextElement(f.w().FindEdit2, false);
+        QCOMPARE(f.w().TreeView2->currentItem()->text(0).section(' ', 0, 0), QString("9"));
+    }
+};
+
+QTEST_MAIN(ClipboardTest)
+#include "tst_clipboard.moc"
