@@ -283,8 +283,9 @@ void BM_Redo(benchmark::State &state)
     TimeHistory(state, false);
 }
 
-// Collects each benchmark's time per iteration (the median where repetitions are asked for) for the
-// table after the runs.
+// Collects each benchmark's processor time per iteration (the median where repetitions are asked
+// for) for the table after the runs: on a machine shared with other work, the wall time says more
+// about the others than about the command.
 class TableReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -296,7 +297,7 @@ public:
         for (const Run &run : runs) {
             const bool wanted = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
             if (wanted)
-                times[run.run_name.function_name][std::stoi(run.run_name.args)] = run.GetAdjustedRealTime();
+                times[run.run_name.function_name][std::stoi(run.run_name.args)] = run.GetAdjustedCPUTime();
         }
     }
 
@@ -305,7 +306,7 @@ public:
         const auto rebuild = times.find("BM_Rebuild");
         if (rebuild == times.end() || !rebuild->second.count(200) || !rebuild->second.count(2000))
             return;
-        std::printf("\n%-12s %12s %12s %14s %14s %18s\n", "command", "ms at 200", "ms at 2000", "/rebuild 200",
+        std::printf("\n%-12s %12s %12s %14s %14s %18s\n", "command", "CPU ms 200", "CPU ms 2000", "/rebuild 200",
                     "/rebuild 2000", "per element 2000/200");
         for (const auto &[name, byCount] : times) {
             if (!byCount.count(200) || !byCount.count(2000))
