@@ -43,9 +43,12 @@ protected:
         QTreeWidget *tree = m_window.TreeView1;
         const QPoint point = drop->position().toPoint();
         const QTreeWidgetItem *target = tree->itemAt(point);
-        // The script does not change while the pointer moves: it is scanned once per drag.
-        if (!m_records)
-            m_records = ScanElementScript(m_window.WorkingScript);
+        // The script does not change while the pointer moves: it is scanned once per drag (and
+        // again should it have changed all the same; comparing a shared list costs nothing).
+        if (!m_records || m_scanned != m_window.WorkingScript) {
+            m_scanned = m_window.WorkingScript;
+            m_records = ScanElementScript(m_scanned);
+        }
         const std::optional<ElementPlace> place =
             target ? m_window.DropPlace(*m_records, target, indicatorAt(tree, target, point)) : std::nullopt;
         const bool allowed = place && m_window.CanDropSelectedElement(*m_records, *place);
@@ -66,6 +69,7 @@ protected:
 
 private:
     TFormKVMain &m_window;
+    QStringList m_scanned;  // the script the records are of
     std::optional<QList<ElementRecord>> m_records;
 };
 
