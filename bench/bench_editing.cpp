@@ -8,6 +8,7 @@
 // apply are timed the same way (the memory of a long history is measured without a window, in
 // bench_history).
 #include "BenchScripts.h"
+#include "BenchSession.h"
 #include "Desktop.h"
 #include "ElementScript.h"
 #include "ElementSteps.h"
@@ -40,122 +41,6 @@
 namespace {
 
 constexpr int kElements = 2000;
-
-// Stops the run with a message: a benchmark that drives the window wrongly measures nothing.
-[[noreturn]] void Fail(const QString &what)
-{
-    std::fprintf(stderr, "bench_editing: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
-// Writes a generated script of `count` elements with its hints; value editors get their folders.
-void WriteComponent(const QString &folder, int count)
-{
-    QStringList hints;
-    const QStringList script = MakeBenchScript(count, hints, folder);
-    SaveLines(folder + QStringLiteral("/Tirno.ini"), LineList{script, TextEncoding::Ansi});
-    SaveLines(folder + QStringLiteral("/Hints.ini"), LineList{hints, TextEncoding::Ansi});
-}
-
-// A generator folder with one generated component, and a main window with its element page open.
-struct Session
-{
-    QTemporaryDir dir;
-    std::unique_ptr<TFormKVMain> window;
-    QList<int> answers;  // answers to the next questions; Yes when none is left
-
-    Session()
-    {
-        if (!dir.isValid())
-            Fail(QStringLiteral("no temporary folder"));
-        const QString generator = dir.path();
-        CreateFolderPath(generator + QStringLiteral("/DATA/TIRNO"));
-        SaveLines(generator + QStringLiteral("/DATA/DataVersion.ini"),
-                  LineList{{QStringLiteral("[DataVersion]"), QStringLiteral("Version=155")}, TextEncoding::Ansi});
-        CreateFolderPath(generator + QStringLiteral("/Editor"));
-        ComponentSettings settings;
-        settings.englishName = QStringLiteral("Big Panel");
-        settings.russianName = QStringLiteral("Большая панель");
-        settings.author = QStringLiteral("Bench Author");
-        settings.url = TFormKVMain::ForumBaseUrl + QStringLiteral("forum/topic-1");
-        const QString name = ComponentFolderName(1, 1, settings.author, settings.englishName);
-        const QString component = generator + QStringLiteral("/DATA/TIRNO/") + name;
-        CreateFolderPath(component);
-        SaveInfoIni(component, settings, TFormKVMain::ForumName);
-        WriteVersionRequires(component);
-        WriteComponent(component, kElements);
-
-        SetProgramFolderForTesting(generator + QStringLiteral("/Editor"));
-        SetMessageDialogHandler([this](const MessageRequest &request) {
-            if (request.buttons != ButtonsYesNo)
-                Fail(QStringLiteral("unexpected message: ") + request.text);
-            return answers.isEmpty() ? int(AnswerYes) : answers.takeFirst();
-        });
-        window = std::make_unique<TFormKVMain>();
-        window->resize(1024, 700);
-        window->show();
-        TFormKVMain &w = *window;
-        w.Button3Click();
-        const QList<QListWidgetItem *> items = w.ListBox1->findItems(name, Qt::MatchExactly);
-        if (items.isEmpty())
-            Fail(QStringLiteral("the component is not listed: ") + name);
-        w.ListBox1->setCurrentItem(items.first());
-        w.Button6Click();
-        answers = {AnswerNo};  // no new component: the settings go to the opened one
-        w.Button7Click();
-        settle();
-        if (w.CurrentPage() != TFormKVMain::PageElements || w.NodeIds.size() != kElements)
-            Fail(QStringLiteral("the element page did not open with all elements"));
-    }
-
-    ~Session()
-    {
-        window.reset();
-        SetMessageDialogHandler({});
-        SetProgramFolderForTesting(QString());
-    }
-
-    // Delivers what the last command posted (layout, deferred deletions, painting).
-    static void settle() { QCoreApplication::processEvents(); }
-
-    // Selects an element's node as a click in the tree would.
-    void select(const QString &id)
-    {
-        for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
-            if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == id) {
-                window->TreeView1->setCurrentItem(*it);
-                if (window->SelectedElementId != id)
-                    Fail(QStringLiteral("selecting did not take: ") + id);
-                return;
-            }
-        Fail(QStringLiteral("no node for element ") + id);
-    }
-
-    // Opens the add page at the end or (with a parent) under the selected element, chooses the
-    // kind and fills the captions and hints; Button21Click adds it.
-    void prepareAdd(const QString &parent, int kindIndex)
-    {
-        TFormKVMain &w = *window;
-        if (parent.isEmpty()) {
-            w.Button15Click();
-        } else {
-            select(parent);
-            w.Button24Click();
-        }
-        w.ComboBox3->setCurrentIndex(kindIndex);
-        w.ComboBox3Change();
-        w.LabeledEdit21->setText(QStringLiteral("Новый элемент"));
-        w.LabeledEdit20->setText(QStringLiteral("New element"));
-        w.LabeledEdit19->setText(QStringLiteral("Подсказка"));
-        w.LabeledEdit18->setText(QStringLiteral("Hint"));
-    }
-
-    void expectCount(qsizetype count) const
-    {
-        if (window->NodeIds.size() != count)
-            Fail(QStringLiteral("the script holds %1 elements, not %2").arg(window->NodeIds.size()).arg(count));
-    }
-};
 
 // Made in main after the application, freed before it.
 Session *g_session = nullptr;
@@ -451,7 +336,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);  // the crash journals go to the test folders
     benchmark::Initialize(&argc, argv);
     {
-        Session s;
+        Session s(kElements);
         g_session = &s;
         benchmark::RunSpecifiedBenchmarks();
         g_session = nullptr;

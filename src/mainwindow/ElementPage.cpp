@@ -145,6 +145,8 @@ void TFormKVMain::freeElementPage()
 {
     if (behaviour)
         behaviour->setPreview(nullptr);
+    if (elementHeader)
+        elementHeader->hide();  // off the screen whole before its frames go one by one
     delete elementHeader;
     elementHeader = nullptr;
     TreeView1->clear();

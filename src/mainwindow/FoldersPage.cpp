@@ -149,6 +149,8 @@ void TFormKVMain::setFoldersMode(bool xml)
 
 void TFormKVMain::freeFoldersPage()
 {
+    if (foldersHeader)
+        foldersHeader->hide();  // off the screen whole before its frames go one by one
     delete foldersHeader;
     foldersHeader = nullptr;
     TreeView2->clear();

@@ -247,11 +247,15 @@ public:
     // holds unsaved work, and only when the selection differs from the journal's).
     void JournalSelection();
     // Dragging the selected element's node to another place (TreeDrag.cpp). The place a drop
-    // above, on or below a node gives, or nothing where no element of its kind can stand.
-    enum class DropAt { Above, On, Below };
+    // above, on or below a node gives, or nothing where no element of its kind can stand; records
+    // are the working script's scan, made once per drag.
+    using DropAt = DropPosition;
     std::optional<ElementPlace> DropPlace(const QTreeWidgetItem *target, DropAt at) const;
+    std::optional<ElementPlace> DropPlace(const QList<ElementRecord> &records, const QTreeWidgetItem *target,
+                                          DropAt at) const;
     // True when some sequence of single moves brings the selected element to the place.
     bool CanDropSelectedElement(const ElementPlace &place) const;
+    bool CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const;
     // Moves the selected element to the place by those moves, as one step; it stays selected.
     void DropSelectedElement(const ElementPlace &place);
     // ---- Copy, cut, paste and duplicate; the tree's context menu (ClipboardCommands.cpp) ----

@@ -11,16 +11,6 @@
 
 namespace {
 
-bool isLevel1(ElementKind kind)
-{
-    return kind == ElementKind::Label || kind == ElementKind::CheckBox1;
-}
-
-bool isLevel2(ElementKind kind)
-{
-    return kind == ElementKind::CheckBox2 || kind == ElementKind::RadioButton;
-}
-
 // Where the view puts its drop indicator for a point over a node (as the item views decide it).
 TFormKVMain::DropAt indicatorAt(const QTreeWidget *tree, const QTreeWidgetItem *item, const QPoint &point)
 {
@@ -46,20 +36,22 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::DragEnter)
-            m_checked.reset();  // a new drag: the script may have changed since the last one
+            m_records.reset();  // a new drag: the script may have changed since the last one
         if (event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
             return false;
         auto *drop = static_cast<QDropEvent *>(event);
         QTreeWidget *tree = m_window.TreeView1;
         const QPoint point = drop->position().toPoint();
         const QTreeWidgetItem *target = tree->itemAt(point);
+        // The script does not change while the pointer moves: it is scanned once per drag (and
+        // again should it have changed all the same; comparing a shared list costs nothing).
+        if (!m_records || m_scanned != m_window.WorkingScript) {
+            m_scanned = m_window.WorkingScript;
+            m_records = ScanElementScript(m_scanned);
+        }
         const std::optional<ElementPlace> place =
-            target ? m_window.DropPlace(target, indicatorAt(tree, target, point)) : std::nullopt;
-        // Trying the moves takes a while on a long script: the answer for the place last asked
-        // about is kept while the pointer stays there.
-        if (place && !(m_checked && m_checked->first == *place))
-            m_checked = qMakePair(*place, m_window.CanDropSelectedElement(*place));
-        const bool allowed = place && m_checked->second;
+            target ? m_window.DropPlace(*m_records, target, indicatorAt(tree, target, point)) : std::nullopt;
+        const bool allowed = place && m_window.CanDropSelectedElement(*m_records, *place);
         if (event->type() == QEvent::DragMove) {
             if (allowed)
                 return false;  // the tree draws its indicator
@@ -69,7 +61,7 @@ protected:
         // The tree rebuilds from the script: it must not move or remove nodes itself.
         drop->setDropAction(Qt::IgnoreAction);
         drop->accept();
-        m_checked.reset();
+        m_records.reset();
         if (allowed)
             RunGuarded(&m_window, [this, &place] { m_window.DropSelectedElement(*place); });
         return true;
@@ -77,7 +69,8 @@ protected:
 
 private:
     TFormKVMain &m_window;
-    std::optional<QPair<ElementPlace, bool>> m_checked;
+    QStringList m_scanned;  // the script the records are of
+    std::optional<QList<ElementRecord>> m_records;
 };
 
 } // namespace
@@ -94,70 +87,28 @@ void TFormKVMain::enableTreeDragging()
 
 std::optional<ElementPlace> TFormKVMain::DropPlace(const QTreeWidgetItem *target, DropAt position) const
 {
-    const QList<ElementRecord> records = ScanElementScript(WorkingScript);
-    const int dragged = FindElementIndex(records, SelectedElementId);
-    const int over = target ? FindElementIndex(records, NodeIds.value(NodeTexts.indexOf(target->text(0)))) : -1;
-    if (SelectedFrameKind == 0 || dragged < 0 || over < 0 || over == dragged)
+    return DropPlace(ScanElementScript(WorkingScript), target, position);
+}
+
+std::optional<ElementPlace> TFormKVMain::DropPlace(const QList<ElementRecord> &records,
+                                                   const QTreeWidgetItem *target, DropAt position) const
+{
+    if (SelectedFrameKind == 0 || !target)
         return std::nullopt;
-    const ElementRecord &moving = records.at(dragged);
-    const ElementRecord &node = records.at(over);
-
-    // The sibling before `index` among those of the moving element's level and parent, passing
-    // over the moving element itself.
-    auto siblingBefore = [&](int index, int parent) {
-        for (int i = index - 1; i >= 0; --i) {
-            if (i == dragged)
-                continue;
-            const ElementRecord &r = records.at(i);
-            if (isLevel1(moving.Kind) ? isLevel1(r.Kind) : isLevel2(r.Kind) && r.Parent == parent)
-                return r.Id;
-            if (i == parent)
-                break;
-        }
-        return QString();
-    };
-
-    if (isLevel1(moving.Kind)) {
-        if (!isLevel1(node.Kind) || position == DropAt::On)
-            return std::nullopt;
-        return ElementPlace{QString(), position == DropAt::Above ? siblingBefore(over, -1) : node.Id};
-    }
-    if (!isLevel2(moving.Kind))
-        return std::nullopt;  // value editors stay with their owners
-    switch (node.Kind) {
-    case ElementKind::CheckBox1:
-        // On a check box of level 1 or just below it: its first child.
-        if (position == DropAt::Above)
-            return std::nullopt;
-        return ElementPlace{node.Id, QString()};
-    case ElementKind::ValueEditor1:
-        // Below the parent's own value editor: the first child.
-        if (position != DropAt::Below)
-            return std::nullopt;
-        return ElementPlace{records.at(node.Parent).Id, QString()};
-    case ElementKind::ValueEditor2: {
-        // A child's value editor goes with the child: after that child.
-        const ElementRecord &owner = records.at(node.Parent);
-        if (owner.Id == moving.Id)
-            return std::nullopt;
-        return ElementPlace{records.at(owner.Parent).Id, owner.Id};
-    }
-    case ElementKind::CheckBox2:
-    case ElementKind::RadioButton:
-        if (position == DropAt::On)
-            return std::nullopt;
-        return ElementPlace{records.at(node.Parent).Id,
-                            position == DropAt::Above ? siblingBefore(over, node.Parent) : node.Id};
-    case ElementKind::Label:
-        break;
-    }
-    return std::nullopt;
+    const QString over = NodeIds.value(NodeTexts.indexOf(target->text(0)));
+    if (over.isEmpty())
+        return std::nullopt;
+    return DropPlaceAt(records, SelectedElementId, over, position);
 }
 
 bool TFormKVMain::CanDropSelectedElement(const ElementPlace &place) const
 {
-    QStringList trial = WorkingScript;
-    return DropElement(trial, SelectedElementId, place) == DropOutcome::Moved;
+    return CanDropSelectedElement(ScanElementScript(WorkingScript), place);
+}
+
+bool TFormKVMain::CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const
+{
+    return PlanDrop(WorkingScript, records, SelectedElementId, place).outcome == DropOutcome::Moved;
 }
 
 void TFormKVMain::DropSelectedElement(const ElementPlace &place)

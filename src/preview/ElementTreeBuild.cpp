@@ -32,6 +32,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -90,10 +91,20 @@ struct FolderContent
     bool unitInfo = false;
 };
 
-FolderContent folderContent(const QString &elementFolder)
+// The names of the component folder's subfolders, upper-cased: an element folder whose name is
+// not among them does not exist, and its listing is spared.
+QSet<QString> subfolderNames(const QString &componentFolder)
+{
+    QSet<QString> names;
+    for (const QString &name : QDir(componentFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        names.insert(name.toUpper());
+    return names;
+}
+
+FolderContent folderContent(const QString &elementFolder, const QSet<QString> &subfolders)
 {
     FolderContent content;
-    if (elementFolder.isEmpty())
+    if (elementFolder.isEmpty() || !subfolders.contains(QFileInfo(elementFolder).fileName().toUpper()))
         return content;
     // One listing per folder answers both questions, ignoring letter case.
     const QStringList files = QDir(elementFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -124,7 +135,8 @@ class Builder
 {
 public:
     Builder(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header)
-        : b(build), root(root), header(header), panel(header->Panel146), lookAhead(build.script)
+        : b(build), root(root), header(header), panel(header->Panel146), lookAhead(build.script),
+          subfolders(subfolderNames(build.componentFolder))
     {
         for (AttributeFile file : AllAttributeFiles()) {
             const QString path = AttributeFilePath(build.componentFolder, file, build.attributes);
@@ -195,7 +207,7 @@ private:
     QWidget *makeOptionFrame(const ElementRecord &element)
     {
         const QString folder = ElementFolderPath(b.componentFolder, element.Id);
-        const FolderContent content = folderContent(folder);
+        const FolderContent content = folderContent(folder, subfolders);
         QWidget *frame = content.screenshot ? static_cast<QWidget *>(makeFrame<WithScreenshot>(element))
                                             : static_cast<QWidget *>(makeFrame<WithoutScreenshot>(element));
         fillOptionCarriers(PartsOf(frame), element, folder, content);
@@ -389,6 +401,7 @@ private:
     QWidget *panel;
     LookAhead lookAhead;
     std::array<AttributeIndex, 5> indexes;  // by AttributeFile
+    QSet<QString> subfolders;               // of the component folder, upper-cased
     QHash<QString, QString> pendingSteps;
     ShownTexts shown;  // the texts of the element being added, in the build's language
 
@@ -465,6 +478,19 @@ void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *heade
     build.completed = false;
     if (build.behaviour)
         build.behaviour->setPreview(header);
+    // Frames added to a preview on screen would each be shown, laid out and painted on their own:
+    // the header is built hidden and shown once, whole, however the build ends.
+    struct ShownOnceBuilt
+    {
+        TFrame2 *header;
+        bool shown = !header->isHidden();
+        ~ShownOnceBuilt()
+        {
+            if (shown)
+                header->show();
+        }
+    } shownOnceBuilt{header};
+    header->hide();
     try {
         Builder builder(build, root, header);
         builder.run();

@@ -64,9 +64,9 @@ SpanScan scanSpan(const QStringList &lines, const QString &id)
     return scan;
 }
 
-// The lines with the span [first, last] taken out and put back before line `at` (a line outside
-// the span, counted before the removal).
-QStringList moveSpan(const QStringList &lines, int first, int last, int at)
+} // namespace
+
+QStringList MoveLineRun(const QStringList &lines, int first, int last, int at)
 {
     QStringList result;
     result.reserve(lines.size());
@@ -83,8 +83,6 @@ QStringList moveSpan(const QStringList &lines, int first, int last, int at)
     }
     return result;
 }
-
-} // namespace
 
 ElementSpan FindElementSpan(const QStringList &lines, const QString &id)
 {
@@ -185,7 +183,7 @@ MoveOutcome MoveElementUp(QStringList &lines, const QString &id)
         if (at < 0 || i < 0)
             return MoveOutcome::NoPlace;
     }
-    lines = moveSpan(lines, scan.span.first, scan.span.last, at);
+    lines = MoveLineRun(lines, scan.span.first, scan.span.last, at);
     return MoveOutcome::Moved;
 }
 
@@ -221,6 +219,6 @@ MoveOutcome MoveElementDown(QStringList &lines, const QString &id)
             }
         }
     }
-    lines = moveSpan(lines, scan.span.first, scan.span.last, at);
+    lines = MoveLineRun(lines, scan.span.first, scan.span.last, at);
     return MoveOutcome::Moved;
 }

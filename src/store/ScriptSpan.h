@@ -50,6 +50,10 @@ DeletedSpan DeleteElementSpan(QStringList &lines, const QString &id);
 void ClearDeletedElements(const QString &componentPath, const QStringList &ids,
                           QStringList &pendingFolderDeletions);
 
+// The lines with the run [first, last] taken out and put back before line `at` (a line outside the
+// run, counted before the removal; lines.size() for the end).
+QStringList MoveLineRun(const QStringList &lines, int first, int last, int at);
+
 // Why a move did or did not happen; a refused move leaves the lines as they were.
 enum class MoveOutcome {
     Moved,

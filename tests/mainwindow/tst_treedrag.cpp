@@ -2,6 +2,7 @@
 // the history with the element still selected; drops no move sequence reaches change nothing.
 #include "EditingFixture.h"
 
+#include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUndoStack>
@@ -83,29 +84,47 @@ private slots:
         QCOMPARE(w.WorkingScript, dropped);
     }
 
-    // A drop over the tree: near a node's lower edge it goes below the node; over a place that is
-    // refused it changes nothing; the tree never moves nodes itself.
+    // The pointer over the tree: near a node's lower edge a drop goes below the node; over a place
+    // that is refused the tree shows no indicator and a drop changes nothing; the tree never moves
+    // nodes itself.
     void dropEvents()
     {
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         w.show();
         const QStringList original = w.WorkingScript;
+        QObject *filter = w.findChild<QObject *>("TreeDropFilter");
+        QWidget *viewport = w.TreeView1->viewport();
         QMimeData data;
-        auto dropAt = [&](const QString &target, bool lowerEdge) {
+        auto pointAt = [&](const QString &target, bool lowerEdge) {
             const QRect rect = w.TreeView1->visualItemRect(f.node(target));
-            QDropEvent event(QPointF(rect.center().x(), lowerEdge ? rect.bottom() - 1 : rect.center().y()), Qt::MoveAction,
-                             &data, Qt::LeftButton, Qt::NoModifier);
+            return QPoint(rect.center().x(), lowerEdge ? rect.bottom() - 1 : rect.center().y());
+        };
+        // True when the tree may show its indicator there.
+        auto hoverAt = [&](const QString &target, bool lowerEdge) {
+            QDragMoveEvent event(pointAt(target, lowerEdge), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+            event.accept();
+            return !filter->eventFilter(viewport, &event) && event.isAccepted();
+        };
+        // What a drop did: true when it became a step of the history.
+        bool treeMovedNothing = true;
+        auto dropAt = [&](const QString &target, bool lowerEdge) {
+            const int steps = w.ElementHistory->count();
+            QDropEvent event(QPointF(pointAt(target, lowerEdge)), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
             // Drop events reach a widget only from a drag in progress: the tree's filter gets it here.
-            w.findChild<QObject *>("TreeDropFilter")->eventFilter(w.TreeView1->viewport(), &event);
-            return event.isAccepted() && event.dropAction() == Qt::IgnoreAction;
+            filter->eventFilter(viewport, &event);
+            treeMovedNothing = treeMovedNothing && event.isAccepted() && event.dropAction() == Qt::IgnoreAction;
+            return w.ElementHistory->count() > steps;
         };
         f.select("8");
-        QVERIFY(dropAt("1", false));  // onto the label: refused
+        QVERIFY(!hoverAt("1", false));
+        QVERIFY(!dropAt("1", false));  // onto the label: refused
         QCOMPARE(w.WorkingScript, original);
+        QVERIFY(hoverAt("10", true));
         QVERIFY(dropAt("10", true));
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "9", "10", "8", "11"}));
         QCOMPARE(w.SelectedElementId, QStringLiteral("8"));
+        QVERIFY(treeMovedNothing);
     }
 };
 
