@@ -45,9 +45,12 @@ void TFormKVMain::FormCreate()
     Label5->setEnabled(!found);
     Button1->setEnabled(found);
     Button3->setEnabled(found);
+}
 
+void TFormKVMain::LoadManuals()
+{
     // Manuals are looked for beside the executable only; a missing file keeps the built-in text.
-    const QString manuals = programFolder + QStringLiteral("/Manuals/");
+    const QString manuals = ProgramFolder() + QStringLiteral("/Manuals/");
     LoadManual(RichEdit3, manuals + QStringLiteral("Elements_manual.rtf"));
     LoadManual(RichEdit1, manuals + QStringLiteral("Folders_manual.rtf"));
     LoadManual(RichEdit2, manuals + QStringLiteral("XML_manual.rtf"));
