@@ -3,7 +3,10 @@
 // down one place and undoing it. Reports the resident memory after the first 100 rounds and after
 // all 1,000 (what the session holds must not grow with its length), and the time of the last 100
 // rounds against the first 100 (nor may a round get slower). Resident memory is read on Linux only;
-// elsewhere its counters stay 0.
+// elsewhere its counters stay 0. With glibc, the heap's bytes in use are reported beside it: flat
+// heap in use under a growing resident size is memory the allocator keeps, not memory the editor
+// holds. BENCH_SESSION_ROUNDS sets another number of rounds (a tenth of them count as the first),
+// for a run under a heap profiler.
 #include "BenchScripts.h"
 #include "Desktop.h"
 #include "FolderUtils.h"
@@ -29,11 +32,13 @@
 #include <cstdlib>
 #include <memory>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kElements = 500;
-constexpr int kRounds = 1000;
-constexpr int kWarmRounds = 100;
 const QString kMoved = QStringLiteral("240");  // a level-1 check box with a value editor and two level-2 boxes
 
 [[noreturn]] void Fail(const QString &what)
@@ -51,6 +56,17 @@ double ResidentBytes()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * 4096.0 : 0;
+#else
+    return 0;
+#endif
+}
+
+// Bytes the heap has handed out and not had back (glibc), else 0.
+double HeapInUseBytes()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd);
 #else
     return 0;
 #endif
@@ -145,28 +161,35 @@ struct Session
 
 void BM_LongSession(benchmark::State &state)
 {
+    const int rounds = qEnvironmentVariableIsSet("BENCH_SESSION_ROUNDS")
+        ? qMax(10, qEnvironmentVariableIntValue("BENCH_SESSION_ROUNDS")) : 1000;
+    const int firstRounds = rounds / 10;
     for (auto _ : state) {
         Session session;
         QElapsedTimer clock;
         clock.start();
-        for (int i = 0; i < kWarmRounds; ++i)
+        for (int i = 0; i < firstRounds; ++i)
             session.round();
-        const double firstRounds = clock.nsecsElapsed() / 1e9;
+        const double firstTime = clock.nsecsElapsed() / 1e9;
         const double warm = ResidentBytes();
-        for (int i = kWarmRounds; i < kRounds - kWarmRounds; ++i)
+        const double warmHeap = HeapInUseBytes();
+        for (int i = firstRounds; i < rounds - firstRounds; ++i)
             session.round();
         clock.restart();
-        for (int i = kRounds - kWarmRounds; i < kRounds; ++i)
+        for (int i = rounds - firstRounds; i < rounds; ++i)
             session.round();
-        const double lastRounds = clock.nsecsElapsed() / 1e9;
+        const double lastTime = clock.nsecsElapsed() / 1e9;
         const double end = ResidentBytes();
-        state.SetIterationTime(firstRounds + lastRounds);
-        state.counters["rss_100_MiB"] = warm / (1 << 20);
-        state.counters["rss_1000_MiB"] = end / (1 << 20);
-        state.counters["growth_KiB"] = (end - warm) / 1024;
-        state.counters["first100_s"] = firstRounds;
-        state.counters["last100_s"] = lastRounds;
-        state.counters["last_vs_first"] = lastRounds / firstRounds;
+        const double endHeap = HeapInUseBytes();
+        state.SetIterationTime(firstTime + lastTime);
+        state.counters["rounds"] = rounds;
+        state.counters["rss_first_MiB"] = warm / (1 << 20);
+        state.counters["rss_end_MiB"] = end / (1 << 20);
+        state.counters["rss_growth_KiB"] = (end - warm) / 1024;
+        state.counters["heap_growth_KiB"] = (endHeap - warmHeap) / 1024;
+        state.counters["first_s"] = firstTime;
+        state.counters["last_s"] = lastTime;
+        state.counters["last_vs_first"] = lastTime / firstTime;
     }
 }
 
