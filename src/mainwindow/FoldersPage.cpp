@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -151,6 +152,7 @@ void TFormKVMain::freeFoldersPage()
 {
     delete foldersHeader;
     foldersHeader = nullptr;
+    QPixmapCache::clear();  // the old frames' pixmaps, as on the element page
     TreeView2->clear();
 }
 
