@@ -14,7 +14,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -144,10 +143,6 @@ void TFormKVMain::freeElementPage()
         behaviour->setPreview(nullptr);
     delete elementHeader;
     elementHeader = nullptr;
-    // The style draws the preview's buttons through the pixmap cache under keys made from each
-    // widget's own palette; those keys died with the frames, so their pixmaps would only fill the
-    // cache up to its limit, a little more with every rebuild.
-    QPixmapCache::clear();
     TreeView1->clear();
     NodeTexts.clear();
     NodeIds.clear();

@@ -11,7 +11,6 @@
 
 #include <QFileInfo>
 #include <QLabel>
-#include <QPixmapCache>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -152,7 +151,6 @@ void TFormKVMain::freeFoldersPage()
 {
     delete foldersHeader;
     foldersHeader = nullptr;
-    QPixmapCache::clear();  // the old frames' pixmaps, as on the element page
     TreeView2->clear();
 }
 

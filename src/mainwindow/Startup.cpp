@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 
 namespace {
@@ -37,6 +38,11 @@ void TFormKVMain::FormCreate()
 {
     registerTahoma();
     InstallHintBehaviour(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    // The style caches its drawings of buttons under each widget's palette, and every preview
+    // frame has a palette of its own: each rebuild of a preview adds drawings that no later paint
+    // uses, which stay until the cache is full. A small cache still holds what the pages draw
+    // again, and bounds that waste (Qt's own limit is 10 MiB).
+    QPixmapCache::setCacheLimit(2048);
 
     ShowPage(PageWelcome);
     const QString programFolder = ProgramFolder();
