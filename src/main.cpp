@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
     }
 
     QApplication application(argc, argv);
-    TFormKVMain FormKVMain;
+    // The welcome page is painted first; the other pages are built right after.
+    TFormKVMain FormKVMain(nullptr, TFormKVMain::StartUp::WelcomeFirst);
     FormKVMain.show();
     return application.exec();
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 
 namespace {
@@ -37,6 +38,11 @@ void TFormKVMain::FormCreate()
 {
     registerTahoma();
     InstallHintBehaviour(qobject_cast<QApplication *>(QCoreApplication::instance()));
+    // The style caches its drawings of buttons under each widget's palette, and every preview
+    // frame has a palette of its own: each rebuild of a preview adds drawings that no later paint
+    // uses, which stay until the cache is full. A small cache still holds what the pages draw
+    // again, and bounds that waste (Qt's own limit is 10 MiB).
+    QPixmapCache::setCacheLimit(2048);
 
     ShowPage(PageWelcome);
     const QString programFolder = ProgramFolder();
@@ -45,9 +51,12 @@ void TFormKVMain::FormCreate()
     Label5->setEnabled(!found);
     Button1->setEnabled(found);
     Button3->setEnabled(found);
+}
 
+void TFormKVMain::LoadManuals()
+{
     // Manuals are looked for beside the executable only; a missing file keeps the built-in text.
-    const QString manuals = programFolder + QStringLiteral("/Manuals/");
+    const QString manuals = ProgramFolder() + QStringLiteral("/Manuals/");
     LoadManual(RichEdit3, manuals + QStringLiteral("Elements_manual.rtf"));
     LoadManual(RichEdit1, manuals + QStringLiteral("Folders_manual.rtf"));
     LoadManual(RichEdit2, manuals + QStringLiteral("XML_manual.rtf"));

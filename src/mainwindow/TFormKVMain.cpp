@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTextBrowser>
 #include <QUndoStack>
 
@@ -27,7 +28,7 @@ constexpr int kBottomBarHeight = 45;
 
 } // namespace
 
-TFormKVMain::TFormKVMain(QWidget *parent)
+TFormKVMain::TFormKVMain(QWidget *parent, StartUp startUp)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
@@ -38,6 +39,8 @@ TFormKVMain::TFormKVMain(QWidget *parent)
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
+    if (startUp == StartUp::AllPages)
+        BuildRemainingPages();
 }
 
 void TFormKVMain::buildFrame()
@@ -49,6 +52,16 @@ void TFormKVMain::buildFrame()
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kBottomBarHeight);
+    buildWelcomePage();                                                                          // 0
+    buildBottomBar();
+    ShowPage(PageWelcome);
+}
+
+void TFormKVMain::BuildRemainingPages()
+{
+    if (remainingPagesBuilt)
+        return;
+    remainingPagesBuilt = true;
 
     auto makeManualView = [](const QString &name, const QString &builtIn) {
         auto *view = new QTextBrowser;
@@ -66,7 +79,6 @@ void TFormKVMain::buildFrame()
     RichEdit2 = makeManualView(QStringLiteral("RichEdit2"), XmlManualHtml());
     behaviour = new PreviewBehaviour(this);
 
-    buildWelcomePage();                                                                          // 0
     buildSettingsPage(addPage(QStringLiteral("TabSheet3"), QStringLiteral("InfoINI")));          // 1
     buildAboutPage();                                                                            // 2
     buildProgressPage();                                                                         // 3
@@ -84,7 +96,19 @@ void TFormKVMain::buildFrame()
     orderTabsByLayout();
     buildPreviewLanguageChoices();  // each choice follows its tab bar in the Tab order
     buildModResultTabs();
+    // The bottom bar stood ready for the welcome page; Tab reaches it after every page's controls.
+    QWidget *last = previousInFocusChain();
+    while ((last->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+        last = last->previousInFocusChain();
+    for (QWidget *button : {Button4, Button5, Button2}) {
+        QWidget::setTabOrder(last, button);
+        last = button;
+    }
+    LoadManuals();
+}
 
+void TFormKVMain::buildBottomBar()
+{
     Panel6 = new QWidget(this);
     Panel6->setObjectName(QStringLiteral("Panel6"));
     Panel6->setGeometry(0, kClientHeight - kBottomBarHeight, kClientWidth, kBottomBarHeight);
@@ -106,8 +130,6 @@ void TFormKVMain::buildFrame()
     connect(Button4, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button4Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button5Click(); }); });
     connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
-
-    ShowPage(PageWelcome);
 }
 
 QWidget *TFormKVMain::addPage(const QString &name, const QString &caption)
@@ -150,6 +172,8 @@ QWidget *TFormKVMain::buildBusyPage()
 
 void TFormKVMain::ShowPage(int index)
 {
+    if (index != PageWelcome)
+        BuildRemainingPages();
     PageControl1->setCurrentIndex(index);
     // The element page's history lasts while its work does: through the edit, add and about pages.
     if (ElementHistory && index != PageElements && index != PageEditElement && index != PageAddElement
@@ -176,6 +200,16 @@ bool TFormKVMain::eventFilter(QObject *watched, QEvent *event)
     if (aboutLinkEvent(watched, event))
         return true;
     return QWidget::eventFilter(watched, event);
+}
+
+void TFormKVMain::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // The welcome page is on screen: the other pages are built as soon as the painting is done.
+    if (!remainingPagesBuilt && !remainingPagesQueued) {
+        remainingPagesQueued = true;
+        QTimer::singleShot(0, this, [this] { RunGuarded(this, [this] { BuildRemainingPages(); }); });
+    }
 }
 
 void TFormKVMain::wheelEvent(QWheelEvent *event)

@@ -70,7 +70,14 @@ public:
         PageFolders = 9,
     };
 
-    explicit TFormKVMain(QWidget *parent = nullptr);
+    // What the window builds before it is first shown: every page, or only the welcome page and
+    // the bottom bar, the rest once the welcome page has been painted (or a page asks for it).
+    enum class StartUp { AllPages, WelcomeFirst };
+    explicit TFormKVMain(QWidget *parent = nullptr, StartUp startUp = StartUp::AllPages);
+
+    // Builds every page but the welcome page, the manuals with them; does nothing once they are.
+    void BuildRemainingPages();
+    bool RemainingPagesBuilt() const { return remainingPagesBuilt; }
 
     // The error sink of the routines that swallow their own failures: takes the code, does nothing.
     void AErrorProcessor(const QString &code);
@@ -340,16 +347,22 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
-    // Start-up: locate the generator folder and the store, load the manual files.
+    // Start-up: fonts, hints, locate the generator folder and the store.
     void FormCreate();
+    // Replaces the manuals' built-in texts with the manual files beside the executable.
+    void LoadManuals();
     // Shutdown question and the deletion of the working copies; true lets the window close.
     bool FormCloseQuery();
 
     void buildFrame();
+    void buildBottomBar();
+    bool remainingPagesBuilt = false;
+    bool remainingPagesQueued = false;
     void buildSettingsPage(QWidget *page);
     void buildChooseComponentPage(QWidget *page);
     void buildElementPage(QWidget *page);

@@ -46,6 +46,21 @@ void pressInNextMessageBox(const QString &name)
     });
 }
 
+// The controls Tab reaches, in the order it reaches them, by their page and name.
+QStringList tabOrder(QWidget *window)
+{
+    QStringList order;
+    for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            continue;
+        QString path = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(':') + w->objectName();
+        for (QObject *up = w->parent(); up && up != window; up = up->parent())
+            path.prepend(up->objectName() + QLatin1Char('/'));
+        order << path;
+    }
+    return order;
+}
+
 } // namespace
 
 class MainWindowTest : public QObject
@@ -99,6 +114,49 @@ private slots:
         QVERIFY(window.RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
         QCOMPARE(window.Label5->text(),
                  QStringLiteral("Программа должна находиться в папке программы генератора (там где файл \"Kelvorn.exe\")"));
+    }
+
+    // Started with the welcome page first, the window paints that page before it builds the
+    // others; once the rest is built (by the first paint, or by a page that is asked for) it is the
+    // window that builds everything at once: the same pages, Tab order and manuals.
+    void welcomeFirstThenTheRest_data()
+    {
+        QTest::addColumn<bool>("byPaint");
+        QTest::newRow("after the first paint") << true;
+        QTest::newRow("a page asked for first") << false;
+    }
+    void welcomeFirstThenTheRest()
+    {
+        QFETCH(bool, byPaint);
+        GeneratorFolder generator;
+        WriteRaw(generator.editor() + QStringLiteral("/Manuals/Elements_manual.rtf"), "{\\rtf1 \\b Manual\\b0}");
+        TFormKVMain whole;
+        TFormKVMain window(nullptr, TFormKVMain::StartUp::WelcomeFirst);
+        QVERIFY(!window.RemainingPagesBuilt());
+        QCOMPARE(window.PageControl1->count(), 1);
+        QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageWelcome));
+        QCOMPARE(window.StorePath, generator.store());
+        QVERIFY(window.Button1->isEnabled());
+        QVERIFY(window.Button3->isEnabled());
+        QVERIFY(!window.Label5->isEnabled());
+        if (byPaint) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(window.RemainingPagesBuilt());
+            QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageWelcome));
+        } else {
+            window.ShowPage(TFormKVMain::PageAbout);
+            QVERIFY(window.RemainingPagesBuilt());
+            QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageAbout));
+        }
+        QCOMPARE(window.PageControl1->count(), whole.PageControl1->count());
+        for (int i = 0; i < whole.PageControl1->count(); ++i)
+            QCOMPARE(window.PageControl1->widget(i)->objectName(), whole.PageControl1->widget(i)->objectName());
+        QCOMPARE(tabOrder(&window), tabOrder(&whole));
+        QCOMPARE(window.RichEdit3->toPlainText(), QStringLiteral("Manual"));
+        QCOMPARE(window.RichEdit2->toPlainText(), whole.RichEdit2->toPlainText());
+        window.BuildRemainingPages();  // once only
+        QCOMPARE(window.PageControl1->count(), whole.PageControl1->count());
     }
 
     // A manual file that is not RTF shows as plain text.
