@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 // Stops the run with a message: a benchmark that drives the window wrongly measures nothing.
@@ -47,7 +48,9 @@ struct Session
 
     const int elements;
 
-    explicit Session(int count) : elements(count)
+    // writeComponent, when given, writes the component's files in place of the generated script.
+    explicit Session(int count, const std::function<void(const QString &folder)> &writeComponent = {})
+        : elements(count)
     {
         if (!dir.isValid())
             Fail(QStringLiteral("no temporary folder"));
@@ -66,7 +69,10 @@ struct Session
         CreateFolderPath(component);
         SaveInfoIni(component, settings, TFormKVMain::ForumName);
         WriteVersionRequires(component);
-        WriteComponent(component, count);
+        if (writeComponent)
+            writeComponent(component);
+        else
+            WriteComponent(component, count);
 
         SetProgramFolderForTesting(generator + QStringLiteral("/Editor"));
         SetMessageDialogHandler([this](const MessageRequest &request) {

@@ -4,7 +4,7 @@
 // timed part), beside the plain rebuild of the same page. Folder copying is not part of a paste
 // (the commit copies the files). A find keystroke on the same page runs the search of the field's
 // text and highlights the matches in the tree.
-#include "BenchScripts.h"
+#include "BenchSession.h"
 #include "Desktop.h"
 #include "ElementScript.h"
 #include "FolderUtils.h"
@@ -36,14 +36,8 @@ constexpr int kElements = 2000;
 constexpr int kSubtree = 100;
 const QString kSubtreeId = QStringLiteral("5000");
 
-[[noreturn]] void Fail(const QString &what)
-{
-    std::fprintf(stderr, "bench_clipboard: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
 // The generated script with a level-1 check box of 99 children (IDs 5000 to 5099) before its end.
-void WriteComponent(const QString &folder)
+void WriteComponentWithSubtree(const QString &folder)
 {
     QStringList hints;
     QStringList script = MakeBenchScript(kElements - kSubtree, hints, folder);
@@ -59,68 +53,13 @@ void WriteComponent(const QString &folder)
     SaveLines(folder + QStringLiteral("/Hints.ini"), LineList{hints, TextEncoding::Ansi});
 }
 
-struct Session
+// Selects an element as the tree and the preview do.
+void select(Session &session, const QString &id)
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFormKVMain> window;
-
-    Session()
-    {
-        const QString generator = dir.path();
-        CreateFolderPath(generator + QStringLiteral("/DATA/TIRNO"));
-        SaveLines(generator + QStringLiteral("/DATA/DataVersion.ini"),
-                  LineList{{QStringLiteral("[DataVersion]"), QStringLiteral("Version=155")}, TextEncoding::Ansi});
-        CreateFolderPath(generator + QStringLiteral("/Editor"));
-        ComponentSettings settings;
-        settings.englishName = QStringLiteral("Big Panel");
-        settings.russianName = QStringLiteral("Большая панель");
-        settings.author = QStringLiteral("Bench Author");
-        settings.url = TFormKVMain::ForumBaseUrl + QStringLiteral("forum/topic-1");
-        const QString name = ComponentFolderName(1, 1, settings.author, settings.englishName);
-        const QString component = generator + QStringLiteral("/DATA/TIRNO/") + name;
-        CreateFolderPath(component);
-        SaveInfoIni(component, settings, TFormKVMain::ForumName);
-        WriteVersionRequires(component);
-        WriteComponent(component);
-
-        SetProgramFolderForTesting(generator + QStringLiteral("/Editor"));
-        SetMessageDialogHandler([](const MessageRequest &request) {
-            if (request.buttons != ButtonsYesNo)
-                Fail(QStringLiteral("unexpected message: ") + request.text);
-            return int(AnswerNo);  // no new component: the settings go to the opened one
-        });
-        window = std::make_unique<TFormKVMain>();
-        window->resize(1024, 700);
-        window->show();
-        TFormKVMain &w = *window;
-        w.Button3Click();
-        const QList<QListWidgetItem *> items = w.ListBox1->findItems(name, Qt::MatchExactly);
-        if (items.isEmpty())
-            Fail(QStringLiteral("the component is not listed"));
-        w.ListBox1->setCurrentItem(items.first());
-        w.Button6Click();
-        w.Button7Click();
-        settle();
-        if (w.CurrentPage() != TFormKVMain::PageElements || w.NodeIds.size() != kElements)
-            Fail(QStringLiteral("the element page did not open with all elements"));
-    }
-
-    ~Session()
-    {
-        window.reset();
-        SetMessageDialogHandler({});
-        SetProgramFolderForTesting(QString());
-    }
-
-    static void settle() { QCoreApplication::processEvents(); }
-
-    void select(const QString &id)
-    {
-        window->SelectElement(id);
-        if (window->SelectedElementId != id || window->SelectedFrameKind == 0)
-            Fail(QStringLiteral("selecting did not take: ") + id);
-    }
-};
+    session.window->SelectElement(id);
+    if (session.window->SelectedElementId != id || session.window->SelectedFrameKind == 0)
+        Fail(QStringLiteral("selecting did not take: ") + id);
+}
 
 Session *g_session = nullptr;
 
@@ -142,7 +81,7 @@ void BM_CopyPasteSubtree(benchmark::State &state)
     TFormKVMain &w = *s.window;
     for (auto _ : state) {
         state.PauseTiming();
-        s.select(kSubtreeId);
+        select(s, kSubtreeId);
         state.ResumeTiming();
         w.CopyClick();
         w.PasteClick();
@@ -186,7 +125,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     benchmark::Initialize(&argc, argv);
     {
-        Session s;
+        Session s(kElements, WriteComponentWithSubtree);
         g_session = &s;
         benchmark::RunSpecifiedBenchmarks();
         g_session = nullptr;

@@ -7,14 +7,7 @@
 // heap in use under a growing resident size is memory the allocator keeps, not memory the editor
 // holds. BENCH_SESSION_ROUNDS sets another number of rounds (a tenth of them count as the first),
 // for a run under a heap profiler.
-#include "BenchScripts.h"
-#include "Desktop.h"
-#include "FolderUtils.h"
-#include "InfoIni.h"
-#include "Naming.h"
-#include "Paths.h"
-#include "TFormKVMain.h"
-#include "TextFiles.h"
+#include "BenchSession.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -41,12 +34,6 @@ namespace {
 constexpr int kElements = 500;
 const QString kMoved = QStringLiteral("240");  // a level-1 check box with a value editor and two level-2 boxes
 
-[[noreturn]] void Fail(const QString &what)
-{
-    std::fprintf(stderr, "bench_session: %s\n", qPrintable(what));
-    std::exit(1);
-}
-
 // Resident memory of this process in bytes (Linux), else 0.
 double ResidentBytes()
 {
@@ -72,92 +59,21 @@ double HeapInUseBytes()
 #endif
 }
 
-// A generator folder with one generated component, its element page open in a shown window.
-struct Session
+// One round: the move down and its undo, each with what it posted delivered.
+void moveAndUndo(Session &session)
 {
-    QTemporaryDir dir;
-    std::unique_ptr<TFormKVMain> window;
-
-    Session()
-    {
-        if (!dir.isValid())
-            Fail(QStringLiteral("no temporary folder"));
-        const QString generator = dir.path();
-        CreateFolderPath(generator + QStringLiteral("/DATA/TIRNO"));
-        SaveLines(generator + QStringLiteral("/DATA/DataVersion.ini"),
-                  LineList{{QStringLiteral("[DataVersion]"), QStringLiteral("Version=155")}, TextEncoding::Ansi});
-        CreateFolderPath(generator + QStringLiteral("/Editor"));
-        ComponentSettings settings;
-        settings.englishName = QStringLiteral("Long Session");
-        settings.russianName = QStringLiteral("Долгая работа");
-        settings.author = QStringLiteral("Bench Author");
-        settings.url = TFormKVMain::ForumBaseUrl + QStringLiteral("forum/topic-1");
-        const QString name = ComponentFolderName(1, 1, settings.author, settings.englishName);
-        const QString component = generator + QStringLiteral("/DATA/TIRNO/") + name;
-        CreateFolderPath(component);
-        SaveInfoIni(component, settings, TFormKVMain::ForumName);
-        WriteVersionRequires(component);
-        QStringList hints;
-        const QStringList script = MakeBenchScript(kElements, hints, component);
-        SaveLines(component + QStringLiteral("/Tirno.ini"), LineList{script, TextEncoding::Ansi});
-        SaveLines(component + QStringLiteral("/Hints.ini"), LineList{hints, TextEncoding::Ansi});
-
-        SetProgramFolderForTesting(generator + QStringLiteral("/Editor"));
-        SetMessageDialogHandler([](const MessageRequest &request) {
-            if (request.buttons != ButtonsYesNo)
-                Fail(QStringLiteral("unexpected message: ") + request.text);
-            return int(AnswerNo);  // the settings go to the opened component, not to a copy
-        });
-        window = std::make_unique<TFormKVMain>();
-        window->show();
-        TFormKVMain &w = *window;
-        w.Button3Click();
-        const QList<QListWidgetItem *> items = w.ListBox1->findItems(name, Qt::MatchExactly);
-        if (items.isEmpty())
-            Fail(QStringLiteral("the component is not listed: ") + name);
-        w.ListBox1->setCurrentItem(items.first());
-        w.Button6Click();
-        w.Button7Click();
-        QCoreApplication::processEvents();
-        if (w.CurrentPage() != TFormKVMain::PageElements || w.NodeIds.size() != kElements)
-            Fail(QStringLiteral("the element page did not open with all elements"));
-    }
-
-    ~Session()
-    {
-        window.reset();
-        SetMessageDialogHandler({});
-        SetProgramFolderForTesting(QString());
-    }
-
-    void select(const QString &id)
-    {
-        for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
-            if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == id) {
-                window->TreeView1->setCurrentItem(*it);
-                if (window->SelectedElementId != id)
-                    Fail(QStringLiteral("selecting did not take: ") + id);
-                return;
-            }
-        Fail(QStringLiteral("no node for element ") + id);
-    }
-
-    // One round: the move down and its undo, each with what it posted delivered.
-    void round()
-    {
-        TFormKVMain &w = *window;
-        select(kMoved);
-        const QStringList before = w.WorkingScript;
-        w.Button20Click();
-        QCoreApplication::processEvents();
-        if (w.WorkingScript == before)
-            Fail(QStringLiteral("the move was refused"));
-        w.UndoClick();
-        QCoreApplication::processEvents();
-        if (w.WorkingScript != before)
-            Fail(QStringLiteral("the undo did not restore the script"));
-    }
-};
+    TFormKVMain &w = *session.window;
+    session.select(kMoved);
+    const QStringList before = w.WorkingScript;
+    w.Button20Click();
+    Session::settle();
+    if (w.WorkingScript == before)
+        Fail(QStringLiteral("the move was refused"));
+    w.UndoClick();
+    Session::settle();
+    if (w.WorkingScript != before)
+        Fail(QStringLiteral("the undo did not restore the script"));
+}
 
 void BM_LongSession(benchmark::State &state)
 {
@@ -165,19 +81,19 @@ void BM_LongSession(benchmark::State &state)
         ? qMax(10, qEnvironmentVariableIntValue("BENCH_SESSION_ROUNDS")) : 1000;
     const int firstRounds = rounds / 10;
     for (auto _ : state) {
-        Session session;
+        Session session(kElements);
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < firstRounds; ++i)
-            session.round();
+            moveAndUndo(session);
         const double firstTime = clock.nsecsElapsed() / 1e9;
         const double warm = ResidentBytes();
         const double warmHeap = HeapInUseBytes();
         for (int i = firstRounds; i < rounds - firstRounds; ++i)
-            session.round();
+            moveAndUndo(session);
         clock.restart();
         for (int i = rounds - firstRounds; i < rounds; ++i)
-            session.round();
+            moveAndUndo(session);
         const double lastTime = clock.nsecsElapsed() / 1e9;
         const double end = ResidentBytes();
         const double endHeap = HeapInUseBytes();
