@@ -18,28 +18,6 @@ Q_DECLARE_METATYPE(PasteRefusal)
 
 namespace {
 
-// Scripts as tokens: "C1.4" is a CheckBox1 block with ID 4 ("L", "C1", "C2", "V1", "V2", "R"),
-// "END" the end marker. A block is its marker, the ID, "E" + ID and "R" + ID, and for value editors
-// "0", "9", "1".
-QStringList script(const QString &tokens)
-{
-    static const QHash<QString, QString> markers = {
-        {"L", "{LABEL}"},          {"C1", "{CHECKBOX_1}"},    {"C2", "{CHECKBOX_2}"},
-        {"V1", "{VALUE_EDITOR_1}"}, {"V2", "{VALUE_EDITOR_2}"}, {"R", "{RADIO_BUTTON}"}};
-    QStringList lines;
-    for (const QString &token : tokens.split(' ', Qt::SkipEmptyParts)) {
-        if (token == "END") {
-            lines << "{END_SCRIPT}";
-            continue;
-        }
-        const QString kind = token.section('.', 0, 0);
-        const QString id = token.section('.', 1);
-        lines << markers.value(kind) << id << "E" + id << "R" + id;
-        if (kind.startsWith('V'))
-            lines << "0" << "9" << "1";
-    }
-    return lines;
-}
 
 // The elements of a script as tokens again ("C1.4 V1.5 ..."), "END" where the script ends.
 QString tokens(const QStringList &lines)
@@ -135,7 +113,7 @@ private slots:
         QFETCH(PasteRefusal, refusal);
         QTemporaryDir dir;
         Work work;
-        work.script = script(before);
+        work.script = ScriptFromTokens(before);
         const CopiedElements copy = CopyElements(dir.path(), work.script, copied, work.steps, work.files);
         QVERIFY(!copy.isEmpty());
         const PasteResult result = PasteElements(dir.path(), copy, selected, work.ref());
@@ -143,7 +121,7 @@ private slots:
         QCOMPARE(tokens(work.script), after);
         QVERIFY(refusal == PasteRefusal::None || !PasteRefusalText(refusal).isEmpty());
         // A place under the selected element is one the add page offers there.
-        const QList<ElementRecord> records = ScanElementScript(script(before));
+        const QList<ElementRecord> records = ScanElementScript(ScriptFromTokens(before));
         const int parent = FindElementIndex(records, selected);
         const ElementKind kind = copy.elements.first().kind;
         if (refusal == PasteRefusal::None && parent >= 0) {
@@ -172,7 +150,7 @@ private slots:
         WriteRaw(workingCopy(source, AttributeFile::RequiresDll), AnsiFile({"ID=3", "1", "0"}));
         WriteRaw(workingCopy(source, AttributeFile::DependGroups), AnsiFile({"ID=1", "1"}));
         Work from;
-        from.script = script("C1.1 V1.2 R.3 C1.4 END");
+        from.script = ScriptFromTokens("C1.1 V1.2 R.3 C1.4 END");
         from.steps.append("9", "4");
         QDir().mkpath(source + "/ID_4");
         const QByteArray sourceHints = ReadRaw(workingCopy(source, AttributeFile::Hints));
@@ -185,7 +163,7 @@ private slots:
         QVERIFY(copy.elements.at(1).files.isEmpty());  // the step is no file to copy
 
         Work to;
-        to.script = script("C1.1 C1.2 END");
+        to.script = ScriptFromTokens("C1.1 C1.2 END");
         WriteRaw(workingCopy(target, AttributeFile::Hints), AnsiFile({"ID=2", "b", "b"}));
         const WorkingStateSnapshot before = TakeWorkingState(target, to.ref());
         const PasteResult result = PasteElements(target, copy, "1", to.ref());
@@ -228,7 +206,7 @@ private slots:
     {
         QTemporaryDir dir;
         Work work;
-        work.script = script("C1.1 C1.2 END");
+        work.script = ScriptFromTokens("C1.1 C1.2 END");
         work.files = {{"2", "screenshot.jpg", "/elsewhere/ID_9/screenshot.jpg"}};
         const CopiedElements copy = CopyElements(dir.path(), work.script, "2", work.steps, work.files);
         QCOMPARE(copy.elements.first().files, (QList<ElementFolderFile>{{"screenshot.jpg", "/elsewhere/ID_9/screenshot.jpg"}}));
@@ -241,11 +219,11 @@ private slots:
         QTemporaryDir dir;
         WriteRaw(dir.path() + "/ID_1/a.txt", "a");
         Work work;
-        work.script = script("C1.1 C2.2 V2.3 END");
+        work.script = ScriptFromTokens("C1.1 C2.2 V2.3 END");
         const CopiedElements copy = CopyElements(dir.path(), work.script, "1", work.steps, work.files);
         const QByteArray bytes = EncodeCopiedElements(copy);
         QCOMPARE(DecodeCopiedElements(bytes), copy);
-        QCOMPARE(CopiedElementsText(copy), QString(script("C1.1 C2.2 V2.3").join("\r\n") + "\r\n"));
+        QCOMPARE(CopiedElementsText(copy), QString(ScriptFromTokens("C1.1 C2.2 V2.3").join("\r\n") + "\r\n"));
 
         auto refusedWith = [](const QByteArray &bytes, const QString &part) {
             try {
@@ -305,7 +283,7 @@ private slots:
         QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
         QTemporaryDir dir;
         Work work;
-        work.script = script("C1.1 L.2 END");
+        work.script = ScriptFromTokens("C1.1 L.2 END");
         QVERIFY(PasteElements(dir.path(), copy, selected, work.ref()).pasted());
         QCOMPARE(tokens(work.script), after);
         QVERIFY(work.files.isEmpty());

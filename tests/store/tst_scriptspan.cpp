@@ -10,42 +10,6 @@
 
 Q_DECLARE_METATYPE(MoveOutcome)
 
-namespace {
-
-// A small script written as tokens: "C1.4" is a CheckBox1 block with ID 4 ("L", "C1", "C2", "V1",
-// "V2", "R"; lower-case kinds give lower-case markers), "END"/"end" the end marker, "_" an empty
-// line, a token starting with "//" that comment line. A block is its marker, the ID, "E" + ID and
-// "R" + ID, and for value editors "0", "9", "1".
-QStringList script(const QString &tokens)
-{
-    static const QHash<QString, QString> markers = {
-        {"L", "{LABEL}"},          {"C1", "{CHECKBOX_1}"},    {"C2", "{CHECKBOX_2}"},
-        {"V1", "{VALUE_EDITOR_1}"}, {"V2", "{VALUE_EDITOR_2}"}, {"R", "{RADIO_BUTTON}"}};
-    QStringList lines;
-    for (const QString &token : tokens.split(' ', Qt::SkipEmptyParts)) {
-        if (token == "_") {
-            lines << "";
-        } else if (token.startsWith("//")) {
-            lines << token;
-        } else if (token.compare("END", Qt::CaseInsensitive) == 0) {
-            lines << (token == "END" ? "{END_SCRIPT}" : "{end_script}");
-        } else {
-            const QString kind = token.section('.', 0, 0);
-            const QString id = token.section('.', 1);
-            const QString marker = markers.value(kind.toUpper());
-            if (marker.isEmpty())
-                qFatal("bad token %s", qPrintable(token));
-            lines << (kind == kind.toUpper() ? marker : marker.toLower()) << id << "E" + id
-                  << "R" + id;
-            if (kind.startsWith('V', Qt::CaseInsensitive))
-                lines << "0" << "9" << "1";
-        }
-    }
-    return lines;
-}
-
-} // namespace
-
 class TestScriptSpan : public QObject
 {
     Q_OBJECT
@@ -92,10 +56,10 @@ private slots:
         QFETCH(QString, id);
         QFETCH(QString, after);
         QFETCH(QStringList, ids);
-        QStringList lines = script(before);
+        QStringList lines = ScriptFromTokens(before);
         const QStringList original = lines;
         const DeletedSpan deleted = DeleteElementSpan(lines, id);
-        QCOMPARE(lines, script(after));
+        QCOMPARE(lines, ScriptFromTokens(after));
         QCOMPARE(deleted.span.ids, ids);
         QCOMPARE(FindElementSpan(original, id).ids, ids);
         // The removed lines are exactly the span, and putting them back restores the script.
@@ -111,11 +75,11 @@ private slots:
     // The span as lines: its marker is the first line of the script here.
     void spanStartsAtFirstLine()
     {
-        const ElementSpan span = FindElementSpan(script("C1.1 C2.2 _ L.3"), "1");
+        const ElementSpan span = FindElementSpan(ScriptFromTokens("C1.1 C2.2 _ L.3"), "1");
         QCOMPARE(span.first, 0);
         QCOMPARE(span.last, 8);
         QCOMPARE(span.kind, ElementKind::CheckBox1);
-        QVERIFY(FindElementSpan(script("C1.1"), "x").isEmpty());
+        QVERIFY(FindElementSpan(ScriptFromTokens("C1.1"), "x").isEmpty());
     }
 
     void moveElementUp_data()
@@ -166,9 +130,9 @@ private slots:
         QFETCH(QString, id);
         QFETCH(MoveOutcome, outcome);
         QFETCH(QString, after);
-        QStringList lines = script(before);
+        QStringList lines = ScriptFromTokens(before);
         QCOMPARE(MoveElementUp(lines, id), outcome);
-        QCOMPARE(lines, script(after));
+        QCOMPARE(lines, ScriptFromTokens(after));
     }
 
     void moveElementDown_data()
@@ -212,9 +176,9 @@ private slots:
         QFETCH(QString, id);
         QFETCH(MoveOutcome, outcome);
         QFETCH(QString, after);
-        QStringList lines = script(before);
+        QStringList lines = ScriptFromTokens(before);
         QCOMPARE(MoveElementDown(lines, id), outcome);
-        QCOMPARE(lines, script(after));
+        QCOMPARE(lines, ScriptFromTokens(after));
     }
 
     // The deleted check box loses all five entries, its children three each; only the first
@@ -259,7 +223,7 @@ private slots:
         const QString hints = AttributeFilePath(c, AttributeFile::Hints, AttributeForm::Working);
         WriteRaw(hints, AnsiFile({"ID=1", "a", "b"}));
         QVERIFY(QDir(c).mkpath("ID_1"));
-        QStringList lines = script("C1.1 END");
+        QStringList lines = ScriptFromTokens("C1.1 END");
         QStringList pending;
         ClearDeletedElements(c, DeleteElementSpan(lines, "5").span.ids, pending);
         QVERIFY(pending.isEmpty());

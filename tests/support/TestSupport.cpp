@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <QHash>
+
 #include "Cp1251.h"
 
 #include <QDir>
@@ -31,4 +33,32 @@ QByteArray AnsiFile(const QStringList &lines)
     for (const QString &line : lines)
         bytes += EncodeCp1251(line) + "\r\n";
     return bytes;
+}
+
+QStringList ScriptFromTokens(const QString &tokens)
+{
+    static const QHash<QString, QString> markers = {
+        {"L", "{LABEL}"},          {"C1", "{CHECKBOX_1}"},    {"C2", "{CHECKBOX_2}"},
+        {"V1", "{VALUE_EDITOR_1}"}, {"V2", "{VALUE_EDITOR_2}"}, {"R", "{RADIO_BUTTON}"}};
+    QStringList lines;
+    for (const QString &token : tokens.split(' ', Qt::SkipEmptyParts)) {
+        if (token == "_") {
+            lines << "";
+        } else if (token.startsWith("//")) {
+            lines << token;
+        } else if (token.compare("END", Qt::CaseInsensitive) == 0) {
+            lines << (token == "END" ? "{END_SCRIPT}" : "{end_script}");
+        } else {
+            const QString kind = token.section('.', 0, 0);
+            const QString id = token.section('.', 1);
+            const QString marker = markers.value(kind.toUpper());
+            if (marker.isEmpty())
+                qFatal("bad token %s", qPrintable(token));
+            lines << (kind == kind.toUpper() ? marker : marker.toLower()) << id << "E" + id
+                  << "R" + id;
+            if (kind.startsWith('V', Qt::CaseInsensitive))
+                lines << "0" << "9" << "1";
+        }
+    }
+    return lines;
 }

@@ -14,3 +14,9 @@ QByteArray ReadRaw(const QString &path);
 
 // Joins lines with CR LF after each one and encodes them as Windows-1251: a file as the editor writes it.
 QByteArray AnsiFile(const QStringList &lines);
+
+// A small script written as tokens: "C1.4" is a CheckBox1 block with ID 4 ("L", "C1", "C2", "V1",
+// "V2", "R"; lower-case kinds give lower-case markers), "END"/"end" the end marker, "_" an empty
+// line, a token starting with "//" that comment line. A block is its marker, the ID, "E" + ID and
+// "R" + ID, and for value editors "0", "9", "1".
+QStringList ScriptFromTokens(const QString &tokens);
