@@ -2,8 +2,11 @@
 // beside the plain rebuild of the same script: add at the end, apply a changed caption, delete a
 // level-2 check box, move a level-1 check box down and up in turn, drop it below the next level-1
 // node of the tree (the drop events the tree gets from a drag), undo a move and redo it. Whatever
-// a command leaves behind is taken back outside the timing, so the script keeps its size. After
-// the runs a table gives each command's time against the rebuild at each size and how the time
+// a command leaves behind is taken back outside the timing, so the script keeps its size. Every
+// iteration of a command also times a plain rebuild of the same window, outside the command's
+// timing (counter `rebuild_ms`, processor time): the two are compared in the same state of the
+// process, as the processor time of the same rebuild drifts over a run by up to a third. After the
+// runs a table gives each command's time against its own rebuilds at each size and how the time
 // per element grows from 200 to 2,000 elements.
 //
 // Run it on a real screen or a virtual one (the offscreen platform paints little of what a screen
@@ -23,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,9 +44,12 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// One session per element count, made when first asked for and kept for the run.
+// One session at a time, as in the editor: made when its element count is first asked for, and
+// made again when the other count was asked for in between.
 Session &session(int count)
 {
+    for (auto it = g_sessions.begin(); it != g_sessions.end();)
+        it = it->first == count ? std::next(it) : g_sessions.erase(it);
     std::unique_ptr<Session> &s = g_sessions[count];
     if (!s) {
         s = std::make_unique<Session>(count);
@@ -80,9 +87,39 @@ QTreeWidgetItem *NodeOf(TFormKVMain &w, const QString &id)
     Fail(QStringLiteral("no node for element ") + id);
 }
 
-void Report(benchmark::State &state, Session &s)
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// The plain rebuild a command is compared with, timed while the command's timing is paused.
+class PairedRebuild
+{
+public:
+    explicit PairedRebuild(Session &s) : m_session(s) {}
+
+    void run()
+    {
+        const double start = ProcessCpuMs();
+        m_session.window->RebuildElementPage();
+        settle();
+        m_total += ProcessCpuMs() - start;
+    }
+
+    double total() const { return m_total; }
+
+private:
+    Session &m_session;
+    double m_total = 0;
+};
+
+void Report(benchmark::State &state, Session &s, const PairedRebuild *rebuild = nullptr)
 {
     state.counters["elements"] = double(s.window->NodeIds.size());
+    if (rebuild)
+        state.counters["rebuild_ms"] = benchmark::Counter(rebuild->total(), benchmark::Counter::kAvgIterations);
 }
 
 void BM_Rebuild(benchmark::State &state)
@@ -98,9 +135,11 @@ void BM_Rebuild(benchmark::State &state)
 void BM_Add(benchmark::State &state)
 {
     Session &s = session(int(state.range(0)));
+    PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     for (auto _ : state) {
         state.PauseTiming();
+        rebuild.run();
         s.prepareAdd(QString(), 1);
         const QString id = NewElementId(w.WorkingScript, w.PendingFolderDeletions);
         settle();
@@ -116,17 +155,19 @@ void BM_Add(benchmark::State &state)
         s.expectCount(s.elements);
         state.ResumeTiming();
     }
-    Report(state, s);
+    Report(state, s, &rebuild);
 }
 
 void BM_Apply(benchmark::State &state)
 {
     Session &s = session(int(state.range(0)));
+    PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
     bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
+        rebuild.run();
         s.select(group.edited);
         w.N1Click();
         w.LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
@@ -141,17 +182,19 @@ void BM_Apply(benchmark::State &state)
         flip = !flip;
         state.ResumeTiming();
     }
-    Report(state, s);
+    Report(state, s, &rebuild);
 }
 
 void BM_Delete(benchmark::State &state)
 {
     Session &s = session(int(state.range(0)));
+    PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
     const QStringList original = w.WorkingScript;
     for (auto _ : state) {
         state.PauseTiming();
+        rebuild.run();
         s.select(group.child);
         settle();
         state.ResumeTiming();
@@ -166,17 +209,19 @@ void BM_Delete(benchmark::State &state)
             Fail(QStringLiteral("the undo did not restore the script"));
         state.ResumeTiming();
     }
-    Report(state, s);
+    Report(state, s, &rebuild);
 }
 
 void BM_Move(benchmark::State &state)
 {
     Session &s = session(int(state.range(0)));
+    PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
     bool down = true;
     for (auto _ : state) {
         state.PauseTiming();
+        rebuild.run();
         s.select(group.parent);
         const QStringList before = w.WorkingScript;
         settle();
@@ -196,18 +241,20 @@ void BM_Move(benchmark::State &state)
         w.ElementHistory->clear();
         settle();
     }
-    Report(state, s);
+    Report(state, s, &rebuild);
 }
 
 void BM_Drop(benchmark::State &state)
 {
     Session &s = session(int(state.range(0)));
+    PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
     const QStringList original = w.WorkingScript;
     QMimeData data;
     for (auto _ : state) {
         state.PauseTiming();
+        rebuild.run();
         s.select(group.parent);
         QTreeWidgetItem *target = NodeOf(w, group.edited);
         w.TreeView1->scrollToItem(target);
@@ -238,13 +285,14 @@ void BM_Drop(benchmark::State &state)
             Fail(QStringLiteral("the undo did not restore the script"));
         state.ResumeTiming();
     }
-    Report(state, s);
+    Report(state, s, &rebuild);
 }
 
 // Undo (timed) and redo (not timed) of one move in turn, or the other way round.
 void TimeHistory(benchmark::State &state, bool undo)
 {
     Session &s = session(int(state.range(0)));
+    PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
     const QStringList original = w.WorkingScript;
@@ -257,6 +305,7 @@ void TimeHistory(benchmark::State &state, bool undo)
     }
     for (auto _ : state) {
         state.PauseTiming();
+        rebuild.run();
         undo ? w.RedoClick() : w.UndoClick();
         settle();
         state.ResumeTiming();
@@ -270,7 +319,7 @@ void TimeHistory(benchmark::State &state, bool undo)
     settle();
     if (w.WorkingScript != original)
         Fail(QStringLiteral("undo and redo did not restore the script"));
-    Report(state, s);
+    Report(state, s, &rebuild);
 }
 
 void BM_Undo(benchmark::State &state)
@@ -283,41 +332,48 @@ void BM_Redo(benchmark::State &state)
     TimeHistory(state, false);
 }
 
-// Collects each benchmark's processor time per iteration (the median where repetitions are asked
-// for) for the table after the runs: on a machine shared with other work, the wall time says more
-// about the others than about the command.
+// Collects each benchmark's processor time per iteration and that of its paired rebuilds (the
+// medians where repetitions are asked for) for the table after the runs: on a machine shared with
+// other work, the wall time says more about the others than about the command.
 class TableReporter : public benchmark::ConsoleReporter
 {
 public:
-    std::map<std::string, std::map<int, double>> times;  // command -> element count -> ms
+    struct Times
+    {
+        double command = 0;
+        double rebuild = 0;  // the paired rebuild's; the command's own for the plain rebuild
+    };
+    std::map<std::string, std::map<int, Times>> times;  // command -> element count -> ms
 
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs) {
             const bool wanted = run.run_type == Run::RT_Aggregate ? run.aggregate_name == "median" : run.repetitions <= 1;
-            if (wanted)
-                times[run.run_name.function_name][std::stoi(run.run_name.args)] = run.GetAdjustedCPUTime();
+            if (!wanted)
+                continue;
+            Times &entry = times[run.run_name.function_name][std::stoi(run.run_name.args)];
+            entry.command = run.GetAdjustedCPUTime();
+            const auto paired = run.counters.find("rebuild_ms");
+            entry.rebuild = paired != run.counters.end() ? double(paired->second) : entry.command;
         }
     }
 
     void PrintTable() const
     {
-        const auto rebuild = times.find("BM_Rebuild");
-        if (rebuild == times.end() || !rebuild->second.count(200) || !rebuild->second.count(2000))
-            return;
         std::printf("\n%-12s %12s %12s %14s %14s %18s\n", "command", "CPU ms 200", "CPU ms 2000", "/rebuild 200",
                     "/rebuild 2000", "per element 2000/200");
         for (const auto &[name, byCount] : times) {
             if (!byCount.count(200) || !byCount.count(2000))
                 continue;
-            const double small = byCount.at(200);
-            const double large = byCount.at(2000);
-            std::printf("%-12s %12.2f %12.2f %14.2f %14.2f %18.2f\n", name.c_str(), small, large,
-                        small / rebuild->second.at(200), large / rebuild->second.at(2000), (large / 2000) / (small / 200));
+            const Times &small = byCount.at(200);
+            const Times &large = byCount.at(2000);
+            std::printf("%-12s %12.2f %12.2f %14.2f %14.2f %18.2f\n", name.c_str(), small.command, large.command,
+                        small.command / small.rebuild, large.command / large.rebuild,
+                        (large.command / 2000) / (small.command / 200));
         }
+        std::printf("(/rebuild: against the plain rebuilds timed beside the command in the same iterations)\n");
     }
-
 };
 
 } // namespace
