@@ -249,7 +249,6 @@ bool TFormKVMain::PasteCopy(const CopiedElements &copy, bool duplicate)
     const QString newId = NewElementId(WorkingScript, PendingFolderDeletions);
     RecordElementStep(new PasteElementStep(*this, newId, selected,
                                            duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
-                      [&] { PasteElements(ComponentPath, copy, selected, ElementWorkingState()); });
-    SelectElement(newId);
+                      [&] { PasteElements(ComponentPath, copy, selected, ElementWorkingState()); }, newId);
     return true;
 }

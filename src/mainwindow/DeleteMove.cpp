@@ -40,14 +40,12 @@ void TFormKVMain::Button16Click()
 {
     const QString id = SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Up),
-                      [this, id] { MoveElementUp(WorkingScript, id); });
-    SelectElement(id);
+                      [this, id] { MoveElementUp(WorkingScript, id); }, id);
 }
 
 void TFormKVMain::Button20Click()
 {
     const QString id = SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Down),
-                      [this, id] { MoveElementDown(WorkingScript, id); });
-    SelectElement(id);
+                      [this, id] { MoveElementDown(WorkingScript, id); }, id);
 }

@@ -150,7 +150,8 @@ void TFormKVMain::SelectElement(const QString &id)
     }
 }
 
-void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<void()> &command)
+void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<void()> &command,
+                                    const QString &selectAfter)
 {
     std::unique_ptr<ElementStep> step(newStep);
     const QString subjectBefore = NodeTextOf(step->subjectId());
@@ -169,6 +170,7 @@ void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<vo
     }
     step->setChange(DiffWorkingState(before, TakeWorkingState(ComponentPath, state)));
     RebuildElementPage();
+    SelectElement(selectAfter);  // the journal below keeps this selection: it is written once
     const QString subject = subjectBefore.isEmpty() ? NodeTextOf(step->subjectId()) : subjectBefore;
     step->setText(step->describe(subject));
     // A new step's first redo() finds its command done (a refused move leaves no step).

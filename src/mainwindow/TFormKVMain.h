@@ -239,8 +239,10 @@ public:
     void RedoClick();  // does the next step again
     // Runs a command on the working state and keeps what it changed as one step (taking ownership
     // of the step); then rebuilds tree and preview. A command that fails part-way is taken back
-    // whole and leaves no step.
-    void RecordElementStep(ElementStep *step, const std::function<void()> &command);
+    // whole and leaves no step. `selectAfter` (when not empty) is selected after the rebuild, also
+    // when the command changed nothing, and before the crash journal is written.
+    void RecordElementStep(ElementStep *step, const std::function<void()> &command,
+                           const QString &selectAfter = QString());
     // Selects an element's tree node as a click would; nothing happens for an unknown ID.
     void SelectElement(const QString &id);
     // The node text of an element, or empty.

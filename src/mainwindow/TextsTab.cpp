@@ -198,8 +198,7 @@ void TFormKVMain::EditElementText(const TextChange &change)
         ApplyTextChanges(WorkingScript, hints.lines, {change});
         if (change.field == TextField::Hint)
             SaveLines(hintsPath, hints);
-    });
-    SelectElement(change.id);
+    }, change.id);
 }
 
 void TFormKVMain::ApplyImportedTexts(const QList<TextChange> &changes)
@@ -214,8 +213,7 @@ void TFormKVMain::ApplyImportedTexts(const QList<TextChange> &changes)
         ApplyTextChanges(WorkingScript, hints.lines, changes);
         if (hints.lines != before)
             SaveLines(hintsPath, hints);
-    });
-    SelectElement(selected);
+    }, selected);
 }
 
 void TFormKVMain::ExportTextsClick()

@@ -115,6 +115,5 @@ void TFormKVMain::DropSelectedElement(const ElementPlace &place)
 {
     const QString id = SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Drop),
-                      [this, id, place] { DropElement(WorkingScript, id, place); });
-    SelectElement(id);
+                      [this, id, place] { DropElement(WorkingScript, id, place); }, id);
 }

@@ -471,6 +471,37 @@ private slots:
         QVERIFY(!QFileInfo::exists(JournalPath(s.path(kTanks))));
     }
 
+    // A command that selects its element afterwards journals that selection with its own change:
+    // an editor that dies right after it, before anything else is handled, gives both back.
+    void commandJournalsItsSelection_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("element");
+        QTest::newRow("move down") << "down" << "1";
+        QTest::newRow("move up") << "up" << "6";
+        QTest::newRow("duplicate") << "duplicate" << "4";
+    }
+    void commandJournalsItsSelection()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, element);
+        Store s;
+        openComponent(s.w(), kTanks);
+        selectElement(s.w(), element);
+        QCoreApplication::processEvents();
+        TFormKVMain &w = s.w();
+        (command == "down" ? w.Button20 : command == "up" ? w.Button16 : w.DuplicateButton)->click();
+        QCOMPARE(w.JournalChangeCount, 1);
+        QVERIFY(w.SelectedFrameKind != 0);
+        const std::optional<CrashJournal> journal = ReadJournal(JournalPath(s.path(kTanks)));
+        QVERIFY(journal);
+        QCOMPARE(journal->selectedId, w.SelectedElementId);
+        QCOMPARE(journal->script, w.WorkingScript);
+        if (command == "duplicate")
+            QVERIFY(w.SelectedElementId != element);  // the copy is selected
+        w.Button9->click();
+    }
+
     // What happens to a journal on the way: answered No, changed component, cut journal, failed
     // writes; each leaves the page as it opens without a journal and deletes no journal silently.
     void journalCases_data()
