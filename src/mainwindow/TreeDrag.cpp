@@ -5,6 +5,7 @@
 #include "Desktop.h"
 #include "ElementSteps.h"
 
+#include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QTreeWidget>
@@ -35,6 +36,8 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        if (m_forwarding)
+            return false;
         if (event->type() == QEvent::DragEnter)
             m_records.reset();  // a new drag: the script may have changed since the last one
         if (event->type() != QEvent::DragMove && event->type() != QEvent::Drop)
@@ -53,8 +56,18 @@ protected:
             target ? m_window.DropPlace(*m_records, target, indicatorAt(tree, target, point)) : std::nullopt;
         const bool allowed = place && m_window.CanDropSelectedElement(*m_records, *place);
         if (event->type() == QEvent::DragMove) {
+            // The tree keeps the indicator of the last place it was shown for, so it draws one only
+            // while the pointer is over a place a drop can go.
+            if (tree->showDropIndicator() != allowed) {
+                tree->setDropIndicatorShown(allowed);
+                tree->viewport()->update();
+            }
             if (allowed)
                 return false;  // the tree draws its indicator
+            // Refused here, but the tree still scrolls when the pointer nears its edge.
+            m_forwarding = true;
+            QCoreApplication::sendEvent(tree->viewport(), drop);
+            m_forwarding = false;
             drop->ignore();
             return true;
         }
@@ -69,6 +82,7 @@ protected:
 
 private:
     TFormKVMain &m_window;
+    bool m_forwarding = false;  // a refused drag move on its way to the tree
     QStringList m_scanned;  // the script the records are of
     std::optional<QList<ElementRecord>> m_records;
 };

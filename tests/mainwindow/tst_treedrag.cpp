@@ -85,8 +85,8 @@ private slots:
     }
 
     // The pointer over the tree: near a node's lower edge a drop goes below the node; over a place
-    // that is refused the tree shows no indicator and a drop changes nothing; the tree never moves
-    // nodes itself.
+    // that is refused the tree shows no indicator (not even the one of the place before) and a drop
+    // changes nothing; the tree never moves nodes itself.
     void dropEvents()
     {
         EditingFixture f(kOptions);
@@ -117,7 +117,10 @@ private slots:
             return w.ElementHistory->count() > steps;
         };
         f.select("8");
+        QVERIFY(hoverAt("10", true));
+        QVERIFY(w.TreeView1->showDropIndicator());
         QVERIFY(!hoverAt("1", false));
+        QVERIFY(!w.TreeView1->showDropIndicator());
         QVERIFY(!dropAt("1", false));  // onto the label: refused
         QCOMPARE(w.WorkingScript, original);
         QVERIFY(hoverAt("10", true));
