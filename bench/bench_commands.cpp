@@ -5,9 +5,10 @@
 // a command leaves behind is taken back outside the timing, so the script keeps its size. Every
 // iteration of a command also times a plain rebuild of the same window, outside the command's
 // timing (counter `rebuild_ms`, processor time): the two are compared in the same state of the
-// process, as the processor time of the same rebuild drifts over a run by up to a third. After the
-// runs a table gives each command's time against its own rebuilds at each size and how the time
-// per element grows from 200 to 2,000 elements.
+// process, as the processor time of the same rebuild grows over a run while windows are made and
+// dropped (by two fifths at 200 elements). After the runs a table gives each command's time
+// against its own rebuilds at each size and how the time per element grows from 200 to 2,000
+// elements.
 //
 // Run it on a real screen or a virtual one (the offscreen platform paints little of what a screen
 // shows): xvfb-run -a build/bench/bench_commands --benchmark_repetitions=5
