@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
@@ -10,6 +11,19 @@
 namespace {
 
 constexpr char kTagProperty[] = "tag";
+
+// The style's icon for the picture buttons, made once per style and shared by every frame's button
+// (with the drawings the icon caches); it is kept on the style, so it goes with it.
+QIcon PictureIcon(QStyle *style, QStyle::StandardPixmap which)
+{
+    const char *property = which == QStyle::SP_MessageBoxInformation ? "tirnoUnitInformationIcon" : "tirnoScreenshotIcon";
+    QVariant cached = style->property(property);
+    if (!cached.isValid()) {
+        cached = QVariant::fromValue(style->standardIcon(which));
+        style->setProperty(property, cached);
+    }
+    return cached.value<QIcon>();
+}
 
 } // namespace
 
@@ -40,11 +54,11 @@ QToolButton *MakePictureButton(QWidget *parent, const char *name, PictureKind ki
     button->setIconSize(QSize(14, 14));
     QStyle *style = button->style();
     if (kind == PictureKind::UnitInformation) {
-        button->setIcon(style->standardIcon(QStyle::SP_MessageBoxInformation));
+        button->setIcon(PictureIcon(style, QStyle::SP_MessageBoxInformation));
         button->setToolTip(QStringLiteral("Информация о юните..."));
         button->hide();
     } else {
-        button->setIcon(style->standardIcon(QStyle::SP_FileDialogContentsView));
+        button->setIcon(PictureIcon(style, QStyle::SP_FileDialogContentsView));
         button->setToolTip(QStringLiteral("Показать скриншот..."));
     }
     return button;
