@@ -2,11 +2,12 @@
 // (1018 × 661), each started as a fresh process of this program, in turn, so that both see the same
 // machine load. A third window of that size shows one line of text: the first text a Qt program
 // draws loads the system's font configuration, a font and its glyphs, which the bare window never
-// does, so that window shows how much of the difference any window with text pays. A run is timed from the start of the process until it reports that the window's
-// first paint has been flushed; the report gives the medians and their ratio. The children use the
-// platform QT_QPA_PLATFORM names (offscreen when none); `xvfb-run` with QT_QPA_PLATFORM=xcb
-// measures on an X server. The editor's child sees the demo generator folder as its program's
-// place, so its welcome page is the one a user sees.
+// does, so that window shows how much of the difference any window with text pays. A run is timed
+// from the start of the process until it reports that the window's first paint has been flushed;
+// the report gives the medians and their ratios. The children use the platform QT_QPA_PLATFORM
+// names (offscreen when none); `xvfb-run` with QT_QPA_PLATFORM=xcb measures on an X server. The
+// editor's child sees the demo generator folder as its program's place, so its welcome page is the
+// one a user sees.
 //   bench_startup [ROUNDS]     (default 21)
 #include "Paths.h"
 #include "TFormKVMain.h"
