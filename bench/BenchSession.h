@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -146,3 +147,29 @@ struct Session
     }
 };
 
+// The session of a benchmark's element count, shown and painted. One window is alive at a time, as
+// in the editor: asking for another count drops the current session and makes one of that count.
+// DropBenchSession() before the application goes.
+inline std::unique_ptr<Session> &CurrentBenchSession()
+{
+    static std::unique_ptr<Session> session;
+    return session;
+}
+
+inline Session &BenchSessionOf(int count)
+{
+    std::unique_ptr<Session> &s = CurrentBenchSession();
+    if (!s || s->elements != count) {
+        s.reset();
+        s = std::make_unique<Session>(count);
+        for (int i = 0; i < 500 && !(s->window->windowHandle() && s->window->windowHandle()->isExposed()); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Session::settle();
+    }
+    return *s;
+}
+
+inline void DropBenchSession()
+{
+    CurrentBenchSession().reset();
+}

@@ -22,7 +22,6 @@
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QUndoStack>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +33,6 @@
 
 namespace {
 
-std::map<int, std::unique_ptr<Session>> g_sessions;
-
 // Everything the command left to do: deferred deletions, layout, painting.
 void settle()
 {
@@ -43,23 +40,6 @@ void settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-// One session at a time, as in the editor: made when its element count is first asked for, and
-// made again when the other count was asked for in between.
-Session &session(int count)
-{
-    for (auto it = g_sessions.begin(); it != g_sessions.end();)
-        it = it->first == count ? std::next(it) : g_sessions.erase(it);
-    std::unique_ptr<Session> &s = g_sessions[count];
-    if (!s) {
-        s = std::make_unique<Session>(count);
-        // Painted on the screen from here on.
-        for (int i = 0; i < 500 && !(s->window->windowHandle() && s->window->windowHandle()->isExposed()); ++i)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        settle();
-    }
-    return *s;
 }
 
 // The elements a command works on, in a group of eleven in the middle of the script (see
@@ -125,7 +105,7 @@ void Report(benchmark::State &state, Session &s, const PairedRebuild *rebuild = 
 
 void BM_Rebuild(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     for (auto _ : state) {
         s.window->RebuildElementPage();
         settle();
@@ -135,7 +115,7 @@ void BM_Rebuild(benchmark::State &state)
 
 void BM_Add(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     for (auto _ : state) {
@@ -161,7 +141,7 @@ void BM_Add(benchmark::State &state)
 
 void BM_Apply(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
@@ -188,7 +168,7 @@ void BM_Apply(benchmark::State &state)
 
 void BM_Delete(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
@@ -215,7 +195,7 @@ void BM_Delete(benchmark::State &state)
 
 void BM_Move(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
@@ -247,7 +227,7 @@ void BM_Move(benchmark::State &state)
 
 void BM_Drop(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
@@ -292,7 +272,7 @@ void BM_Drop(benchmark::State &state)
 // Undo (timed) and redo (not timed) of one move in turn, or the other way round.
 void TimeHistory(benchmark::State &state, bool undo)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
@@ -396,7 +376,7 @@ int main(int argc, char **argv)
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTable();
-    g_sessions.clear();
+    DropBenchSession();
     benchmark::Shutdown();
     return 0;
 }

@@ -15,20 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 
 namespace {
-
-// One session per element count, made when first asked for and kept for the run.
-std::map<int, std::unique_ptr<Session>> g_sessions;
-
-Session &session(int count)
-{
-    std::unique_ptr<Session> &s = g_sessions[count];
-    if (!s)
-        s = std::make_unique<Session>(count);
-    return *s;
-}
 
 const QString kDragged = QStringLiteral("2");  // the first level-1 check box, under the first label
 const QString kAbove = QStringLiteral("1");    // that label: below it is where the element stands
@@ -77,7 +65,7 @@ void EnterDrag(TFormKVMain &w, const QMimeData &data)
 
 void BM_HoverPlace(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     TFormKVMain &w = *s.window;
     s.select(kDragged);
     const QList<QTreeWidgetItem *> targets = Targets(w);
@@ -97,7 +85,7 @@ void BM_HoverPlace(benchmark::State &state)
 
 void BM_FirstHoverPlace(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     TFormKVMain &w = *s.window;
     s.select(kDragged);
     const QList<QTreeWidgetItem *> targets = Targets(w);
@@ -115,7 +103,7 @@ void BM_FirstHoverPlace(benchmark::State &state)
 
 void BM_PlainRebuild(benchmark::State &state)
 {
-    TFormKVMain &w = *session(int(state.range(0))).window;
+    TFormKVMain &w = *BenchSessionOf(int(state.range(0))).window;
     for (auto _ : state) {
         w.RebuildElementPage();
         Session::settle();
@@ -126,7 +114,7 @@ void BM_PlainRebuild(benchmark::State &state)
 // The dragged element dropped below the last level-1 node, then taken back by undo (not timed).
 void BM_DropToBottom(benchmark::State &state)
 {
-    Session &s = session(int(state.range(0)));
+    Session &s = BenchSessionOf(int(state.range(0)));
     TFormKVMain &w = *s.window;
     const QStringList original = w.WorkingScript;
     QMimeData data;
@@ -166,7 +154,7 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);  // the crash journals go to the test folders
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    g_sessions.clear();
+    DropBenchSession();
     benchmark::Shutdown();
     return 0;
 }
