@@ -2,10 +2,15 @@
 // elements gets one level-1 check box with 99 children at its end (2,000 elements); the benchmark
 // copies that subtree and pastes it after itself (the new 100 elements are undone outside the
 // timed part), beside the plain rebuild of the same page. Folder copying is not part of a paste
-// (the commit copies the files). A find keystroke on the same page runs the search of the field's
-// text and highlights the matches in the tree.
+// (the commit copies the files). A copy of an element whose folder holds 20 MB of files captures
+// them into the editor's content store (read, hashed and written once, on the same volume as the
+// store in the benchmark). A find keystroke on the same page runs the search of the field's text
+// and highlights the matches in the tree.
 #include "BenchSession.h"
+#include "ContentStore.h"
 #include "Desktop.h"
+#include "ElementClipboard.h"
+#include "FileIo.h"
 #include "ElementScript.h"
 #include "FolderUtils.h"
 #include "InfoIni.h"
@@ -15,6 +20,9 @@
 #include "TextFiles.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStandardPaths>
@@ -99,6 +107,51 @@ void BM_CopyPasteSubtree(benchmark::State &state)
     state.counters["elements"] = double(kElements);
 }
 
+// Ctrl+C of an element (no children) whose folder holds 20 MB in four files: every file is
+// captured into the content store. Each iteration changes a byte of every file first (outside the
+// timed part), so every content is new to the store, and empties the store afterwards.
+void BM_CopyElementWith20MB(benchmark::State &state)
+{
+    Session &s = *g_session;
+    TFormKVMain &w = *s.window;
+    const QString id = QStringLiteral("5001");
+    const QString folder = w.ComponentPath + QStringLiteral("/ID_") + id;
+    const QList<QPair<QString, qint64>> files = {{QStringLiteral("screenshot.jpg"), 1 << 20},
+                                                 {QStringLiteral("Files for copy/Rus/Assets/Art/a.dds"), 9 << 20},
+                                                 {QStringLiteral("Files for copy/Eng/Assets/Art/a.dds"), 9 << 20},
+                                                 {QStringLiteral("Files for copy/info.xml"), 1 << 20}};
+    QList<QByteArray> contents;
+    for (const auto &[path, size] : files) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qint64 i = 0; i < size; ++i)
+            bytes[i] = char((i * 7919) >> 5);
+        contents << bytes;
+    }
+    const ContentStore store;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (qsizetype f = 0; f < files.size(); ++f) {
+            contents[f][0] = char(round);
+            contents[f][1] = char(round >> 8);
+            const QString path = folder + QLatin1Char('/') + files.at(f).first;
+            CreateFolderPath(QFileInfo(path).absolutePath());
+            WriteFileAtomic(path, contents.at(f));
+        }
+        ++round;
+        select(s, id);
+        state.ResumeTiming();
+        w.CopyClick();
+        state.PauseTiming();
+        const CopiedElements copy = DecodeCopiedElements(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kElementsMimeType)));
+        if (copy.elements.size() != 1 || copy.elements.first().files.size() != files.size())
+            Fail(QStringLiteral("the copy did not capture the element's files"));
+        QDir(store.root()).removeRecursively();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = 20;
+}
+
 // One keystroke in the find field: the search over IDs, captions and hints and the highlight of
 // the matching nodes (two texts in turn, each matching one element in eleven).
 void BM_FindKeystroke(benchmark::State &state)
@@ -116,6 +169,7 @@ void BM_FindKeystroke(benchmark::State &state)
 
 BENCHMARK(BM_PlainRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPasteSubtree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyElementWith20MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -78,6 +78,40 @@ QString hintWithoutKeys(const QAbstractButton *button)
     return hint;
 }
 
+// The selected element's copy with the files of its folders captured into the editor's content
+// store, so that a paste brings them whatever becomes of the folders. Empty, after saying why,
+// when a file cannot be captured (unreadable, a full disk): the command then does nothing.
+CopiedElements capturedCopy(TFormKVMain &window, const QString &refused)
+{
+    CopiedElements copy = CopyElements(window.ComponentPath, window.WorkingScript, window.SelectedElementId,
+                                       window.PendingSteps, window.PendingFileCopies);
+    if (copy.isEmpty())
+        return copy;
+    try {
+        CaptureCopiedElements(copy);
+    } catch (const StoreError &error) {
+        MessageDialog(&window,
+                      refused + QStringLiteral(": не удалось сохранить копию файлов из папок элементов.\r\n\r\n")
+                          + error.text(),
+                      Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
+        return {};
+    }
+    return copy;
+}
+
+// Puts the selected element's copy onto the clipboard; false when nothing was copied.
+bool copyToClipboard(TFormKVMain &window, const QString &refused)
+{
+    const CopiedElements copy = capturedCopy(window, refused);
+    if (copy.isEmpty())
+        return false;
+    auto *data = new QMimeData;
+    data->setData(QLatin1String(kElementsMimeType), EncodeCopiedElements(copy));
+    data->setText(CopiedElementsText(copy));
+    QGuiApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
 } // namespace
 
 void TFormKVMain::buildClipboardCommands()
@@ -179,20 +213,14 @@ void TFormKVMain::CopyClick()
 {
     if (SelectedFrameKind == 0)
         return;
-    const CopiedElements copy = CopyElements(ComponentPath, WorkingScript, SelectedElementId, PendingSteps, PendingFileCopies);
-    if (copy.isEmpty())
-        return;
-    auto *data = new QMimeData;
-    data->setData(QLatin1String(kElementsMimeType), EncodeCopiedElements(copy));
-    data->setText(CopiedElementsText(copy));
-    QGuiApplication::clipboard()->setMimeData(data);
+    copyToClipboard(*this, QStringLiteral("Элементы не скопированы"));
 }
 
 void TFormKVMain::CutClick()
 {
-    if (SelectedFrameKind == 0)
+    // Nothing is cut unless its copy, files included, is on the clipboard.
+    if (SelectedFrameKind == 0 || !copyToClipboard(*this, QStringLiteral("Элементы не вырезаны")))
         return;
-    CopyClick();
     RecordElementStep(new CutElementStep(*this, SelectedElementId), [this] {
         const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
         ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
@@ -231,7 +259,7 @@ void TFormKVMain::DuplicateClick()
 {
     if (SelectedFrameKind == 0)
         return;
-    const CopiedElements copy = CopyElements(ComponentPath, WorkingScript, SelectedElementId, PendingSteps, PendingFileCopies);
+    const CopiedElements copy = capturedCopy(*this, QStringLiteral("Элемент не продублирован"));
     if (!copy.isEmpty())
         PasteCopy(copy, true);
 }

@@ -5,7 +5,9 @@
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
+#include "CrashJournal.h"
 #include "Desktop.h"
+#include "ElementClipboard.h"
 #include "ElementScript.h"
 #include "FolderUtils.h"
 #include "PendingFileCopies.h"
@@ -17,7 +19,10 @@
 #include "Texts.h"
 #include "TextFiles.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -127,6 +132,11 @@ void TFormKVMain::Button8Click()
     }
     PendingFolderDeletions.clear();
     PendingFileCopies.clear();
+    // Captured files that nothing refers to any more (no journal, not the clipboard, older than a
+    // week) leave the editor's own store; what cannot be removed now is left for the next time.
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    SweepCapturedContent(ContentStore(), clipboard ? clipboard->data(QLatin1String(kElementsMimeType)) : QByteArray(),
+                         JournalFolder());
     if (!missingFiles.isEmpty()) {
         QStringList shown;
         for (const QString &file : std::as_const(missingFiles))

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -18,8 +19,10 @@ namespace {
 
 // The first bytes of every journal, and the version of the layout that follows them.
 const QByteArray kMark = QByteArrayLiteral("TIRNO-EDITOR-JOURNAL\r\n");
-// Version 2 added the pasted elements' pending file copies; a version 1 journal has none.
-constexpr quint32 kFormatVersion = 2;
+// Version 2 added the pasted elements' pending file copies (a version 1 journal has none); version
+// 3 added the content name of a captured file to each.
+constexpr quint32 kFormatVersion = 3;
+constexpr quint32 kFormatWithoutContentNames = 2;
 constexpr quint32 kFormatWithoutFileCopies = 1;
 // The layout of Qt's own types in the stream is pinned, so that another Qt reads the same bytes.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
@@ -49,6 +52,24 @@ QList<JournalWorkingCopy> readCopies(QDataStream &in)
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         JournalWorkingCopy copy;
         in >> copy.exists >> copy.bytes;
+        copies << copy;
+    }
+    return copies;
+}
+
+// The pending file copies of a version 2 journal: their sources are files of element folders.
+QList<PendingFileCopy> readCopiesWithoutContentNames(QDataStream &in)
+{
+    QList<PendingFileCopy> copies;
+    qint32 count = 0;
+    in >> count;
+    if (count < 0) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return copies;
+    }
+    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        PendingFileCopy copy;
+        in >> copy.id >> copy.relativePath >> copy.source;
         copies << copy;
     }
     return copies;
@@ -139,7 +160,7 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     in >> version;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (version != kFormatVersion && version != kFormatWithoutFileCopies)
+    if (version != kFormatVersion && version != kFormatWithoutContentNames && version != kFormatWithoutFileCopies)
         throw StoreError(QStringLiteral("журнал записан другой версией редактора (формат %1)").arg(version));
     QByteArray content, digest;
     in >> content >> digest;
@@ -157,6 +178,8 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     journal.workingCopies = readCopies(fields);
     if (version == kFormatVersion)
         fields >> journal.pendingFileCopies;
+    else if (version == kFormatWithoutContentNames)
+        journal.pendingFileCopies = readCopiesWithoutContentNames(fields);
     if (fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
         || encoding < int(TextEncoding::Ansi) || encoding > int(TextEncoding::Utf16BE)
         || journal.workingCopies.size() != AllAttributeFiles().size())
@@ -203,4 +226,21 @@ QString SetJournalAside(const QString &path, const QString &reason)
         throw StoreError(QStringLiteral("Не удалось переименовать журнал \"%1\" в \"%2\".")
                              .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(target)));
     return target;
+}
+
+QSet<QString> ContentNamesOfJournals(const QString &journalFolder)
+{
+    QSet<QString> names;
+    QDirIterator it(journalFolder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        try {
+            for (const PendingFileCopy &copy : DecodeJournal(ReadWholeFile(it.filePath())).pendingFileCopies)
+                if (!copy.content.isEmpty())
+                    names.insert(copy.content);
+        } catch (const StoreError &) {
+            // A journal that cannot be read can never be applied: it keeps nothing.
+        }
+    }
+    return names;
 }

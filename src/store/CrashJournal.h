@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +45,7 @@ struct CrashJournal
     QList<QPair<QString, QString>> pendingSteps;
     QList<JournalWorkingCopy> workingCopies;  // in the order of AllAttributeFiles()
     QList<PendingFileCopy> pendingFileCopies; // files of pasted elements, copied at the commit
+                                              // (captured ones from the editor's content store)
 };
 
 // The folder of the journals: "journals" in the user's application data folder.
@@ -86,3 +88,8 @@ void RemoveJournal(const QString &path);
 // the new name, so that it is neither applied nor overwritten later. Returns the new path; throws
 // StoreError when it cannot be renamed.
 QString SetJournalAside(const QString &path, const QString &reason);
+
+// The content names that the waiting files of every journal in the folder refer to (set-aside
+// journals included), so that the content store keeps them; a file that is no journal of this
+// format refers to none.
+QSet<QString> ContentNamesOfJournals(const QString &journalFolder = JournalFolder());

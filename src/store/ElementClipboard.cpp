@@ -1,6 +1,7 @@
 #include "ElementClipboard.h"
 
 #include "Cp1251.h"
+#include "CrashJournal.h"
 #include "ScriptCheck.h"
 #include "Paths.h"
 #include "ScriptSpan.h"
@@ -16,7 +17,8 @@
 namespace {
 
 const QByteArray kMark = QByteArrayLiteral("TIRNO-ELEMENTS\r\n");
-constexpr quint32 kFormatVersion = 1;
+// Version 2 refers to a capture of the files instead of naming their folders' files.
+constexpr quint32 kFormatVersion = 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
 // The index of the ID line of each block, in order: the first value line after its marker.
@@ -134,7 +136,7 @@ CopiedElements CopyElements(const QString &componentPath, const QStringList &scr
             present.insert(file.relativePath.toUpper());
         for (const PendingFileCopy &pending : pendingFileCopies)
             if (pending.id.toUpper() == record.Id && !present.contains(pending.relativePath.toUpper()))
-                element.files.append({pending.relativePath, pending.source});
+                element.files.append({pending.relativePath, pending.source, pending.content});
         copy.elements.append(element);
     }
     return copy;
@@ -215,9 +217,30 @@ PasteResult PasteElements(const QString &componentPath, const CopiedElements &co
             state.pendingSteps.append(id, element.step);
         if (state.pendingFileCopies)
             for (const ElementFolderFile &file : element.files)
-                state.pendingFileCopies->append({id, file.relativePath, file.source});
+                state.pendingFileCopies->append({id, file.relativePath, file.source, file.content});
     }
     return result;
+}
+
+void CaptureCopiedElements(CopiedElements &copy, const ContentStore &store)
+{
+    CopiedElements captured = copy;
+    QList<CapturedFile> files;
+    for (CopiedElement &element : captured.elements) {
+        for (ElementFolderFile &file : element.files) {
+            ContentObject object;
+            const QFileInfo info(file.source);
+            if (!file.content.isEmpty() && store.objectNameOf(file.source) == file.content && info.isFile())
+                object = {file.content, info.size()};
+            else
+                object = store.putFile(file.source);
+            file.source = store.objectPath(object.name);
+            file.content = object.name;
+            files.append({element.id + QLatin1Char('/') + file.relativePath, object.name, object.size});
+        }
+    }
+    captured.captureId = files.isEmpty() ? QString() : store.writeCapture(files);
+    copy = std::move(captured);
 }
 
 QByteArray EncodeCopiedElements(const CopiedElements &copy)
@@ -226,51 +249,88 @@ QByteArray EncodeCopiedElements(const CopiedElements &copy)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     out.writeRawData(kMark.constData(), int(kMark.size()));
-    out << kFormatVersion << copy.sourceComponent << copy.lines << qint32(copy.elements.size());
-    for (const CopiedElement &element : copy.elements) {
-        out << element.id << qint32(ElementCode(element.kind)) << element.entries << element.step
-            << qint32(element.files.size());
-        for (const ElementFolderFile &file : element.files)
-            out << file.relativePath << file.source;
-    }
+    out << kFormatVersion << copy.captureId << copy.sourceComponent << copy.lines << qint32(copy.elements.size());
+    for (const CopiedElement &element : copy.elements)
+        out << element.id << qint32(ElementCode(element.kind)) << element.entries << element.step;
     return bytes;
 }
 
-CopiedElements DecodeCopiedElements(const QByteArray &bytes)
+namespace {
+
+// True when a text read from outside is one line: without CR, LF or NUL.
+bool isOneLine(const QString &text)
 {
-    if (!bytes.startsWith(kMark))
-        throw StoreError(QStringLiteral("в буфере обмена не элементы редактора"));
-    QDataStream in(bytes);
+    for (const QChar c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            return false;
+    return true;
+}
+
+// A text from outside as a message shows it: on one line, without NUL, not too long.
+QString shown(QString text)
+{
+    for (QChar &c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QChar(0))
+            c = QLatin1Char(' ');
+    return text.size() > 60 ? text.left(60) + QStringLiteral("…") : text;
+}
+
+// Reads the head of the clipboard's own format: the mark, the version and the capture's ID.
+QDataStream &readHead(QDataStream &in, QString &captureId)
+{
     in.setVersion(kStreamVersion);
     in.skipRawData(int(kMark.size()));
     quint32 version = 0;
     in >> version;
     if (in.status() == QDataStream::Ok && version != kFormatVersion)
         throw StoreError(QStringLiteral("элементы скопированы другой версией редактора (формат %1)").arg(version));
-    const StoreError unreadable(QStringLiteral("скопированные элементы не читаются"));
+    in >> captureId;
+    return in;
+}
+
+} // namespace
+
+CopiedElements DecodeCopiedElements(const QByteArray &bytes, const ContentStore &store)
+{
+    if (!bytes.startsWith(kMark))
+        throw StoreError(QStringLiteral("в буфере обмена не элементы редактора"));
+    QDataStream in(bytes);
     CopiedElements copy;
+    readHead(in, copy.captureId);
+    const StoreError unreadable(QStringLiteral("скопированные элементы не читаются"));
     qint32 count = 0;
     in >> copy.sourceComponent >> copy.lines >> count;
     if (in.status() != QDataStream::Ok || count < 0 || count > copy.lines.size())
         throw unreadable;
+    for (const QString &line : std::as_const(copy.lines))
+        if (!isOneLine(line))
+            throw StoreError(QStringLiteral("строка скрипта \"%1\" содержит перевод строки или нулевой символ")
+                                 .arg(shown(line)));
+    const QList<AttributeFile> &attributeFiles = AllAttributeFiles();
     for (qint32 i = 0; i < count; ++i) {
         CopiedElement element;
-        qint32 code = 0, files = 0;
-        in >> element.id >> code >> element.entries >> element.step >> files;
+        qint32 code = 0;
+        in >> element.id >> code >> element.entries >> element.step;
         const std::optional<ElementKind> kind = ElementKindFromCode(code);
-        if (in.status() != QDataStream::Ok || !kind || files < 0 || element.entries.size() > AllAttributeFiles().size())
+        if (in.status() != QDataStream::Ok || !kind || element.entries.size() > attributeFiles.size())
             throw unreadable;
         element.kind = *kind;
-        for (qint32 f = 0; f < files; ++f) {
-            ElementFolderFile file;
-            in >> file.relativePath >> file.source;
-            if (in.status() != QDataStream::Ok)
-                throw unreadable;
-            // A path from outside never leads out of the element folder it is copied into.
-            if (!IsSafeRelativePath(file.relativePath) || !QDir::isAbsolutePath(file.source))
-                throw StoreError(QStringLiteral("путь файла \"%1\" ведёт за папку элемента").arg(file.relativePath));
-            element.files.append(file);
+        for (qsizetype f = 0; f < element.entries.size(); ++f) {
+            const QStringList &values = element.entries.at(f);
+            const QString file = AttributeBaseName(attributeFiles.at(f)) + QStringLiteral(".ini");
+            if (!values.isEmpty() && values.size() != AttributeValueLineCount(attributeFiles.at(f)))
+                throw StoreError(QStringLiteral("у элемента %1 в файле %2 %3 строк значений вместо %4")
+                                     .arg(shown(element.id), file)
+                                     .arg(values.size())
+                                     .arg(AttributeValueLineCount(attributeFiles.at(f))));
+            for (const QString &value : values)
+                if (!isOneLine(value))
+                    throw StoreError(QStringLiteral("значение элемента %1 в файле %2 содержит перевод строки или нулевой "
+                                                    "символ")
+                                         .arg(shown(element.id), file));
         }
+        if (!isOneLine(element.step))
+            throw StoreError(QStringLiteral("шаг элемента %1 содержит перевод строки или нулевой символ").arg(shown(element.id)));
         copy.elements.append(element);
     }
     if (in.status() != QDataStream::Ok || !in.atEnd())
@@ -285,7 +345,58 @@ CopiedElements DecodeCopiedElements(const QByteArray &bytes)
     for (qsizetype i = 0; i < scanned.size(); ++i)
         if (scanned.at(i).id != copy.elements.at(i).id || scanned.at(i).kind != copy.elements.at(i).kind)
             throw unreadable;
+
+    // The files come from the capture alone: objects of the content store, each in the folder of
+    // an element of the copy, never a path from the clipboard.
+    if (!copy.captureId.isEmpty()) {
+        QList<CapturedFile> files;
+        try {
+            files = store.readCapture(copy.captureId);
+        } catch (const StoreError &error) {
+            throw StoreError(QStringLiteral("файлы скопированных элементов не найдены: ") + error.text());
+        }
+        QHash<QString, qsizetype> elementOf;
+        for (qsizetype i = 0; i < copy.elements.size(); ++i)
+            if (!elementOf.contains(copy.elements.at(i).id))
+                elementOf.insert(copy.elements.at(i).id, i);
+        for (const CapturedFile &file : std::as_const(files)) {
+            const qsizetype slash = file.path.indexOf(QLatin1Char('/'));
+            const QString id = file.path.left(slash);
+            const QString relative = slash < 0 ? QString() : file.path.mid(slash + 1);
+            if (!elementOf.contains(id) || !IsSafeRelativePath(relative))
+                throw StoreError(QStringLiteral("путь файла \"%1\" ведёт за папку элемента").arg(shown(file.path)));
+            copy.elements[elementOf.value(id)].files.append({relative, store.objectPath(file.name), file.name});
+        }
+    }
     return copy;
+}
+
+QString CaptureOfCopiedElements(const QByteArray &bytes)
+{
+    if (!bytes.startsWith(kMark))
+        return QString();
+    QDataStream in(bytes);
+    QString captureId;
+    try {
+        readHead(in, captureId);
+    } catch (const StoreError &) {
+        return QString();
+    }
+    return in.status() == QDataStream::Ok && IsCaptureId(captureId) ? captureId : QString();
+}
+
+SweepResult SweepCapturedContent(const ContentStore &store, const QByteArray &clipboard, const QString &journalFolder,
+                                 const QList<PendingFileCopy> &waiting, const QDateTime &now)
+{
+    ContentReferences kept;
+    const QString capture = CaptureOfCopiedElements(clipboard);
+    if (!capture.isEmpty())
+        kept.captures.insert(capture);
+    kept.objects = ContentNamesOfJournals(journalFolder);
+    for (const PendingFileCopy &copy : waiting)
+        if (!copy.content.isEmpty())
+            kept.objects.insert(copy.content);
+    return store.sweep(kept, now);
 }
 
 QString CopiedElementsText(const CopiedElements &copy)

@@ -6,6 +6,7 @@
 #include "Paths.h"
 #include "StoreError.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -15,12 +16,12 @@
 
 QDataStream &operator<<(QDataStream &out, const PendingFileCopy &copy)
 {
-    return out << copy.id << copy.relativePath << copy.source;
+    return out << copy.id << copy.relativePath << copy.source << copy.content;
 }
 
 QDataStream &operator>>(QDataStream &in, PendingFileCopy &copy)
 {
-    return in >> copy.id >> copy.relativePath >> copy.source;
+    return in >> copy.id >> copy.relativePath >> copy.source >> copy.content;
 }
 
 QList<ElementFolderFile> ListElementFolderFiles(const QString &elementFolder)
@@ -92,8 +93,14 @@ QStringList CopyPendingFiles(const QString &componentPath, const QList<PendingFi
             missing.append(copy.source);
             continue;
         }
+        const QByteArray bytes = ReadWholeFile(source);
+        if (!copy.content.isEmpty()
+            && QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) != copy.content)
+            throw StoreError(QStringLiteral("Файл \"%1\" хранилища редактора (\"%2\" вставленного элемента) повреждён: его "
+                                            "содержимое не совпадает с его именем.")
+                                 .arg(QDir::toNativeSeparators(source), copy.relativePath));
         CreateFolderPath(QFileInfo(target).absolutePath());
-        WriteFileAtomic(target, ReadWholeFile(source));
+        WriteFileAtomic(target, bytes);
     }
     return missing;
 }

@@ -16,25 +16,31 @@ struct PendingFileCopy
     QString id;           // the pasted element's ID
     QString relativePath; // below its element folder, "/" between the parts
     QString source;       // the absolute path of the file to copy
+    QString content{};    // for a captured file (source is then an object of the editor's content
+                          // store): the SHA-256 its bytes must have; empty for any other file
 
     bool operator==(const PendingFileCopy &other) const
     {
-        return id == other.id && relativePath == other.relativePath && source == other.source;
+        return id == other.id && relativePath == other.relativePath && source == other.source
+            && content == other.content;
     }
 };
 
+// The stream form (the crash journal's): the four fields in order.
 QDataStream &operator<<(QDataStream &out, const PendingFileCopy &copy);
 QDataStream &operator>>(QDataStream &in, PendingFileCopy &copy);
 
-// A file of an element folder: its path below the folder and its absolute path.
+// A file of an element folder: its path below the folder and its absolute path (for a captured
+// file, the path of its object in the editor's content store and the object's name).
 struct ElementFolderFile
 {
     QString relativePath;
     QString source;
+    QString content{};
 
     bool operator==(const ElementFolderFile &other) const
     {
-        return relativePath == other.relativePath && source == other.source;
+        return relativePath == other.relativePath && source == other.source && content == other.content;
     }
 };
 
@@ -54,6 +60,7 @@ void DropPendingFileCopies(QList<PendingFileCopy> &copies, const QStringList &id
 // script's elements) into its element folder, creating the folders it needs. A file already
 // there is kept (it was put there after the paste, a new screenshot say); a copy with an unsafe
 // ID or path is skipped. Returns the sources that were missing, in order; the rest is copied all
-// the same. Throws StoreError naming the file when a copy cannot be written.
+// the same. Throws StoreError naming the file when a copy cannot be written, or naming the object
+// when a captured file's bytes no longer match its content name.
 QStringList CopyPendingFiles(const QString &componentPath, const QList<PendingFileCopy> &copies,
                              const QStringList &liveIds);

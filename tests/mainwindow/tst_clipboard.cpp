@@ -5,6 +5,7 @@
 #include "CrashJournal.h"
 #include "EditingParts.h"
 #include "ElementClipboard.h"
+#include "FileIo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -191,11 +192,13 @@ private slots:
                  qPrintable(f.lastMessage()));
     }
 
-    // Source files gone by the commit: the rest is committed and one message names them.
-    void missingSourceFiles()
+    // Files deleted from the copied element's folder after the copy arrive all the same: the copy
+    // captured them.
+    void filesDeletedAfterCopyArrive()
     {
         EditingFixture f(kOptions);
         WriteRaw(f.componentPath() + "/ID_8/XML/siege.xml", "<x/>");
+        const QMap<QString, QByteArray> source = filesOf(f.componentPath() + "/ID_8");
         f.select("8");
         f.w().CopyButton->click();
         f.select("9");
@@ -207,13 +210,61 @@ private slots:
         f.messages.clear();
         f.w().Button8Click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
-        QStringList texts;
-        for (const MessageRequest &message : std::as_const(f.messages))
-            texts << message.text;
-        QCOMPARE(f.messages.size(), 1);
-        QVERIFY2(f.lastMessage().contains("Catapult.xml") && f.lastMessage().contains("siege.xml"), qPrintable(texts.join("\n---\n")));
-        QVERIFY(QFileInfo::exists(f.componentPath() + "/ID_12/Files for copy/Eng/Assets/.keep"));
-        QVERIFY(!QFileInfo::exists(f.componentPath() + "/ID_12/XML/siege.xml"));
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.lastMessage()));
+        QMap<QString, QByteArray> pasted = filesOf(f.componentPath() + "/ID_12");
+        pasted.remove("Increment.ini");
+        QCOMPARE(pasted, source);
+    }
+
+    // Cut, Next (the cut element's folders go to the trash), paste into another component, Next:
+    // the new elements' folders hold the cut elements' files byte for byte. A cut whose files
+    // cannot be captured cuts nothing and says why.
+    void cutCommitPasteElsewhere()
+    {
+        EditingFixture f(kTanks);
+        const QString source = f.componentPath();
+        WriteRaw(source + "/ID_2/InfoBigRus.txt", QByteArray("Описание \xC6\xE5\r\n", 15));
+        WriteRaw(source + "/ID_2/Files for copy/Rus/Assets/Art/tank.dds", QByteArray(2 << 20, '\x5A'));
+        const QStringList sourceIds = {"2", "3", "4", "5", "6"};
+        QList<QMap<QString, QByteArray>> files;
+        for (const QString &id : sourceIds)
+            files << filesOf(source + "/ID_" + id);
+        QVERIFY(files.first().contains("InfoBigRus.txt"));
+
+        const QStringList script = f.w().WorkingScript;
+        SetWriteFailureHook([](const QString &path) { return path.contains("/content/"); });
+        f.select("2");
+        f.w().CutButton->click();
+        SetWriteFailureHook({});
+        QCOMPARE(f.w().WorkingScript, script);
+        QVERIFY2(f.lastMessage().startsWith("Элементы не вырезаны") && f.lastMessage().contains("No space left on device"),
+                 qPrintable(f.lastMessage()));
+
+        f.messages.clear();
+        f.w().CutButton->click();
+        QVERIFY(!f.scriptIds().contains("2"));
+        f.w().Button8Click();
+        QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
+        QVERIFY(!QFileInfo::exists(source + "/ID_2"));  // in the trash
+
+        TFormKVMain second;
+        openElementPage(second, f.answers, kOptions);
+        const QString target = f.store() + kOptions;
+        second.SelectElement("1");
+        second.PasteButton->click();
+        QCOMPARE(second.SelectedElementId, QString("12"));
+        f.messages.clear();
+        second.Button8Click();
+        QCOMPARE(second.CurrentPage(), int(TFormKVMain::PageFolders));
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.lastMessage()));
+        const QStringList newIds = {"12", "13", "14", "15", "16"};
+        for (int i = 0; i < newIds.size(); ++i) {
+            QMap<QString, QByteArray> pasted = filesOf(target + "/ID_" + newIds.at(i));
+            QMap<QString, QByteArray> cut = files.at(i);
+            pasted.remove("Increment.ini");
+            cut.remove("Increment.ini");
+            QCOMPARE(pasted, cut);
+        }
     }
 
     // The tree's menu holds every element command, enabled as its button; a right click on a frame

@@ -8,6 +8,8 @@
 #include "StoreError.h"
 #include "TestSupport.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -31,6 +33,9 @@ CrashJournal sampleJournal()
     j.pendingSteps = {{QStringLiteral("3"), QStringLiteral("5")}, {QStringLiteral("3"), QStringLiteral("10")}};
     for (int i = 0; i < AllAttributeFiles().size(); ++i)
         j.workingCopies << JournalWorkingCopy{i != 2, i == 2 ? QByteArray() : QByteArray("ID=12\r\n\xcf\xf0\r\n", 12 + i % 2)};
+    j.pendingFileCopies = {{QStringLiteral("12"), QStringLiteral("Files for copy/a.dds"), QStringLiteral("/store/objects/ab/ab12"),
+                            QStringLiteral("ab12")},
+                           {QStringLiteral("13"), QStringLiteral("InfoBigRus.txt"), QStringLiteral("/other/ID_2/InfoBigRus.txt")}};
     return j;
 }
 
@@ -46,6 +51,7 @@ void verifySame(const CrashJournal &a, const CrashJournal &b)
     QCOMPARE(a.pendingFolderDeletions, b.pendingFolderDeletions);
     QCOMPARE(a.pendingSteps, b.pendingSteps);
     QVERIFY(a.workingCopies == b.workingCopies);
+    QCOMPARE(a.pendingFileCopies, b.pendingFileCopies);
 }
 
 bool isWritable(const QString &path)
@@ -71,6 +77,36 @@ private slots:
         verifySame(*read, written);
         RemoveJournal(path);
         QVERIFY(!ReadJournal(path));
+    }
+
+    // A journal of the previous format (waiting files without content names) is still applied,
+    // and the content store keeps the contents of every readable journal's waiting files.
+    void previousFormatAndContentNames()
+    {
+        CrashJournal journal = sampleJournal();
+        QByteArray content;
+        {
+            QDataStream out(&content, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << journal.componentPath << journal.written << qint32(journal.changeCount) << journal.selectedId
+                << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
+                << journal.pendingSteps << quint32(journal.workingCopies.size());
+            for (const JournalWorkingCopy &copy : std::as_const(journal.workingCopies))
+                out << copy.exists << copy.bytes;
+            out << quint32(1) << QStringLiteral("13") << QStringLiteral("InfoBigRus.txt") << QStringLiteral("/other/ID_2/InfoBigRus.txt");
+        }
+        QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
+        QDataStream out(&bytes, QIODevice::Append);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint32(2) << content << QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+        journal.pendingFileCopies.removeFirst();
+        verifySame(DecodeJournal(bytes), journal);
+
+        QTemporaryDir dir;
+        WriteRaw(dir.filePath("journals/previous.journal"), bytes);
+        WriteJournal(dir.filePath("journals/current.journal"), sampleJournal());
+        WriteRaw(dir.filePath("journals/broken.journal"), "TIRNO-EDITOR-JOURNAL\r\ncut");
+        QCOMPARE(ContentNamesOfJournals(dir.filePath("journals")), QSet<QString>({"ab12"}));
     }
 
     // One component folder, one journal, beside the other editors' files outside the store.

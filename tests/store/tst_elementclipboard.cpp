@@ -1,4 +1,6 @@
 #include "AttributeFiles.h"
+#include "ContentStore.h"
+#include "CrashJournal.h"
 #include "ElementClipboard.h"
 #include "FileIo.h"
 #include "PastePlace.h"
@@ -214,36 +216,218 @@ private slots:
         QVERIFY(work.files.isEmpty());
     }
 
+    // The clipboard's own format gives back the copy, its files from the capture it refers to.
     void clipboardFormat()
     {
         QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
         WriteRaw(dir.path() + "/ID_1/a.txt", "a");
         Work work;
         work.script = ScriptFromTokens("C1.1 C2.2 V2.3 END");
-        const CopiedElements copy = CopyElements(dir.path(), work.script, "1", work.steps, work.files);
+        CopiedElements copy = CopyElements(dir.path(), work.script, "1", work.steps, work.files);
+        CaptureCopiedElements(copy, store);
         const QByteArray bytes = EncodeCopiedElements(copy);
-        QCOMPARE(DecodeCopiedElements(bytes), copy);
+        QCOMPARE(DecodeCopiedElements(bytes, store), copy);
+        QCOMPARE(CaptureOfCopiedElements(bytes), copy.captureId);
         QCOMPARE(CopiedElementsText(copy), QString(ScriptFromTokens("C1.1 C2.2 V2.3").join("\r\n") + "\r\n"));
+    }
 
-        auto refusedWith = [](const QByteArray &bytes, const QString &part) {
-            try {
-                DecodeCopiedElements(bytes);
-            } catch (const StoreError &error) {
-                return error.text().contains(part);
-            }
-            return false;
-        };
-        QByteArray otherVersion = bytes;
-        otherVersion[19] = char(otherVersion.at(19) + 1);  // the version follows the 16-byte mark
-        QVERIFY(refusedWith(otherVersion, "другой версией"));
-        QVERIFY(refusedWith(bytes.left(bytes.size() - 3), "не читаются"));
-        QVERIFY(refusedWith("plain text", "не элементы"));
-        CopiedElements escaping = copy;
-        escaping.elements[0].files = {{"../../Tirno.ini", "/tmp/x"}};
-        QVERIFY(refusedWith(EncodeCopiedElements(escaping), "за папку элемента"));
-        CopiedElements broken = copy;
-        broken.lines.removeAt(1);  // the check's rules hold for what comes from outside too
-        QVERIFY(refusedWith(EncodeCopiedElements(broken), ""));
+    // Nothing of the clipboard's own format is trusted: every line, every entry's value count and
+    // every file is checked, and what does not hold is refused saying why.
+    void clipboardFormatRefusals_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("reason");
+
+        QTest::newRow("other version") << "version" << "другой версией";
+        QTest::newRow("cut short") << "cut" << "не читаются";
+        QTest::newRow("not the editor's") << "plain" << "не элементы";
+        QTest::newRow("block without its ID line") << "block" << "";
+        QTest::newRow("CR in a script line") << "line CR" << "строка скрипта";
+        QTest::newRow("LF in a caption") << "line LF" << "перевод строки";
+        QTest::newRow("NUL in a script line") << "line NUL" << "нулевой символ";
+        QTest::newRow("LF in a hint") << "value LF" << "значение элемента 1 в файле Hints.ini";
+        QTest::newRow("NUL in a group") << "value NUL" << "Depend_groups.ini";
+        QTest::newRow("a third line in a hints entry") << "value extra" << "в файле Hints.ini 3 строк значений вместо 2";
+        QTest::newRow("one line in a DLL entry") << "value short" << "Requires_dll.ini 1 строк значений вместо 2";
+        QTest::newRow("LF in a step") << "step LF" << "шаг элемента 3";
+        QTest::newRow("capture named as a path") << "capture path" << "не имя снимка";
+        QTest::newRow("capture gone") << "capture gone" << "больше нет";
+        QTest::newRow("capture cut short") << "capture cut" << "повреждён";
+        QTest::newRow("file leaving its element folder") << "file escapes" << "за папку элемента";
+        QTest::newRow("file of an element not copied") << "file elsewhere" << "за папку элемента";
+    }
+
+    void clipboardFormatRefusals()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        WriteRaw(dir.path() + "/ID_1/a.txt", "a");
+        Work work;
+        work.script = ScriptFromTokens("C1.1 C2.2 V2.3 END");
+        CopiedElements copy = CopyElements(dir.path(), work.script, "1", work.steps, work.files);
+        copy.elements[0].entries[int(AttributeFile::Hints)] = QStringList{"подсказка", "hint"};
+        copy.elements[0].entries[int(AttributeFile::RequiresDll)] = QStringList{"1", "0"};
+        copy.elements[0].entries[int(AttributeFile::DependGroups)] = QStringList{"1"};
+        copy.elements[2].step = "5";
+        CaptureCopiedElements(copy, store);
+        QVERIFY(!copy.captureId.isEmpty());
+        QCOMPARE(DecodeCopiedElements(EncodeCopiedElements(copy), store), copy);
+
+        const QString captureFile = store.root() + "/captures/" + copy.captureId + ".capture";
+        const QString object = copy.elements[0].files[0].content;
+        QStringList *hints = &copy.elements[0].entries[int(AttributeFile::Hints)];
+        QByteArray bytes;
+        if (change == "version" || change == "cut" || change == "plain") {
+            bytes = EncodeCopiedElements(copy);
+            if (change == "version")
+                bytes[19] = char(bytes.at(19) + 1);  // the version follows the 16-byte mark
+            else if (change == "cut")
+                bytes.chop(3);
+            else
+                bytes = "plain text";
+        } else {
+            if (change == "block")
+                copy.lines.removeAt(1);  // the check's rules hold for what comes from outside too
+            else if (change == "line CR")
+                copy.lines[2] += "\r";
+            else if (change == "line LF")
+                copy.lines[3] = "Галочка\n{LABEL}";
+            else if (change == "line NUL")
+                copy.lines[2] += QChar(0);
+            else if (change == "value LF")
+                (*hints)[0] += "\nID=7";
+            else if (change == "value NUL")
+                copy.elements[0].entries[int(AttributeFile::DependGroups)][0] += QChar(0);
+            else if (change == "value extra")
+                *hints << "ID=2";
+            else if (change == "value short")
+                copy.elements[0].entries[int(AttributeFile::RequiresDll)].removeLast();
+            else if (change == "step LF")
+                copy.elements[2].step = "5\n7";
+            else if (change == "capture path")
+                copy.captureId = "../../journals/component-x";
+            else if (change == "capture gone")
+                QVERIFY(QFile::remove(captureFile));
+            else if (change == "capture cut")
+                WriteRaw(captureFile, ReadRaw(captureFile).left(40));
+            else if (change == "file escapes")
+                copy.captureId = store.writeCapture({{"1/../../Tirno.ini", object, 1}});
+            else if (change == "file elsewhere")
+                copy.captureId = store.writeCapture({{"9/a.txt", object, 1}});
+            bytes = EncodeCopiedElements(copy);
+        }
+        try {
+            DecodeCopiedElements(bytes, store);
+            QFAIL("decoded");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.text().contains(reason), qPrintable(error.text()));
+        }
+    }
+
+    // A cut element's files come along from its capture after its folder has gone (a commit sent
+    // it to the trash): the paste's waiting files are the capture's objects, checked at the commit.
+    void captureOutlivesItsFolder()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString source = dir.path() + "/A", target = dir.path() + "/B";
+        const QByteArray big(300000, 'x');
+        WriteRaw(source + "/ID_1/InfoBigRus.txt", "описание");
+        WriteRaw(source + "/ID_1/Files for copy/Rus/big.dds", big);
+        WriteRaw(source + "/ID_2/Files for copy/same.dds", big);
+        Work from;
+        from.script = ScriptFromTokens("C1.1 C2.2 END");
+        CopiedElements copy = CopyElements(source, from.script, "1", from.steps, from.files);
+        CaptureCopiedElements(copy, store);
+        const QByteArray clipboard = EncodeCopiedElements(copy);
+        QVERIFY(QDir(source).removeRecursively());
+
+        Work to;
+        to.script = ScriptFromTokens("C1.1 END");
+        QVERIFY(PasteElements(target, DecodeCopiedElements(clipboard, store), "", to.ref()).pasted());
+        QCOMPARE(to.files.size(), 3);
+        for (const PendingFileCopy &file : std::as_const(to.files))
+            QCOMPARE(store.objectNameOf(file.source), file.content);
+        QCOMPARE(QFileInfo(to.files.at(0).source).size(), big.size());
+
+        // A copy of the pasted, uncommitted element refers to the same objects without storing
+        // them again.
+        SetWriteFailureHook([](const QString &path) { return path.contains("/content/tmp/"); });
+        CopiedElements again = CopyElements(target, to.script, "2", to.steps, to.files);
+        CaptureCopiedElements(again, store);
+        SetWriteFailureHook({});
+        QCOMPARE(again.elements.at(0).files.at(0).source, to.files.at(0).source);
+
+        QVERIFY(CopyPendingFiles(target, to.files, {"2", "3"}).isEmpty());
+        QCOMPARE(ReadRaw(target + "/ID_2/InfoBigRus.txt"), QByteArray("описание"));
+        QCOMPARE(ReadRaw(target + "/ID_2/Files for copy/Rus/big.dds"), big);
+        QCOMPARE(ReadRaw(target + "/ID_3/Files for copy/same.dds"), big);
+
+        // An object changed since is refused at the commit, naming it.
+        WriteRaw(to.files.at(0).source, "changed");
+        QDir(target + "/ID_2").removeRecursively();
+        try {
+            CopyPendingFiles(target, to.files, {"2"});
+            QFAIL("copied a changed object");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.text().contains(QDir::toNativeSeparators(to.files.at(0).source)), qPrintable(error.text()));
+        }
+    }
+
+    // A capture that cannot be made (a file that cannot be read, a full disk) changes nothing.
+    void failedCaptureChangesNothing()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        WriteRaw(dir.path() + "/ID_1/a.txt", "a");
+        Work work;
+        work.script = ScriptFromTokens("C1.1 END");
+        CopiedElements copy = CopyElements(dir.path(), work.script, "1", work.steps, work.files);
+        const CopiedElements before = copy;
+        SetWriteFailureHook([](const QString &path) { return path.contains("/content/"); });
+        try {
+            CaptureCopiedElements(copy, store);
+            QFAIL("captured on a full disk");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.text().contains("No space left on device"), qPrintable(error.text()));
+        }
+        SetWriteFailureHook({});
+        QCOMPARE(copy, before);
+        QVERIFY(!QFileInfo::exists(store.root() + "/captures"));
+    }
+
+    // The sweep keeps the clipboard's capture and the objects of the journals' waiting files.
+    void sweepKeepsWhatIsReferredTo()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        WriteRaw(dir.path() + "/ID_1/clipboard.txt", "on the clipboard");
+        WriteRaw(dir.path() + "/ID_2/journal.txt", "in a journal");
+        WriteRaw(dir.path() + "/ID_3/nothing.txt", "referred to by nothing");
+        Work work;
+        work.script = ScriptFromTokens("C1.1 C1.2 C1.3 END");
+        QList<CopiedElements> copies;
+        for (const char *id : {"1", "2", "3"}) {
+            copies << CopyElements(dir.path(), work.script, id, work.steps, work.files);
+            CaptureCopiedElements(copies.last(), store);
+        }
+        CrashJournal journal;
+        journal.workingCopies = QList<JournalWorkingCopy>(AllAttributeFiles().size());
+        const ElementFolderFile &waiting = copies.at(1).elements.at(0).files.at(0);
+        journal.pendingFileCopies = {{"7", waiting.relativePath, waiting.source, waiting.content}};
+        WriteJournal(dir.filePath("journals/component-x.journal"), journal);
+        WriteRaw(dir.filePath("journals/component-y.journal.damaged"), "not a journal");
+
+        const QDateTime later = QDateTime::currentDateTimeUtc().addDays(8);
+        const SweepResult result = SweepCapturedContent(store, EncodeCopiedElements(copies.at(0)), dir.filePath("journals"), {}, later);
+        QVERIFY(result.failures.isEmpty());
+        QCOMPARE(result.removedCaptures.size(), 2);
+        QCOMPARE(result.removedObjects, QStringList({copies.at(2).elements.at(0).files.at(0).content}));
+        QCOMPARE(DecodeCopiedElements(EncodeCopiedElements(copies.at(0)), store), copies.at(0));
+        QCOMPARE(store.readObject(waiting.content), QByteArray("in a journal"));
     }
 
     void textBlocks_data()
