@@ -62,6 +62,7 @@ struct ComponentModel
     bool crashLeftovers = false;  // an editor died holding it: its working copies stay until the next open
     WorkingModel journalWork;     // that work
     QByteArray damagedScript;     // not empty: "Tirno.ini" was cut short by another program; its whole bytes
+    QString lostInCut;            // the element the cut leaves unreadable
     QString earlierExport;        // a texts file exported earlier, kept by the translator
 };
 
