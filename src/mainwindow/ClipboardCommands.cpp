@@ -246,7 +246,7 @@ bool TFormKVMain::PasteCopy(const CopiedElements &copy, bool duplicate)
         return false;
     }
     // The first new ID is the one the add page would give; the step selects it.
-    const QString newId = NewElementId(WorkingScript, PendingFolderDeletions);
+    const QString newId = NewElementId(WorkingScript, PendingFolderDeletions, ElementFolderIds(ComponentPath));
     RecordElementStep(new PasteElementStep(*this, newId, selected,
                                            duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
                       [&] { PasteElements(ComponentPath, copy, selected, ElementWorkingState()); }, newId);
