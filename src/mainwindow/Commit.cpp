@@ -75,8 +75,6 @@ void TFormKVMain::Button8Click()
     ProgressBar1->setValue(0);
     ShowPage(PageProgress);
     auto advance = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
-    // Between deleted folders the window repaints but takes no input, so no command starts halfway.
-    auto repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 
     const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
     const QString folder = selected ? selected->text() : FolderNameFromFields();
@@ -122,7 +120,7 @@ void TFormKVMain::Button8Click()
     for (const QString &id : std::as_const(PendingFolderDeletions)) {
         const QString deleted = ElementFolderPath(component, id);  // empty for an unsafe ID
         if (!deleted.isEmpty() && !liveIds.contains(id.toUpper()))
-            leftovers.attempt([&] { MoveFolderToTrash(deleted, repaint); });
+            leftovers.attempt([&] { MoveFolderToTrash(deleted); });
         advance();
     }
     PendingFolderDeletions.clear();
