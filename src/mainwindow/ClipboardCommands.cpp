@@ -167,9 +167,10 @@ void TFormKVMain::ShowElementMenu(const QPoint &globalPosition)
     addButton(Button38->isHidden() ? Button39 : Button38);
     addButton(BitBtn1);
     ElementMenu->addSeparator();
+    updateUnitDescriptionItem();
     for (QAction *item : {N2, N3}) {
         QAction *action = ElementMenu->addAction(item->text());
-        action->setEnabled(BitBtn4->isEnabled());
+        action->setEnabled(BitBtn4->isEnabled() && item->isEnabled());
         connect(action, &QAction::triggered, item, &QAction::trigger);
     }
     ElementMenu->popup(globalPosition);
