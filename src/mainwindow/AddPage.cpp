@@ -354,7 +354,7 @@ void TFormKVMain::Button21Click()
     const ElementKind kind = kinds.at(index);
 
     // 1. The new ID; 2. the DLL notes of the captions.
-    const QString id = NewElementId(WorkingScript, PendingFolderDeletions);
+    const QString id = NewElementId(WorkingScript, PendingFolderDeletions, ElementFolderIds(ComponentPath));
     const bool option = kind == ElementKind::CheckBox1 || kind == ElementKind::CheckBox2 || kind == ElementKind::RadioButton;
     const bool tolmar = CheckBox1->isChecked(), grenmoor = CheckBox2->isChecked();
     if (option && (tolmar || grenmoor)) {

@@ -4,6 +4,7 @@
 #include "Desktop.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -33,6 +34,8 @@ void TFormKVMain::buildAttachmentConnections()
         connect(N2, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N2Click(); }); });
     if (N3)
         connect(N3, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N3Click(); }); });
+    if (N3 && PopupMenu1)
+        connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { updateUnitDescriptionItem(); });
 
     // Folders page.
     connect(TreeView2, &QTreeWidget::currentItemChanged, this,

@@ -201,9 +201,10 @@ void TFormKVMain::ShowElementMenu(const QPoint &globalPosition)
     addButton(Button38->isHidden() ? Button39 : Button38);
     addButton(BitBtn1);
     ElementMenu->addSeparator();
+    updateUnitDescriptionItem();
     for (QAction *item : {N2, N3}) {
         QAction *action = ElementMenu->addAction(item->text());
-        action->setEnabled(BitBtn4->isEnabled());
+        action->setEnabled(BitBtn4->isEnabled() && item->isEnabled());
         connect(action, &QAction::triggered, item, &QAction::trigger);
     }
     ElementMenu->popup(globalPosition);
@@ -274,7 +275,7 @@ bool TFormKVMain::PasteCopy(const CopiedElements &copy, bool duplicate)
         return false;
     }
     // The first new ID is the one the add page would give; the step selects it.
-    const QString newId = NewElementId(WorkingScript, PendingFolderDeletions);
+    const QString newId = NewElementId(WorkingScript, PendingFolderDeletions, ElementFolderIds(ComponentPath));
     RecordElementStep(new PasteElementStep(*this, newId, selected,
                                            duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
                       [&] { PasteElements(ComponentPath, copy, selected, ElementWorkingState()); }, newId);

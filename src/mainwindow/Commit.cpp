@@ -34,9 +34,8 @@
 
 namespace {
 
-// The IDs whose element folders the commit creates: the line after each marker of an element
-// that has folders (every kind but labels), upper-cased; comment lines are skipped, a blank line
-// is taken as it is.
+// The IDs of the elements that have folders (every kind but labels): the first line after each
+// such marker that is neither a comment nor blank, upper-cased, as the script check reads IDs.
 QStringList FolderIdsOfScript(const QStringList &script)
 {
     static const QStringList markers = {QStringLiteral("{CHECKBOX_1}"), QStringLiteral("{CHECKBOX_2}"),
@@ -46,7 +45,7 @@ QStringList FolderIdsOfScript(const QStringList &script)
     bool nextIsId = false;
     for (const QString &line : script) {
         const QString upper = line.toUpper();
-        if (upper.startsWith(QLatin1String("//")) || upper.startsWith(QLatin1String("\\\\")))
+        if (upper.isEmpty() || upper.startsWith(QLatin1String("//")) || upper.startsWith(QLatin1String("\\\\")))
             continue;
         if (nextIsId) {
             nextIsId = false;
@@ -58,18 +57,16 @@ QStringList FolderIdsOfScript(const QStringList &script)
     return ids;
 }
 
-// The element folder of an ID for the commit. A blank ID line names the folder "ID_" itself;
-// any other ID must be a safe folder name, or the commit is refused before it changes anything.
-QString CommitFolderOf(const QString &componentPath, const QString &id)
+// True for an ID the commit makes a folder for: decimal digits only, as the editor gives them.
+// Anything else on an ID line (a marker or text of a script written by hand) names no folder.
+bool IsDecimalId(const QString &id)
 {
     if (id.isEmpty())
-        return componentPath + QStringLiteral("/ID_");
-    const QString folder = ElementFolderPath(componentPath, id);
-    if (folder.isEmpty())
-        throw StoreError(QStringLiteral("Не удалось создать папки элемента с ID = \"%1\" в \"%2\": такой ID не может "
-                                        "быть именем папки. Исправьте ID элемента.")
-                             .arg(id, componentPath));
-    return folder;
+        return false;
+    for (const QChar c : id)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -80,20 +77,32 @@ void TFormKVMain::Button8Click()
     ProgressBar1->setValue(0);
     ShowPage(PageProgress);
     auto advance = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
-    // Between deleted folders the window repaints but takes no input, so no command starts halfway.
-    auto repaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
 
     const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
     const QString folder = selected ? selected->text() : FolderNameFromFields();
     const QString component = StorePath + folder;
     advance();
 
+    // The script to be written passes the check before anything on disk changes (its value
+    // editors' folders are made below), so a refused commit leaves the component as it was.
+    const QString objection = CheckElementScriptBytes(EncodeLineList(LineList{WorkingScript, TextEncoding::Ansi}),
+                                                      component, true);
+    if (!objection.isEmpty()) {
+        ShowPage(PageElements);
+        MessageDialog(this,
+                      QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + objection
+                          + QStringLiteral("\r\n\r\nКомпонент не сохранён, ни один файл не изменён. Исправьте элемент и "
+                                           "попробуйте снова."),
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+        return;
+    }
+
     QStringList missingFiles;  // files of pasted elements whose sources are gone
     try {
-        // Every ID is checked before anything on disk changes.
         QStringList treeFolders;
         for (const QString &id : FolderIdsOfScript(WorkingScript))
-            treeFolders << CommitFolderOf(component, id);
+            if (IsDecimalId(id))
+                treeFolders << ElementFolderPath(component, id);
         advance();
 
         for (const QString &tree : std::as_const(treeFolders))
@@ -127,7 +136,7 @@ void TFormKVMain::Button8Click()
     for (const QString &id : std::as_const(PendingFolderDeletions)) {
         const QString deleted = ElementFolderPath(component, id);  // empty for an unsafe ID
         if (!deleted.isEmpty() && !liveIds.contains(id.toUpper()))
-            leftovers.attempt([&] { MoveFolderToTrash(deleted, repaint); });
+            leftovers.attempt([&] { MoveFolderToTrash(deleted); });
         advance();
     }
     PendingFolderDeletions.clear();

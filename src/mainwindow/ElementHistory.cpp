@@ -82,11 +82,12 @@ void TFormKVMain::buildElementHistory()
     updateHistoryButtons();
 
     // Screenshots and unit descriptions change the element folders at once, beyond any undo.
+    // Deleting a description (N3) sends its files to the trash and leaves the work as it was, so
+    // the history stays.
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(Button13), static_cast<QAbstractButton *>(Button14),
                                     static_cast<QAbstractButton *>(Button38), static_cast<QAbstractButton *>(Button39)})
         connect(button, &QAbstractButton::clicked, ElementHistory, &QUndoStack::clear);
-    for (QAction *item : {N2, N3})
-        connect(item, &QAction::triggered, ElementHistory, &QUndoStack::clear);
+    connect(N2, &QAction::triggered, ElementHistory, &QUndoStack::clear);
 
     // The element commands from the tree.
     const QList<QPair<QKeySequence, QToolButton *>> treeKeys = {

@@ -381,8 +381,12 @@ bool TFormKVMain::openElementPage(const QString &folder)
         const QString offending = CheckElementScript(scriptPath);
         if (!offending.isEmpty()) {
             freeElementPage();
-            refuseSettings(QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
-                           + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."));
+            // A script cut short is told as such: which elements, from which line, cannot be read.
+            QString warning = CutShortScriptWarning(scriptPath);
+            if (warning.isEmpty())
+                warning = QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
+                    + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова.");
+            refuseSettings(warning);
             return false;
         }
         const LineList script = LoadLines(scriptPath);

@@ -204,6 +204,7 @@ public:
     void BitBtn2Click();   // help on screenshots
     void N2Click();        // opens the unit-information editor of the selected element
     void N3Click();        // deletes the unit description of the selected element
+    void updateUnitDescriptionItem(); // N3 is enabled only for a selected element with a description
     // The folders page's header frame (null while none is built).
     TFrame2 *FoldersPreview() const { return foldersHeader; }
     // True while the folders page shows its XML mode.

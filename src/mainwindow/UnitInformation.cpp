@@ -2,12 +2,14 @@
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
-#include "FileIo.h"
+#include "FolderUtils.h"
 #include "Paths.h"
+#include "StoreError.h"
 #include "UnitInfo.h"
 #include "UnitInfoUnitFormE.h"
 #include "ViewerPaths.h"
 
+#include <QAction>
 #include <QFileInfo>
 
 void TFormKVMain::N2Click()
@@ -26,10 +28,26 @@ void TFormKVMain::N3Click()
     const bool hasEng = QFileInfo(ResolveCase(eng)).isFile();
     if (!hasRus && !hasEng)
         return;
+    // Both files go to the trash, where the author can take them back; a refused one stays. The
+    // working state is untouched, so the element page's history stays as it is.
+    StoreErrorList failures;
     if (hasRus)
-        RemoveFileIfExists(rus);
+        failures.attempt([&] { MoveFileToTrash(rus); });
     if (hasEng)
-        RemoveFileIfExists(eng);
+        failures.attempt([&] { MoveFileToTrash(eng); });
     // The element's frame loses its unit-information button.
     RebuildElementPage();
+    failures.throwIfAny();
+}
+
+void TFormKVMain::updateUnitDescriptionItem()
+{
+    bool described = false;
+    if (SelectedFrameKind != 0 && !SelectedElementId.isEmpty()) {
+        const QString folder = ElementFolderPath(ComponentPath, SelectedElementId);
+        described = !folder.isEmpty()
+            && (QFileInfo(ResolveCase(UnitInfoRusPath(folder))).isFile()
+                || QFileInfo(ResolveCase(UnitInfoEngPath(folder))).isFile());
+    }
+    N3->setEnabled(described);
 }

@@ -323,13 +323,8 @@ private:
         if (bytes.isEmpty() || (m_script.elements.isEmpty() && m_script.objections.isEmpty())) {
             warning(m_scriptPath, 0, QString(), QStringLiteral("В сценарии нет ни одного элемента."));
         } else if (m_script.endScriptLine == 0) {
-            warning(m_scriptPath, 0, QString(),
-                    QStringLiteral("Сценарий не заканчивается строкой {END_SCRIPT}: последний элемент не проверен на "
-                                   "полноту."));
-            if (!m_script.elements.isEmpty() && !m_script.elements.last().complete)
-                warning(m_scriptPath, m_script.elements.last().markerLine, m_script.elements.last().id,
-                        aboutElement(m_script.elements.last().id,
-                                     QStringLiteral("у последнего элемента не хватает строк, он не будет показан.")));
+            // A last block cut short is an objection above.
+            warning(m_scriptPath, 0, QString(), QStringLiteral("Сценарий не заканчивается строкой {END_SCRIPT}."));
         }
     }
 
@@ -360,6 +355,9 @@ private:
             return QStringLiteral("ID %1 не может быть именем папки: ID состоит из цифр.").arg(quoted(objection.text));
         case ScriptObjection::MissingValueEditorFolder:
             return QStringLiteral("нет папки ID_%1 редактора значения.").arg(objection.text);
+        case ScriptObjection::CutShort:
+            return QStringLiteral("сценарий обрывается посреди элемента: нет строки {END_SCRIPT}, а элементу не хватает "
+                                  "строк. Этот элемент и всё, что могло идти после него, прочитать нельзя.");
         }
         return QString();
     }

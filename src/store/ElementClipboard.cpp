@@ -3,6 +3,7 @@
 #include "Cp1251.h"
 #include "CrashJournal.h"
 #include "ScriptCheck.h"
+#include "ScriptEdit.h"
 #include "Paths.h"
 #include "ScriptSpan.h"
 #include "StoreError.h"
@@ -142,7 +143,8 @@ CopiedElements CopyElements(const QString &componentPath, const QStringList &scr
     return copy;
 }
 
-QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count)
+QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
+                          const QSet<QString> &existingFolderIds)
 {
     QSet<QString> used;
     for (const ElementRecord &record : ScanElementScript(lines))
@@ -152,7 +154,7 @@ QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFo
     QStringList ids;
     for (qint64 candidate = 1; ids.size() < count; ++candidate) {
         const QString text = QString::number(candidate);
-        if (!used.contains(text))
+        if (!used.contains(text) && !existingFolderIds.contains(text))
             ids << text;
     }
     return ids;
@@ -173,7 +175,8 @@ PasteResult PasteElements(const QString &componentPath, const CopiedElements &co
     // Every block gets a new ID; entries, steps and files follow their element's.
     QStringList lines = copy.lines;
     const QList<int> idLines = idLinesOf(lines);
-    result.newIds = NewElementIds(state.script, state.pendingFolderDeletions, int(idLines.size()));
+    result.newIds = NewElementIds(state.script, state.pendingFolderDeletions, int(idLines.size()),
+                                  ElementFolderIds(componentPath));
     QHash<QString, QString> newIdOf;
     for (qsizetype i = 0; i < idLines.size(); ++i) {
         QString &line = lines[idLines.at(i)];

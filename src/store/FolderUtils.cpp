@@ -173,6 +173,61 @@ void deleteTree(const QString &folder, const std::function<void()> &betweenFolde
     QDir().rmdir(folder); // succeeds only when everything inside is gone
 }
 
+TrashCall &trashCall()
+{
+    static TrashCall call;
+    return call;
+}
+
+bool systemTrash(const QString &path, QString *inTrash, QString *reason)
+{
+    QFile file(path);
+    if (file.moveToTrash()) {
+        *inTrash = file.fileName();
+        return true;
+    }
+    *reason = file.errorString();
+    return false;
+}
+
+// Puts a folder or a file into the trash; see MoveFolderToTrash.
+QString moveToTrash(const QString &path, bool folder)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || (!info.exists() && !isLink(info)))
+        return QString();
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!WriteAllowed(path))
+        throw StoreError((folder ? QStringLiteral("Не удалось удалить папку \"%1\": Permission denied")
+                                 : QStringLiteral("Не удалось удалить файл \"%1\": Permission denied"))
+                             .arg(shown));
+    if (isLink(info)) {
+        if (!removeLink(path))
+            throw StoreError(QStringLiteral("Не удалось удалить ссылку \"%1\"").arg(shown));
+        return QString();
+    }
+    QString inTrash;
+    QString reason;
+    const TrashCall &call = trashCall();
+    const bool moved = call ? call(path, &inTrash, &reason) : systemTrash(path, &inTrash, &reason);
+    if (reason.isEmpty())
+        reason = QStringLiteral("корзина недоступна");
+    // What the trash refused stays whole: a folder erased piecemeal would lose files its owner
+    // could not take back, and its ID would look free while part of it is left.
+    if (!moved && folder)
+        throw StoreError(QStringLiteral("Папку \"%1\" не удалось отправить в корзину (%2). Она оставлена на месте со "
+                                        "всеми файлами; удалите её вручную, когда она станет не нужна.")
+                             .arg(shown, reason));
+    if (!moved)
+        throw StoreError(QStringLiteral("Файл \"%1\" не удалось отправить в корзину (%2). Он оставлен на месте.")
+                             .arg(shown, reason));
+    if (existsOrIsLink(QFileInfo(path)))
+        throw StoreError(QStringLiteral("\"%1\" отправлено в корзину не целиком: остались файлы, занятые другой "
+                                        "программой.")
+                             .arg(shown));
+    return inTrash;
+}
+
 } // namespace
 
 QString TruncateString(const QString &text, qsizetype n)
@@ -291,22 +346,17 @@ void DeleteFolder(const QString &folder, const std::function<void()> &betweenFol
     }
 }
 
-QString MoveFolderToTrash(const QString &folder, const std::function<void()> &betweenFolders)
+void SetTrashCallForTesting(TrashCall call)
 {
-    const QString path = ResolveCase(withoutTrailingSeparators(folder));
-    const QFileInfo info(path);
-    if (path.isEmpty() || (!info.exists() && !isLink(info)))
-        return QString();
-    auto failed = [&](const QString &reason) {
-        return StoreError(QStringLiteral("Не удалось удалить папку \"%1\": %2").arg(QDir::toNativeSeparators(path), reason));
-    };
-    if (!WriteAllowed(path))
-        throw failed(QStringLiteral("Permission denied"));
-    QString inTrash;
-    if (!isLink(info) && QFile::moveToTrash(path, &inTrash))
-        return inTrash;
-    DeleteFolder(path, betweenFolders);
-    if (existsOrIsLink(QFileInfo(path)))
-        throw failed(QStringLiteral("в ней остались файлы, занятые другой программой или защищённые от удаления"));
-    return QString();
+    trashCall() = std::move(call);
+}
+
+QString MoveFolderToTrash(const QString &folder)
+{
+    return moveToTrash(ResolveCase(withoutTrailingSeparators(folder)), true);
+}
+
+QString MoveFileToTrash(const QString &file)
+{
+    return moveToTrash(ResolveCase(file), false);
 }

@@ -51,7 +51,22 @@ bool CopyFolderContents(const QString &source, const QString &target, bool failI
 void DeleteFolder(const QString &folder, const std::function<void()> &betweenFolders = {});
 
 // Puts a folder with all its content into the system's trash (the Recycle Bin on Windows, the
-// freedesktop trash elsewhere), where its owner can take it back. Where the system has no trash for
-// it, deletes it as DeleteFolder does. Returns the folder's place in the trash, empty when it was
-// deleted or was not there. Throws StoreError naming the folder when it is still there afterwards.
-QString MoveFolderToTrash(const QString &folder, const std::function<void()> &betweenFolders = {});
+// freedesktop trash elsewhere), where its owner can take it back. Nothing is ever erased: when the
+// trash refuses the folder (a file held open by another program, a drive without a trash), the
+// folder stays whole where it is and StoreError names it. A link in the folder's place is removed
+// itself, never what it points to. Returns the folder's place in the trash, empty when it was a
+// link or was not there.
+QString MoveFolderToTrash(const QString &folder);
+
+// Puts one file into the system's trash as MoveFolderToTrash does a folder: a file the trash
+// refuses stays where it is and StoreError names it. Returns its place in the trash (may be empty),
+// empty too when the file was not there.
+QString MoveFileToTrash(const QString &file);
+
+// The system's trash call as MoveFolderToTrash and MoveFileToTrash make it: true when the path went to the trash, with
+// its place there (may stay empty) in inTrash; on a refusal the system's reason in reason.
+using TrashCall = std::function<bool(const QString &path, QString *inTrash, QString *reason)>;
+
+// Replaces the trash call (a test plays a trash that refuses); an empty function restores the
+// system's.
+void SetTrashCallForTesting(TrashCall call);

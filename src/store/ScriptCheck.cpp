@@ -247,6 +247,9 @@ public:
             const int previousCount = m_count;
             m_kind = marker;
             m_count = 0;
+            m_blockLabel = line;
+            m_blockLabelSize = size;
+            m_blockLabelLine = m_lineNumber;
             // The marker closes the block before it (not the first one of the file), and is counted
             // in it: a value editor needs six counted lines, any other element three.
             if (previousKind != kNoKind && !resynchronised) {
@@ -269,6 +272,9 @@ public:
         }
 
         if (m_count == 1) {
+            m_blockLabel = line;
+            m_blockLabelSize = size;
+            m_blockLabelLine = m_lineNumber;
             reasons |= checkId(line, size);
             if (m_report)
                 startElement(line, size);
@@ -277,6 +283,22 @@ public:
         }
 
         return reasons ? fail(line, size, reasons) : true;
+    }
+
+    // Called after the last line: a block that the file ends inside, with no "{END_SCRIPT}" after
+    // it, lost its last lines (and whatever came after them) to a cut.
+    void finish()
+    {
+        if (m_kind == kNoKind || m_kind == kEndScriptCode || m_skipping || (!m_report && !m_result.isNull()))
+            return;
+        if (m_count >= ((m_kind == 3 || m_kind == 4) ? 6 : 3))
+            return;
+        const QString text = upperLine(m_blockLabel, m_blockLabelSize);
+        if (m_result.isNull())
+            m_result = text;
+        if (m_report)
+            m_report->objections.append({ScriptObjection::CutShort, m_blockLabelLine, text,
+                                         m_element >= 0 ? m_report->elements[m_element].id : QString()});
     }
 
     QString result() const { return m_result; }
@@ -390,6 +412,10 @@ private:
     bool m_firstLineSeen = false;
     QSet<QByteArray> m_ids; // keys of the IDs seen, see idKey
     QString m_result;
+    // The ID line of the block being read, or its marker line before the ID (in the file's bytes).
+    const char *m_blockLabel = nullptr;
+    qsizetype m_blockLabelSize = 0;
+    int m_blockLabelLine = 0; // its 1-based line, kept only with a report
     // Kept only with a report:
     bool m_skipping = false;
     int m_lineNumber = 0;
@@ -404,9 +430,9 @@ QString CheckElementScript(const QString &path)
     return CheckElementScriptBytes(ReadWholeFile(path), folderOf(path));
 }
 
-QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFolder)
+QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFolder, bool elementFoldersWillExist)
 {
-    ScriptChecker checker(scriptFolder, bytes.size());
+    ScriptChecker checker(scriptFolder, bytes.size(), nullptr, elementFoldersWillExist);
     const char *p = bytes.constData();
     const char *const end = p + bytes.size();
     while (p < end) {
@@ -418,6 +444,7 @@ QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFo
             ++lineEnd;
         p = lineEnd + 1;
     }
+    checker.finish();
     return checker.result();
 }
 
@@ -438,5 +465,22 @@ ScriptCheckReport CheckElementScriptFully(const QByteArray &bytes, const QString
             ++lineEnd;
         p = lineEnd + 1;
     }
+    checker.finish();
     return report;
+}
+
+QString CutShortScriptWarning(const QString &path)
+{
+    const ScriptCheckReport report = CheckElementScriptFully(ReadWholeFile(path), folderOf(path));
+    if (report.objections.isEmpty() || report.objections.first().reason != ScriptObjection::CutShort)
+        return QString();
+    const ScriptObjectionAt &cut = report.objections.first();
+    const QString element = cut.elementId.isEmpty() ? QString() : QStringLiteral(" (ID = %1)").arg(cut.elementId);
+    return QStringLiteral("Файл TIRNO.ini обрывается посреди элемента: в нём нет строки {END_SCRIPT}, а элемент "
+                          "в строке %1%2, записан не до конца.\r\n\r\nПрочитать нельзя этот элемент и все элементы, "
+                          "которые могли идти в файле после него; элементы до него целы.\r\n\r\n"
+                          "Исправьте файл вручную (допишите элемент и строку {END_SCRIPT} или уберите неполный "
+                          "элемент) и попробуйте снова.")
+        .arg(cut.line)
+        .arg(element);
 }

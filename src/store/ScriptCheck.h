@@ -12,13 +12,17 @@
 // objects to, upper-cased, or an empty text when the script is accepted. It objects to a first
 // element other than a check box of level 1 or a label, a marker that may not follow the block
 // before it, a block with too few value lines, a value editor number that is not an integer, a
-// repeated ID, an ID that cannot name a folder, and a value editor without its "ID_" folder beside
-// the script. Blank and comment lines are never value lines. Throws StoreError when the file
-// cannot be read.
+// repeated ID, an ID that cannot name a folder, a value editor without its "ID_" folder beside
+// the script, and a script cut short: one that ends inside an element's block, before the block's
+// last value line, without "{END_SCRIPT}" (the block's ID is the result, or its marker when the
+// ID is missing too). Blank and comment lines are never value lines. Throws StoreError when the
+// file cannot be read.
 QString CheckElementScript(const QString &path);
 
-// The same check over a script's bytes; value editors' folders are looked for in scriptFolder.
-QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFolder);
+// The same check over a script's bytes; value editors' folders are looked for in scriptFolder,
+// or taken as present with elementFoldersWillExist (the commit creates them).
+QString CheckElementScriptBytes(const QByteArray &bytes, const QString &scriptFolder,
+                                bool elementFoldersWillExist = false);
 
 // Why the check objects to a line.
 enum class ScriptObjection {
@@ -29,10 +33,12 @@ enum class ScriptObjection {
     RepeatedId,               // an ID that an earlier element has
     UnsafeId,                 // an ID that cannot name a folder
     MissingValueEditorFolder, // a value editor without its "ID_" folder beside the script
+    CutShort,                 // the script ends inside this block, without "{END_SCRIPT}"
 };
 
 // One objection: the 1-based line of the file, that line upper-cased, and the ID of the element
-// whose block holds it (empty for a marker line or before the block's ID).
+// whose block holds it (empty for a marker line or before the block's ID). A script cut short is
+// objected to at its last block's ID line (its marker line when the ID is missing too).
 struct ScriptObjectionAt
 {
     ScriptObjection reason;
@@ -70,3 +76,8 @@ struct ScriptCheckReport
 // present (the commit creates them before it checks the saved script).
 ScriptCheckReport CheckElementScriptFully(const QByteArray &bytes, const QString &scriptFolder,
                                           bool elementFoldersWillExist = false);
+
+// For a script file that CheckElementScript refuses because it is cut short: the warning shown as
+// the component is opened, naming the line from which its elements cannot be read. Empty for any
+// other script. Throws StoreError when the file cannot be read.
+QString CutShortScriptWarning(const QString &path);

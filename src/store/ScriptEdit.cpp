@@ -1,6 +1,9 @@
 #include "ScriptEdit.h"
 
+#include "Paths.h"
 #include "TextFiles.h"
+
+#include <QDirIterator>
 
 #include <QSet>
 
@@ -61,7 +64,8 @@ std::optional<ElementKind> passedOverMarker(ElementKind parentKind, ElementKind 
 
 } // namespace
 
-QString NewElementId(const QStringList &lines, const QStringList &pendingFolderDeletions)
+QString NewElementId(const QStringList &lines, const QStringList &pendingFolderDeletions,
+                     const QSet<QString> &existingFolderIds)
 {
     QSet<QString> used;
     const QList<ElementRecord> records = ScanElementScript(lines);
@@ -70,12 +74,29 @@ QString NewElementId(const QStringList &lines, const QStringList &pendingFolderD
         used.insert(record.Id);
     for (const QString &id : pendingFolderDeletions)
         used.insert(id.toUpper());
-    // At most used.size() candidates can be taken, so this ends by used.size() + 1.
+    // At most used.size() + existingFolderIds.size() candidates can be taken, so this ends by then.
     for (qint64 candidate = 1;; ++candidate) {
         const QString text = QString::number(candidate);
-        if (!used.contains(text))
+        if (!used.contains(text) && !existingFolderIds.contains(text))
             return text;
     }
+}
+
+QSet<QString> ElementFolderIds(const QString &componentPath)
+{
+    QSet<QString> ids;
+    if (componentPath.isEmpty())
+        return ids;
+    const QLatin1String prefix("ID_");
+    // Any entry of that name, a file included, keeps a folder of the name from being made.
+    QDirIterator it(ResolveCase(componentPath), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name.size() > prefix.size() && name.startsWith(prefix, Qt::CaseInsensitive))
+            ids.insert(name.mid(prefix.size()).toUpper());
+    }
+    return ids;
 }
 
 void InsertBlockAtEnd(QStringList &lines, const QString &block)

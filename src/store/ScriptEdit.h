@@ -2,6 +2,7 @@
 
 #include "ElementScript.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +12,16 @@
 // element it is asked about is not there.
 
 // The ID for a new element: the smallest positive integer, as decimal text, that no element of the
-// script uses and that is not among the pending folder deletions (so a new element never takes
-// over the folder of an element deleted earlier in the same visit).
-QString NewElementId(const QStringList &lines, const QStringList &pendingFolderDeletions);
+// script uses, that is not among the pending folder deletions (so a new element never takes over
+// the folder of an element deleted earlier in the same visit) and whose element folder is not
+// among existingFolderIds (a folder left over from earlier work holds files the new element did
+// not bring).
+QString NewElementId(const QStringList &lines, const QStringList &pendingFolderDeletions,
+                     const QSet<QString> &existingFolderIds = {});
+
+// The IDs of the element folders ("ID_" + ID, the prefix in any letter case) present in a
+// component folder, upper-cased; empty when the folder cannot be listed.
+QSet<QString> ElementFolderIds(const QString &componentPath);
 
 // Inserts a new top-level block (Label or CheckBox1; block as MakeElementBlock writes it) directly
 // before the first "{END_SCRIPT}" line. A script without that line (an empty one included) gets

@@ -5,6 +5,7 @@
 #include "FrameTIRNOPanel.h"
 #include "Naming.h"
 
+#include <QDirIterator>
 #include <QProgressBar>
 #include <QTreeWidget>
 
@@ -13,6 +14,18 @@ namespace {
 const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
 
 bool isDir(const QString &path) { return QFileInfo(path).isDir(); }
+
+// Every file and folder below a folder with the bytes of its files.
+QMap<QString, QByteArray> entriesOf(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(path.mid(folder.size()), QFileInfo(path).isDir() ? QByteArray("<dir>") : ReadRaw(path));
+    }
+    return entries;
+}
 
 // Opens the demo component's element page.
 void openElementPage(WorkflowFixture &f, const QString &component)
@@ -137,7 +150,8 @@ private slots:
         QCOMPARE(w.ProgressBar1->value(), 6);
     }
 
-    // The line after a marker names the folder even when it is blank: "ID_" gets the tree.
+    // A blank line after a marker is skipped, as the check and the scan skip it: the ID after it
+    // names the folder, and no folder "ID_" is made.
     void blankIdLine()
     {
         WorkflowFixture f;
@@ -147,29 +161,54 @@ private slots:
         DeleteFolder(component + "/ID_4");
         w.WorkingScript.insert(idLine(w.WorkingScript, "4") - 1, QString());  // right after the marker
         w.Button8->click();
-        QVERIFY(hasFolderTree(component + "/ID_"));
-        QVERIFY(!isDir(component + "/ID_4"));
-        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));  // the check skips the blank line
+        QVERIFY(!isDir(component + "/ID_"));
+        QVERIFY(hasFolderTree(component + "/ID_4"));
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
     }
 
-    // An ID that cannot name a folder stops the commit before anything on disk changes.
-    void unsafeIdRefused()
+    // A script the check refuses stops the commit before anything on disk changes: no file is
+    // written, no folder made (not even one named after the offending line), none sent to the
+    // trash, and the element page comes back with its work.
+    void refusedScriptChangesNothing_data()
     {
+        QTest::addColumn<QString>("from");  // the line replaced, by the ID it held
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("offending");
+        QTest::newRow("an ID that cannot name a folder") << "4" << ".." << "..";
+        QTest::newRow("a repeated ID") << "6" << "4" << "4";
+        // A block cut short to its marker, closed by the next element's marker, which would
+        // otherwise be taken for its ID and name a folder.
+        QTest::newRow("a marker alone before an element") << "4" << "" << "{VALUE_EDITOR_2}";
+    }
+
+    void refusedScriptChangesNothing()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, offending);
         WorkflowFixture f;
         openElementPage(f, kTanks);
         TFormKVMain &w = *f.window;
         const QString component = f.store() + kTanks;
-        const QByteArray before = ReadRaw(component + "/Tirno.ini");
         CreateFolderPath(component + "/ID_77");
         w.PendingFolderDeletions = {"77"};
-        w.WorkingScript[idLine(w.WorkingScript, "4")] = QStringLiteral("..");
+        const qsizetype line = idLine(w.WorkingScript, from);
+        if (to.isEmpty())  // the block keeps its marker only
+            w.WorkingScript.erase(w.WorkingScript.begin() + line - 1, w.WorkingScript.begin() + line + 5);
+        else
+            w.WorkingScript[line] = to;
+        const QStringList script = w.WorkingScript;
+        const QMap<QString, QByteArray> before = entriesOf(component);
+
         w.Button8->click();
+
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
-        QVERIFY(f.lastMessage().contains(QStringLiteral("\"..\"")));
-        QCOMPARE(ReadRaw(component + "/Tirno.ini"), before);
-        QVERIFY(isDir(component + "/ID_77"));
-        QVERIFY(QFileInfo::exists(component + "/Hints.temp"));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
+        QVERIFY2(f.lastMessage().startsWith(QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
+                                            + QStringLiteral("\r\n")),
+                 qPrintable(f.lastMessage()));
+        QCOMPARE(entriesOf(component), before);
+        QCOMPARE(w.WorkingScript, script);
         QVERIFY(w.ElementPreview());
     }
 
@@ -192,21 +231,29 @@ private slots:
         QVERIFY(!w.WorkingScript.isEmpty());
     }
 
-    // The saved script is checked: an objection is a warning, the settings page opens, and what
-    // was committed stays committed.
+    // The saved script is checked again: a value editor whose folder went while the commit ran
+    // (another program removed it) is a warning, the settings page opens, and what was committed
+    // stays committed.
     void refusalAfterSaving()
     {
         WorkflowFixture f;
         openElementPage(f, kTanks);
         TFormKVMain &w = *f.window;
         const QString component = f.store() + kTanks;
-        w.WorkingScript[idLine(w.WorkingScript, "6")] = QStringLiteral("4");  // a repeated ID
         const QStringList script = w.WorkingScript;
+        // The script holds no ID "3"... until the commit has made its folders: then the value
+        // editor 3's folder is taken away, as a file manager would.
+        SetWriteFailureHook([&](const QString &path) {
+            if (path.endsWith("Tirno.ini"))
+                DeleteFolder(component + "/ID_3");
+            return false;
+        });
         w.Button8->click();
+        SetWriteFailureHook({});
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
         QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
         QCOMPARE(f.messages.last().caption, QStringLiteral("Предупреждение..."));
-        QCOMPARE(f.lastMessage(), QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = 4\r\n\r\n"
+        QCOMPARE(f.lastMessage(), QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = 3\r\n\r\n"
                                                  "Исправьте файл вручную или удалите его и попробуйте снова."));
         QCOMPARE(ReadRaw(component + "/Tirno.ini"), AnsiFile(script));
         QVERIFY(!QFileInfo::exists(component + "/Hints.temp"));

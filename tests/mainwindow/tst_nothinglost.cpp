@@ -408,14 +408,20 @@ private slots:
         QCOMPARE(s.w().PendingSteps.pairs(), steps);
     }
 
-    // A commit whose saved script is refused ends on the settings page, and there the component is
-    // no longer held.
+    // A commit whose saved script is refused (the value editor 3's folder taken away by another
+    // program while the commit ran) ends on the settings page, and there the component is no
+    // longer held.
     void refusedCommitEndsTheHold()
     {
         Store s;
         openComponent(s.w(), kTanks);
-        s.w().WorkingScript.insert(s.w().WorkingScript.size() - 1, QStringLiteral("{VALUE_EDITOR_1}"));
+        SetWriteFailureHook([&](const QString &path) {
+            if (path.endsWith("Tirno.ini"))
+                DeleteFolder(s.path(kTanks + "/ID_3"));
+            return false;
+        });
         s.w().Button8->click();
+        SetWriteFailureHook({});
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(s.lastText().startsWith(QStringLiteral("Ошибка в файле TIRNO.ini!")));
         QVERIFY(!IsHeldByAnotherEditor(s.path(kTanks)));

@@ -214,7 +214,6 @@ private slots:
     {
         QTest::addColumn<QString>("action");
         QTest::newRow("screenshot") << "screenshot";
-        QTest::newRow("unit description") << "unit description";
         QTest::newRow("next") << "next";
         QTest::newRow("back") << "back";
     }
@@ -232,9 +231,6 @@ private slots:
         if (action == "screenshot") {
             f.select("2");
             w.Button14->click();  // deletes the main screenshot
-        } else if (action == "unit description") {
-            f.select("2");
-            w.N3->trigger();
         } else if (action == "next") {
             w.Button8->click();
             QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));

@@ -2,6 +2,7 @@
 #include "WorkflowFixture.h"
 
 #include "FrameParts.h"
+#include "ElementScript.h"
 #include "FrameTIRNOPanel.h"
 #include "UnitInfoUnitFormE.h"
 #include "ViewerPaths.h"
@@ -10,6 +11,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUndoStack>
 #include <QTextEdit>
 
 namespace {
@@ -64,22 +69,98 @@ private slots:
         QCOMPARE(strength, QStringLiteral("24"));
     }
 
-    // N3 deletes both files and rebuilds: the frame loses its button and the selection is cleared.
+    // N3 sends both files to the trash and rebuilds: the frame loses its button and the selection
+    // is cleared; the element page's history stays, so an earlier duplicate can still be undone.
     void deleteDescription()
     {
         WorkflowFixture f;
         openElementPage(f);
         TFormKVMain &w = *f.window;
         const QString folder = f.store() + kTanks + "/ID_2";
+        const QByteArray rus = ReadRaw(folder + "/InfoBigRus.txt");
+        const QByteArray eng = ReadRaw(folder + "/InfoBigEng.txt");
+        QTemporaryDir trash;
+        QMap<QString, QByteArray> trashed;
+        SetTrashCallForTesting([&](const QString &path, QString *inTrash, QString *) {
+            *inTrash = trash.filePath(QFileInfo(path).fileName());
+            trashed.insert(QFileInfo(path).fileName(), ReadRaw(path));
+            return QFile::rename(path, *inTrash);
+        });
+        w.SelectElement("6");
+        w.DuplicateButton->click();
+        const QStringList duplicated = w.WorkingScript;
+        QCOMPARE(w.ElementHistory->count(), 1);
+
         QVERIFY(showsUnitInfo(w, "2"));
-        w.SelectedElementId = QStringLiteral("2");
-        w.SelectedFrameKind = 2;
+        w.SelectElement("2");
         w.N3->trigger();
+        SetTrashCallForTesting({});
+        QCOMPARE(trashed, (QMap<QString, QByteArray>{{"InfoBigRus.txt", rus}, {"InfoBigEng.txt", eng}}));
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigRus.txt"));
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigEng.txt"));
         QVERIFY(!showsUnitInfo(w, "2"));
         QCOMPARE(w.SelectedFrameKind, 0);
         QCOMPARE(f.messages.size(), 1);  // no question: only the settings page's
+
+        QCOMPARE(w.WorkingScript, duplicated);
+        QCOMPARE(w.ElementHistory->count(), 1);
+        QVERIFY(w.UndoButton->isEnabled());
+        w.UndoButton->click();
+        QCOMPARE(ScanElementScript(w.WorkingScript).size(), 6);
+    }
+
+    // A file the trash refuses stays, and the error names it; the other one still goes.
+    void refusedTrashKeepsTheFile()
+    {
+        WorkflowFixture f;
+        openElementPage(f);
+        TFormKVMain &w = *f.window;
+        const QString folder = f.store() + kTanks + "/ID_2";
+        const QByteArray rus = ReadRaw(folder + "/InfoBigRus.txt");
+        SetTrashCallForTesting([&](const QString &path, QString *, QString *reason) {
+            if (path.endsWith("InfoBigRus.txt")) {
+                *reason = QStringLiteral("файл открыт в другой программе");
+                return false;
+            }
+            return QFile::remove(path);
+        });
+        w.SelectElement("2");
+        w.N3->trigger();
+        SetTrashCallForTesting({});
+        QCOMPARE(ReadRaw(folder + "/InfoBigRus.txt"), rus);
+        QVERIFY(!QFileInfo::exists(folder + "/InfoBigEng.txt"));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
+        QVERIFY2(f.lastMessage().contains(QDir::toNativeSeparators(folder + "/InfoBigRus.txt")), qPrintable(f.lastMessage()));
+    }
+
+    // The item is enabled only for a selected element with a description, in the unit-information
+    // menu and in the element menu of the tree.
+    void itemOnlyForADescription()
+    {
+        WorkflowFixture f;
+        openElementPage(f);
+        TFormKVMain &w = *f.window;
+        auto elementMenuItem = [&w] {
+            w.ShowElementMenu(QPoint());
+            w.ElementMenu->hide();
+            for (QAction *action : w.ElementMenu->actions())
+                if (action->text() == w.N3->text())
+                    return action->isEnabled();
+            return false;
+        };
+        QVERIFY(!QFileInfo::exists(f.store() + kTanks + "/ID_4/InfoBigRus.txt"));
+        w.SelectElement("4");
+        emit w.PopupMenu1->aboutToShow();
+        QVERIFY(!w.N3->isEnabled());
+        QVERIFY(!elementMenuItem());
+        w.SelectElement("2");
+        emit w.PopupMenu1->aboutToShow();
+        QVERIFY(w.N3->isEnabled());
+        QVERIFY(elementMenuItem());
+        WriteRaw(f.store() + kTanks + "/ID_4/InfoBigEng.txt", AnsiFile({"1", "2", "3", "4", "Text"}));
+        w.SelectElement("4");
+        emit w.PopupMenu1->aboutToShow();
+        QVERIFY(w.N3->isEnabled());
     }
 
     // Only one of the files: that one goes. Neither: nothing changes and nothing is rebuilt.

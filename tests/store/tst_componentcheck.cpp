@@ -212,8 +212,15 @@ private slots:
                                        << QStringList{"W ID_1 #1", "E Tirno.ini:1", "E Tirno.ini:6" /* a value editor after it */};
         QTest::newRow("numbers out of order")
             << QStringList{scriptWith({"10=20"})} << QStringList{"W Tirno.ini:7 #2"};
+        QTest::newRow("no END_SCRIPT, last block whole")
+            << QStringList{scriptWith({"32="})} << QStringList{"W Tirno.ini"};
+        // A script cut off inside a block (another program died while writing it) is an error at
+        // the block's marker line: its element and whatever followed it are lost to the reader.
         QTest::newRow("no END_SCRIPT, last block cut short")
-            << QStringList{scriptWith({"32=", "31="})} << QStringList{"W Tirno.ini", "W Tirno.ini:28 #6"};
+            << QStringList{scriptWith({"32=", "31="})} << QStringList{"W Tirno.ini", "E Tirno.ini:29 #6"};
+        QTest::newRow("cut right after a marker")
+            << QStringList{scriptWith({"32=", "31=", "30=", "29="})}
+            << QStringList{"W Alignment.ini:1 #6", "W Tirno.ini", "E Tirno.ini:28"};
         QTest::newRow("no Tirno.ini") << QStringList{"-Tirno.ini"}
                                       << QStringList{"W Alignment.ini:1 #6", "W Combobox_list.ini:1 #1",
                                                      "W Depend_groups.ini:1 #1", "W Hints.ini:1 #1", "W Hints.ini:4 #3",

@@ -78,6 +78,8 @@ private slots:
     void deleteFolderCallsBackPerSubfolder();
     void deleteFolderKeepsWhatCannotBeDeleted();
 
+    void trashRefusalKeepsTheFolderWhole();
+    void trashTakesALinkAlone();
     void symlinksAreNotFollowed();
     void copyDoesNotWriteThroughTargetLink();
 };
@@ -386,6 +388,55 @@ void TestFolderUtils::deleteFolderKeepsWhatCannotBeDeleted()
     QCOMPARE(ReadRaw(locked + "/held.txt"), QByteArray("held"));
     QStringList left = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(left, QStringList{"locked"});
+}
+
+// A folder the trash refuses (a file held open on Windows, a drive without a trash) stays where it
+// is with every file, and the refusal names it.
+void TestFolderUtils::trashRefusalKeepsTheFolderWhole()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + "/ID_3";
+    makeSourceTree(folder);
+    WriteRaw(folder + "/InfoBigRus.txt", "описание");
+    QStringList asked;
+    SetTrashCallForTesting([&](const QString &path, QString *, QString *reason) {
+        asked << path;
+        *reason = QStringLiteral("файл занят другой программой");
+        return false;
+    });
+    const auto restore = qScopeGuard([] { SetTrashCallForTesting({}); });
+    try {
+        MoveFolderToTrash(folder + "/");
+        QFAIL("the refused folder was reported as gone");
+    } catch (const StoreError &error) {
+        QVERIFY2(error.text().contains(QDir::toNativeSeparators(folder)), qPrintable(error.text()));
+        QVERIFY2(error.text().contains(QStringLiteral("файл занят другой программой")), qPrintable(error.text()));
+    }
+    QCOMPARE(asked, QStringList{folder});
+    QCOMPARE(ReadRaw(folder + "/plain.txt"), QByteArray("plain"));
+    QCOMPARE(ReadRaw(folder + "/readonly.txt"), QByteArray("readonly"));
+    QVERIFY(!isWritable(folder + "/readonly.txt"));
+    QCOMPARE(ReadRaw(folder + "/.hidden/inner.txt"), QByteArray("inner"));
+    QCOMPARE(ReadRaw(folder + "/sub/deep/x.txt"), QByteArray("deep"));
+    QCOMPARE(ReadRaw(folder + "/InfoBigRus.txt"), QByteArray("описание"));
+}
+
+// A link in a folder's place goes itself, without the trash; what it points to stays.
+void TestFolderUtils::trashTakesALinkAlone()
+{
+#ifdef Q_OS_WIN
+    QSKIP("creating symbolic links needs extra rights on Windows");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    WriteRaw(dir.path() + "/outside/keep.txt", "outside");
+    QVERIFY(QFile::link(dir.path() + "/outside", dir.path() + "/ID_4"));
+    SetTrashCallForTesting([](const QString &, QString *, QString *) { return false; });
+    const auto restore = qScopeGuard([] { SetTrashCallForTesting({}); });
+    QCOMPARE(MoveFolderToTrash(dir.path() + "/ID_4"), QString());
+    QVERIFY(!QFileInfo(dir.path() + "/ID_4").isSymLink());
+    QCOMPARE(ReadRaw(dir.path() + "/outside/keep.txt"), QByteArray("outside"));
 }
 
 void TestFolderUtils::symlinksAreNotFollowed()

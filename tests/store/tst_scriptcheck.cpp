@@ -87,8 +87,9 @@ private slots:
             "9", "1", "{radio_button}", "4", "g", "h", "{end_script}",
         } << QStringList{"ID_3"} << "";
         QTest::newRow("no END_SCRIPT") << QStringList{"{LABEL}", "1", "a", "b"} << QStringList{} << "";
-        QTest::newRow("no END_SCRIPT, last element short")
-            << QStringList{"{LABEL}", "1", "a", "b", "{CHECKBOX_1}", "2"} << QStringList{} << "";
+        QTest::newRow("no END_SCRIPT, value editor whole") << QStringList{
+            "{CHECKBOX_1}", "1", "a", "b", "{VALUE_EDITOR_1}", "2", "c", "d", "0", "1", "1", "// tail", ""}
+            << QStringList{"ID_2"} << "";
         QTest::newRow("IDs 7 and 07") << QStringList{
             "{LABEL}", "7", "a", "b", "{LABEL}", "07", "c", "d", "{END_SCRIPT}"} << QStringList{} << "";
         QTest::newRow("lines after END_SCRIPT never read") << QStringList{
@@ -98,6 +99,19 @@ private slots:
         QTest::newRow("folder name in other case") << QStringList{
             "{CHECKBOX_1}", "1", "a", "b", "{VALUE_EDITOR_1}", "2", "c", "d", "0", "1", "1"}
             << QStringList{"id_2"} << "";
+
+        // A script cut short: the file ends inside a block, before its last value line, and has no
+        // "{END_SCRIPT}". The block's ID is the offending line, its marker when the ID is missing.
+        QTest::newRow("cut after an ID")
+            << QStringList{"{LABEL}", "1", "a", "b", "{CHECKBOX_1}", "2"} << QStringList{} << "2";
+        QTest::newRow("cut after a caption")
+            << QStringList{"{LABEL}", "1", "a", "b", "{checkbox_1}", "x7", "Eng", "// rus", ""} << QStringList{} << "X7";
+        QTest::newRow("cut after a marker")
+            << QStringList{"{LABEL}", "1", "a", "b", "{checkbox_1}", "// ID"} << QStringList{} << "{CHECKBOX_1}";
+        QTest::newRow("cut in the first block") << QStringList{"{LABEL}"} << QStringList{} << "{LABEL}";
+        QTest::newRow("cut before a value editor's default") << QStringList{
+            "{CHECKBOX_1}", "1", "a", "b", "{VALUE_EDITOR_1}", "2", "c", "d", "0", "1"}
+            << QStringList{"ID_2"} << "2";
 
         // Order of kinds.
         QTest::newRow("check box 2 first") << QStringList{"{CHECKBOX_2}", "1", "a", "b"} << QStringList{}

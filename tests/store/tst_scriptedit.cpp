@@ -25,27 +25,38 @@ private slots:
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("pending");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("folders"); // element folders present, by ID
 
-        QTest::newRow("empty script") << QStringList() << QStringList() << "1";
-        QTest::newRow("end only") << QStringList{"{END_SCRIPT}"} << QStringList() << "1";
+        QTest::newRow("empty script") << QStringList() << QStringList() << "1" << QStringList();
+        QTest::newRow("end only") << QStringList{"{END_SCRIPT}"} << QStringList() << "1" << QStringList();
         QTest::newRow("1, 2 and 4 in use")
             << QStringList{"{LABEL}", "1", "a", "b", "{CHECKBOX_1}", "2", "a", "b",
                            "{checkbox_2}", "4", "a", "b", "{END_SCRIPT}"}
-            << QStringList() << "3";
+            << QStringList() << "3" << QStringList();
         QTest::newRow("pending deletions are skipped")
-            << QStringList{"{LABEL}", "1", "a", "b", "{END_SCRIPT}"} << QStringList{"3", "2"} << "4";
+            << QStringList{"{LABEL}", "1", "a", "b", "{END_SCRIPT}"} << QStringList{"3", "2"} << "4" << QStringList();
         QTest::newRow("a freed ID below the others stays free when pending")
-            << QStringList{"{LABEL}", "2", "a", "b", "{END_SCRIPT}"} << QStringList{"1"} << "3";
+            << QStringList{"{LABEL}", "2", "a", "b", "{END_SCRIPT}"} << QStringList{"1"} << "3" << QStringList();
         QTest::newRow("07 does not take 7")
             << QStringList{"{LABEL}", "1", "a", "b", "{LABEL}", "07", "a", "b", "{END_SCRIPT}"}
-            << QStringList{"2", "3", "4", "5", "6"} << "7";
+            << QStringList{"2", "3", "4", "5", "6"} << "7" << QStringList();
         QTest::newRow("ID lines after the end are no elements")
             << QStringList{"{LABEL}", "1", "a", "b", "{END_SCRIPT}", "{LABEL}", "2", "a", "b"}
-            << QStringList() << "2";
+            << QStringList() << "2" << QStringList();
         QTest::newRow("comments and value editor numbers are no IDs")
             << QStringList{"// 1", "{CHECKBOX_1}", "// 2", "", "3", "a", "b",
                            "{VALUE_EDITOR_1}", "1", "a", "b", "2", "5", "4", "{END_SCRIPT}"}
-            << QStringList() << "2";
+            << QStringList() << "2" << QStringList();
+        // A folder left over from earlier work is never taken over by a new element.
+        QTest::newRow("leftover folder skipped")
+            << QStringList{"{LABEL}", "1", "a", "b", "{LABEL}", "2", "a", "b", "{END_SCRIPT}"} << QStringList()
+            << "4" << QStringList{"1", "2", "3"};
+        QTest::newRow("leftover folders and pending deletions together")
+            << QStringList{"{LABEL}", "1", "a", "b", "{END_SCRIPT}"} << QStringList{"2"} << "5"
+            << QStringList{"1", "2", "3", "4", "X"};
+        QTest::newRow("folders of the script's own elements change nothing")
+            << QStringList{"{CHECKBOX_1}", "1", "a", "b", "{CHECKBOX_2}", "3", "a", "b", "{END_SCRIPT}"}
+            << QStringList() << "2" << QStringList{"1", "3"};
     }
 
     void newElementId()
@@ -53,7 +64,23 @@ private slots:
         QFETCH(QStringList, script);
         QFETCH(QStringList, pending);
         QFETCH(QString, expected);
-        QCOMPARE(NewElementId(script, pending), expected);
+        QFETCH(QStringList, folders);
+        QCOMPARE(NewElementId(script, pending, QSet<QString>(folders.cbegin(), folders.cend())), expected);
+    }
+
+    // The IDs of a component's element folders, whatever the letter case of their prefix; a file of
+    // such a name counts too, since no folder of that name can be made beside it.
+    void elementFolderIds()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *folder : {"ID_3", "id_5", "Id_x7", "ID_", "Files", "IDS_9"})
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+        QFile file(dir.filePath("ID_8"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(ElementFolderIds(dir.path()), (QSet<QString>{"3", "5", "X7", "8"}));
+        QCOMPARE(ElementFolderIds(dir.filePath("missing")), QSet<QString>());
     }
 
     void insertBlockAtEnd_data()

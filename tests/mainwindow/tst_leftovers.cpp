@@ -1,0 +1,181 @@
+// Folders left in a component by earlier work (a trash that refused a folder, a hand copy, an older
+// version) and scripts cut short by another program: a new element never takes over a leftover
+// folder's files, a folder the trash refuses stays whole and named, and a cut script is said so.
+#include "EditingFixture.h"
+
+#include "ComponentCheck.h"
+
+#include <QClipboard>
+#include <QDirIterator>
+#include <QGuiApplication>
+#include <QLineEdit>
+
+namespace {
+
+const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
+const QString kResources = QStringLiteral("4_1_Demo_Author_New_Resources"); // elements 1, 2 and 4
+
+// Every file and folder below a folder, by its relative path, with the bytes of the files.
+QMap<QString, QByteArray> entriesOf(const QString &folder)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        entries.insert(QDir(folder).relativeFilePath(path), QFileInfo(path).isDir() ? QByteArray("<dir>") : ReadRaw(path));
+    }
+    return entries;
+}
+
+// Opens a component on a second window's element page.
+void openElementPage(TFormKVMain &window, QList<int> &answers, const QString &folder)
+{
+    window.Button3->click();
+    const QList<QListWidgetItem *> items = window.ListBox1->findItems(folder, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    window.ListBox1->setCurrentItem(items.first());
+    window.Button6->click();
+    answers = {AnswerNo};
+    window.Button7->click();
+    QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageElements));
+}
+
+// A trash that refuses everything, as one does for a file another program holds open.
+struct RefusingTrash
+{
+    QStringList asked;
+    RefusingTrash()
+    {
+        SetTrashCallForTesting([this](const QString &path, QString *, QString *reason) {
+            asked << path;
+            *reason = QStringLiteral("файл открыт в другой программе");
+            return false;
+        });
+    }
+    ~RefusingTrash() { SetTrashCallForTesting({}); }
+};
+
+} // namespace
+
+class LeftoversTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QGuiApplication::clipboard()->clear(); }
+
+    // A component with elements 1, 2 and 4 and a folder ID_3 left from earlier work: the new
+    // element of an add, a duplicate or a paste skips ID 3, and the commit leaves ID_3 as it was.
+    void newElementSkipsALeftoverFolder_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("add") << "add";
+        QTest::newRow("duplicate") << "duplicate";
+        QTest::newRow("paste from another component") << "paste";
+    }
+
+    void newElementSkipsALeftoverFolder()
+    {
+        QFETCH(QString, command);
+        EditingFixture f(kResources);
+        TFormKVMain &w = f.w();
+        const QString leftover = f.componentPath() + "/id_3";  // the store ignores letter case
+        WriteRaw(leftover + "/InfoBigRus.txt", "leftover's own description");
+        const QMap<QString, QByteArray> leftoverBefore = entriesOf(leftover);
+        const QString source = f.store() + kTanks + "/ID_2";
+
+        TFormKVMain other;
+        if (command == "add") {
+            w.Button15->click();
+            w.LabeledEdit21->setText(QStringLiteral("Новая метка"));
+            w.LabeledEdit20->setText(QStringLiteral("New label"));
+            w.Button21->click();
+        } else if (command == "duplicate") {
+            f.select("2");
+            w.DuplicateButton->click();
+        } else {
+            openElementPage(other, f.answers, kTanks);
+            other.SelectElement("2");
+            other.CopyButton->click();
+            f.select("");
+            w.PasteButton->click();
+        }
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QVERIFY2(!f.scriptIds().contains("3"), qPrintable(f.scriptIds().join(' ')));
+        QVERIFY2(f.scriptIds().contains("5"), qPrintable(f.scriptIds().join(' ')));
+
+        w.Button8->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+        QCOMPARE(entriesOf(leftover), leftoverBefore);
+        if (command == "paste")
+            QCOMPARE(ReadRaw(f.componentPath() + "/ID_5/InfoBigRus.txt"), ReadRaw(source + "/InfoBigRus.txt"));
+    }
+
+    // A commit whose trash refuses the deleted elements' folders: the component is saved, every
+    // file of those folders stays where it was, the message names each folder, the check lists
+    // them as leftovers, and the next new element takes none of their IDs.
+    void refusedTrashLeavesTheFoldersWhole()
+    {
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        const QString component = f.componentPath();
+        WriteRaw(component + "/ID_4/Files for copy/Rus/Assets/Art/tank.dds", "DDS author's texture");
+        const QMap<QString, QByteArray> before4 = entriesOf(component + "/ID_4");
+        const QMap<QString, QByteArray> before5 = entriesOf(component + "/ID_5");
+        f.select("4");
+        w.Button19->click();  // 4 goes with its value editor 5
+        QVERIFY(!f.scriptIds().contains("4") && !f.scriptIds().contains("5"));
+        {
+            RefusingTrash trash;
+            w.Button8->click();
+            QCOMPARE(trash.asked.size(), 2);
+        }
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+        QCOMPARE(entriesOf(component + "/ID_4"), before4);
+        QCOMPARE(entriesOf(component + "/ID_5"), before5);
+        QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
+        for (const char *id : {"ID_4", "ID_5"})
+            QVERIFY2(f.lastMessage().contains(QDir::toNativeSeparators(component + "/" + id)), qPrintable(f.lastMessage()));
+
+        QStringList leftovers;
+        for (const CheckFinding &finding : CheckComponent(component))
+            if (finding.message.contains(QStringLiteral("не принадлежит ни одному элементу")))
+                leftovers << QFileInfo(finding.file).fileName();
+        leftovers.sort();
+        QCOMPARE(leftovers, (QStringList{"ID_4", "ID_5"}));
+
+        f.answers = {AnswerNo};
+        w.Button32->click();  // back to the element page
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        w.Button15->click();
+        w.LabeledEdit21->setText(QStringLiteral("Новая метка"));
+        w.LabeledEdit20->setText(QStringLiteral("New label"));
+        w.Button21->click();
+        QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "6", "7"}));
+        QCOMPARE(entriesOf(component + "/ID_4"), before4);
+    }
+
+    // A script cut off inside a block (another program died while writing it): opening the
+    // component says which element from which line cannot be read, and the element page does not
+    // open on what is left, so no commit can write the fragment back.
+    void scriptCutShortIsSaidOnOpening()
+    {
+        EditingFixture f;
+        const QString script = f.store() + kResources + "/Tirno.ini";
+        QByteArray bytes = ReadRaw(script);
+        bytes.truncate(bytes.indexOf("Tea\r\n"));  // element 4 keeps its marker, comment and ID
+        WriteRaw(script, bytes);
+        f.open(kResources);
+        f.answers = {AnswerNo};
+        f.window->Button7->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
+        QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
+        QVERIFY2(f.lastMessage().contains(QStringLiteral("обрывается посреди элемента")), qPrintable(f.lastMessage()));
+        QVERIFY2(f.lastMessage().contains(QStringLiteral("элемент в строке 17 (ID = 4)")), qPrintable(f.lastMessage()));
+        QCOMPARE(ReadRaw(script), bytes);
+        QVERIFY(!QFileInfo::exists(f.store() + kResources + "/Hints.temp"));
+    }
+};
+
+QTEST_MAIN(LeftoversTest)
+#include "tst_leftovers.moc"
