@@ -103,7 +103,11 @@ PathResult checkPath(const QString &given)
         result.unreadable = info.isDir() ? QStringLiteral("папку не удалось прочитать") : QStringLiteral("это не папка");
         return result;
     }
-    path = QDir::cleanPath(info.absoluteFilePath());
+    // The folder's own name, as the file system spells it (a path in other letter case names the
+    // same folder on Windows), so its findings do not depend on how it was named.
+    const QString canonical = info.canonicalFilePath();
+    path = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    result.resolved = path;
     const QString data = entryIn(path, QStringLiteral("DATA"));
     const QString store = entryIn(data, QStringLiteral("TIRNO"));
     const QString parent = QFileInfo(path).absolutePath();

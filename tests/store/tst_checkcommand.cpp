@@ -3,6 +3,7 @@
 // or generator folder, with "..", a trailing separator or in other letter case).
 #include "CheckCommand.h"
 #include "FolderUtils.h"
+#include "Paths.h"
 #include "TestSupport.h"
 
 #include <QBuffer>
@@ -54,7 +55,8 @@ Checked check(const QString &root, const QString &path)
     for (const QJsonValue &value : checked.value("findings").toArray()) {
         const QJsonObject finding = value.toObject();
         const QString file = QDir::fromNativeSeparators(finding.value("file").toString());
-        const QString absolute = QDir::cleanPath(QFileInfo(file).isAbsolute() ? file : base + '/' + file);
+        // The path as the file system spells it: the folder may have been named in other letter case.
+        const QString absolute = ResolveCase(QDir::cleanPath(QFileInfo(file).isAbsolute() ? file : base + '/' + file));
         result.findings << (finding.value("severity").toString() == "error" ? "E " : "W ")
                 + QDir(root).relativeFilePath(absolute);
     }
@@ -84,7 +86,7 @@ private slots:
         QTest::newRow("folder of plain files")
             << QStringList{"x/a.txt=a", "x/b/c.txt=c"} << "x" << 2 << QStringList{} << QStringList{} << "";
         QTest::newRow("empty component folder")
-            << store << "s/1_1_A_C" << 1 << emptyComponent << QStringList{"s/1_1_A_C/", "s/../s/1_1_A_C"} << "s";
+            << store << "s/1_1_A_C" << 1 << emptyComponent << QStringList{"s/1_1_A_C/", "s/../s/1_1_A_C", "S/1_1_a_c"} << "s";
         QTest::newRow("store") << store << "s" << 1 << emptyComponent << QStringList{"s/", "s/1_1_A_C/.."} << "";
         QTest::newRow("component by its own files")
             << QStringList{"c/Tirno.ini={END_SCRIPT}"} << "c" << 1 << QStringList{"E c/Tirno.ini", "E c/info.ini"}
