@@ -4,6 +4,7 @@
 #include "Desktop.h"
 #include "InfoIni.h"
 #include "Naming.h"
+#include "Paths.h"
 #include "Sections.h"
 #include "StoreError.h"
 #include "Texts.h"
@@ -11,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QLabel>
 #include <QListWidget>
@@ -132,6 +134,16 @@ void TFormKVMain::Button6Click()
         return;
     }
     const QString folder = selected->text();
+    if (!QFileInfo(ResolveCase(StorePath + folder)).isDir()) {
+        // Another editor renamed or removed it after the list was made.
+        MessageDialog(this,
+                      QStringLiteral("Компонента \"%1\" больше нет в хранилище: его переименовали или удалили (возможно, "
+                                     "в другом окне редактора).\r\nСписок компонентов обновлён.")
+                          .arg(folder),
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+        Button3Click();
+        return;
+    }
     if (ComponentVersionSupported(StorePath + folder))
         offerUtf8Conversion(this, StorePath + folder);
     SetSettingsFields(ReadInfoIni(InfoIniPath(StorePath + folder)));

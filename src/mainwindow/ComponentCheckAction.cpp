@@ -30,6 +30,7 @@ void CheckComponentClick(TFormKVMain &window)
     state.scriptEncoding = window.WorkingScriptEncoding;
     state.pendingDeletions = window.PendingFolderDeletions;
     state.increments = window.PendingSteps;
+    state.fileCopies = window.PendingFileCopies;
     ComponentCheckOptions options;
     options.working = &state;
     options.forumBaseUrl = TFormKVMain::ForumBaseUrl;

@@ -104,7 +104,8 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     if (QLineEdit *find = page == PageFolders ? FindEdit2 : FindEdit1; find && !find->text().isEmpty())
         FindElementsChange(find);
     if (ModResultView *result = page == PageFolders ? FoldersModResult : ElementModResult)
-        result->setBuild(script, build.componentFolder, build.attributes, header, PreviewLanguageShown);
+        result->setBuild(script, build.componentFolder, build.attributes, header, PreviewLanguageShown,
+                         page == PageFolders ? QList<PendingFileCopy>() : PendingFileCopies);
     (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
     if (!build.completed)
         return;

@@ -105,9 +105,10 @@ ModResultView::ModResultView(const QString &name, QWidget *parent) : QWidget(par
 }
 
 void ModResultView::setBuild(const QStringList &script, const QString &componentFolder, AttributeForm form,
-                             TFrame2 *header, PreviewLanguage language)
+                             TFrame2 *header, PreviewLanguage language, const QList<PendingFileCopy> &waitingFiles)
 {
     m_script = script;
+    m_waitingFiles = waitingFiles;
     m_componentFolder = componentFolder;
     m_form = form;
     m_header = header;
@@ -145,7 +146,17 @@ void ModResultView::refresh()
         record.RequiresTolmar = dll.tolmar;
         record.RequiresGrenmoor = dll.grenmoor;
     }
-    const QList<ModElement> elements = ModElementsOf(records, m_componentFolder, true);
+    QList<ModElement> elements = ModElementsOf(records, m_componentFolder, true);
+    // The files the commit copies for pasted elements, as the folders will hold them.
+    QList<qsizetype> inFolder;
+    for (const ModElement &element : elements)
+        inFolder << element.files.size();
+    AddWaitingFiles(elements, m_waitingFiles, true);
+    QSet<QPair<int, QString>> waiting;
+    for (int e = 0; e < elements.size(); ++e)
+        for (qsizetype i = inFolder.at(e); i < elements.at(e).files.size(); ++i)
+            waiting.insert({e, elements.at(e).files.at(i).path});
+    const QString waitingNote = QStringLiteral("будет скопирован в папку элемента при сохранении");
     const QSet<QString> ids = chosenIds(m_header);
     QList<int> chosen;
     for (int i = 0; i < elements.size(); ++i)
@@ -183,6 +194,8 @@ void ModResultView::refresh()
         item->setText(2, sizeText(file.size));
         item->setData(0, kSourceRole, sourcePath(file.element, file.source));
         item->setToolTip(0, file.source);
+        if (waiting.contains({file.element, file.source}))
+            item->setText(3, waitingNote);
         if (!file.clashesWith.isEmpty()) {
             QStringList others;
             for (int other : file.clashesWith)
@@ -199,6 +212,8 @@ void ModResultView::refresh()
         for (const ModResultScript &script : result.scripts) {
             auto *item = new QTreeWidgetItem(scripts, {script.source, describe(script.element)});
             item->setData(0, kSourceRole, sourcePath(script.element, script.source));
+            if (waiting.contains({script.element, script.source}))
+                item->setText(3, waitingNote);
         }
     }
     if (!result.unavailable.isEmpty()) {
@@ -211,6 +226,12 @@ void ModResultView::refresh()
     if (ModFiles->topLevelItemCount() == 0)
         new QTreeWidgetItem(ModFiles, {chosen.isEmpty() ? QStringLiteral("В предпросмотре не выбрано ни одного элемента.")
                                                         : QStringLiteral("Выбранные элементы ничего не приносят в мод.")});
+    // A row of one text (a message, a group's title) takes the whole width, not its first column's.
+    for (int i = 0; i < ModFiles->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = ModFiles->topLevelItem(i);
+        if (item->text(1).isEmpty() && item->text(2).isEmpty() && item->text(3).isEmpty())
+            ModFiles->setFirstColumnSpanned(i, QModelIndex(), true);
+    }
     ModFiles->expandAll();
 }
 

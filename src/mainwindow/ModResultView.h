@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttributeFiles.h"
+#include "PendingFileCopies.h"
 #include "PreviewLanguage.h"
 
 #include <QPointer>
@@ -24,9 +25,10 @@ public:
     explicit ModResultView(const QString &name, QWidget *parent = nullptr);
 
     // The build the preview shows now: its script, folder, form of the attribute files and
-    // header; the language follows the preview's.
+    // header; the language follows the preview's. waitingFiles are the files the next commit
+    // copies into element folders: they are shown as the folders will hold them.
     void setBuild(const QStringList &script, const QString &componentFolder, AttributeForm form, TFrame2 *header,
-                  PreviewLanguage language);
+                  PreviewLanguage language, const QList<PendingFileCopy> &waitingFiles = {});
 
     // Reads the chosen options from the preview and the element folders again and shows the result.
     void refresh();
@@ -43,5 +45,6 @@ private:
     QString m_componentFolder;
     AttributeForm m_form = AttributeForm::Working;
     QPointer<TFrame2> m_header;
+    QList<PendingFileCopy> m_waitingFiles;
     bool m_refreshPending = false;
 };

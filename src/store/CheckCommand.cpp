@@ -1,5 +1,6 @@
 #include "CheckCommand.h"
 
+#include "Naming.h"
 #include "Paths.h"
 #include "TextsCommand.h"
 
@@ -8,6 +9,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,12 +22,15 @@ const QString kUsage = QStringLiteral(
     "  TirnoEditor --help                   показать эту справку\n"
     "  TirnoEditor --version                показать версию\n"
     "\n"
-    "ПУТЬ: папка генератора (с DATA/DataVersion.ini), хранилище компонентов (DATA/TIRNO)\n"
-    "или папка одного компонента. Каждая находка печатается строкой\n"
+    "ПУТЬ: папка генератора (с DATA/DataVersion.ini) или другая папка с DATA/TIRNO,\n"
+    "хранилище компонентов (DATA/TIRNO или папка с папками компонентов) или папка\n"
+    "одного компонента (с info.ini или Tirno.ini, или папка хранилища). Каждая находка\n"
+    "печатается строкой\n"
     "  файл:строка: error|warning: сообщение\n"
     "затем итог. С --json то же выводится документом JSON.\n"
     "\n"
-    "Код выхода: 0 - ошибок нет, 1 - есть ошибки, 2 - путь не удалось прочитать.\n"
+    "Код выхода: 0 - ошибок нет, 1 - есть ошибки, 2 - путь не удалось прочитать или\n"
+    "это не папка генератора, хранилища или компонента.\n"
     "\n"
     "КОМПОНЕНТ: папка компонента. Тексты выгружаются в CSV (UTF-8) или XLIFF 1.2, в ФАЙЛ\n"
     "или на стандартный вывод. Загрузка печатает каждое изменение и каждую отклонённую\n"
@@ -46,19 +52,48 @@ void write(QIODevice &device, const QString &text)
     device.write(text.toUtf8());
 }
 
-// The findings of one path given on the command line, or why it cannot be read.
+// The findings of one path given on the command line, or why it was not checked.
 struct PathResult
 {
     QString path;     // as given
     QString resolved; // the folder found for it, to which the findings' files are relative
     QList<CheckFinding> findings;
-    QString unreadable; // empty when the path was checked
+    QString unreadable; // why the path could not be read; empty when it was
+    QString refused;    // why the folder is none that the check knows; empty when it is one
 };
+
+QString entryIn(const QString &folder, const QString &name)
+{
+    return ResolveCase(folder + QLatin1Char('/') + name);
+}
+
+// A component folder by its own files.
+bool holdsComponentFiles(const QString &folder)
+{
+    return QFileInfo::exists(entryIn(folder, QStringLiteral("info.ini")))
+        || QFileInfo::exists(entryIn(folder, QStringLiteral("Tirno.ini")));
+}
+
+// A store: a generator's "DATA/TIRNO" (found by its names, so an empty one counts), or a folder
+// with at least one component folder among the folders its check lists.
+bool isStore(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (!info.isDir())
+        return false;
+    if (info.fileName().compare(QLatin1String("TIRNO"), Qt::CaseInsensitive) == 0
+        && QFileInfo(info.absolutePath()).fileName().compare(QLatin1String("DATA"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QStringList components = ListStore(folder + QLatin1Char('/'));
+    return std::any_of(components.begin(), components.end(), [&folder](const QString &component) {
+        return holdsComponentFiles(folder + QLatin1Char('/') + component);
+    });
+}
 
 PathResult checkPath(const QString &given)
 {
-    const QString path = ResolveCase(QDir::fromNativeSeparators(given));
-    PathResult result{given, path, {}, {}};
+    QString path = ResolveCase(QDir::fromNativeSeparators(given));
+    PathResult result{given, path, {}, {}, {}};
     const QFileInfo info(path);
     if (!info.exists()) {
         result.unreadable = QStringLiteral("путь не найден");
@@ -68,17 +103,33 @@ PathResult checkPath(const QString &given)
         result.unreadable = info.isDir() ? QStringLiteral("папку не удалось прочитать") : QStringLiteral("это не папка");
         return result;
     }
-    auto has = [&path](const QString &name) { return QFileInfo::exists(ResolveCase(path + QLatin1Char('/') + name)); };
-    if (has(QStringLiteral("DATA/DataVersion.ini"))) {
-        const QString store = ResolveCase(path + QStringLiteral("/DATA/TIRNO"));
+    // The folder's own name, as the file system spells it (a path in other letter case names the
+    // same folder on Windows), so its findings do not depend on how it was named.
+    const QString canonical = info.canonicalFilePath();
+    path = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    result.resolved = path;
+    const QString data = entryIn(path, QStringLiteral("DATA"));
+    const QString store = entryIn(data, QStringLiteral("TIRNO"));
+    const QString parent = QFileInfo(path).absolutePath();
+    if (QFileInfo::exists(entryIn(data, QStringLiteral("DataVersion.ini")))) {
         if (!QFileInfo(store).isDir())
             result.unreadable = QStringLiteral("в папке генератора нет хранилища компонентов DATA/TIRNO");
         else
             result.findings = CheckStore(store);
-    } else if (has(QStringLiteral("Tirno.ini")) || has(QStringLiteral("info.ini"))) {
+    } else if (QFileInfo(store).isDir()) {
+        result.findings = CheckStore(store);
+    } else if (holdsComponentFiles(path)
+               || (parent != path && info.fileName() != QLatin1String(CommonXmlSourceFolder) && isStore(parent))) {
+        // As the check of its store finds it, the store's own findings about it included.
         result.findings = CheckComponent(path);
-    } else {
+        for (const CheckFinding &finding : CheckStoreFolders(parent))
+            if (finding.file == path)
+                result.findings.append(finding);
+    } else if (isStore(path)) {
         result.findings = CheckStore(path);
+    } else {
+        result.refused = QStringLiteral("это не папка генератора (с DATA/DataVersion.ini), не хранилище компонентов "
+                                        "и не папка компонента (с info.ini или Tirno.ini)");
     }
     SortFindings(result.findings);
     return result;
@@ -159,6 +210,10 @@ int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err,
             unreadable = true;
             write(err, QStringLiteral("%1: не удалось прочитать: %2\n")
                            .arg(QDir::toNativeSeparators(path), results.last().unreadable));
+        } else if (!results.last().refused.isEmpty()) {
+            unreadable = true;
+            write(err, QStringLiteral("%1: не проверено: %2\n")
+                           .arg(QDir::toNativeSeparators(path), results.last().refused));
         }
     }
 
@@ -169,6 +224,8 @@ int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err,
             object.insert(QStringLiteral("path"), result.path);
             if (!result.unreadable.isEmpty())
                 object.insert(QStringLiteral("unreadable"), result.unreadable);
+            if (!result.refused.isEmpty())
+                object.insert(QStringLiteral("refused"), result.refused);
             QJsonArray findings;
             for (const CheckFinding &finding : result.findings)
                 findings.append(findingJson(finding, result.resolved));

@@ -1,5 +1,6 @@
 #include "ComponentCheck.h"
 
+#include "ComponentLock.h"
 #include "Cp1251.h"
 #include "ElementScript.h"
 #include "FileIo.h"
@@ -528,6 +529,9 @@ private:
         for (int m = 0; m < m_modElements.size(); ++m)
             checkElementFolder(m_script.elements.at(m_modSources.at(m)), m_modElements[m], folders.at(m),
                                contents.at(m));
+        // The commit copies the files of pasted elements into their folders.
+        if (m_working)
+            AddWaitingFiles(m_modElements, m_working->fileCopies);
         checkWhatTheModGets();
     }
 
@@ -794,9 +798,27 @@ private:
     {
         if (m_working)
             return;
+        // While an editor holds the component, its working copies are that editor's unsaved work.
+        std::optional<LockHolder> holder;
+        bool asked = false;
         for (int i = 0; i < m_listing.size(); ++i) {
             const QString &name = m_listing.name(i);
-            if (!m_listing.isFolder(i) && name.endsWith(QLatin1String(".temp"), Qt::CaseInsensitive))
+            if (m_listing.isFolder(i) || !name.endsWith(QLatin1String(".temp"), Qt::CaseInsensitive))
+                continue;
+            if (!asked) {
+                asked = true;
+                LockHolder found;
+                if (IsHeldByAnotherEditor(m_path, &found))
+                    holder = found;
+            }
+            if (holder)
+                warning(m_path + QLatin1Char('/') + name, 0, QString(),
+                        QStringLiteral("Рабочая копия редактора, в котором компонент сейчас открыт (процесс %1 на "
+                                       "компьютере %2): в ней его несохранённые изменения. Генератор её не читает; "
+                                       "не удаляйте её.")
+                            .arg(holder->pid)
+                            .arg(holder->host.isEmpty() ? QStringLiteral("?") : holder->host));
+            else
                 warning(m_path + QLatin1Char('/') + name, 0, QString(),
                         QStringLiteral("Рабочая копия, оставшаяся от остановленного редактора: генератор её не "
                                        "читает, её можно удалить."));
@@ -827,10 +849,16 @@ QList<CheckFinding> CheckStore(const QString &storePath, const ComponentCheckOpt
 {
     const QString store = absoluteFolder(storePath);
     QList<CheckFinding> findings;
-    const QStringList components = ListStore(store + QLatin1Char('/'));
-    for (const QString &folder : components)
+    for (const QString &folder : ListStore(store + QLatin1Char('/')))
         findings += CheckComponent(store + QLatin1Char('/') + folder, options);
+    return findings + CheckStoreFolders(store);
+}
 
+QList<CheckFinding> CheckStoreFolders(const QString &storePath)
+{
+    const QString store = absoluteFolder(storePath);
+    QList<CheckFinding> findings;
+    const QStringList components = ListStore(store + QLatin1Char('/'));
     // Folder names in any letter case, and identifiers, each with the first folder that had it.
     QHash<QString, QString> byName, byIdentifier;
     for (const QString &folder : components) {
@@ -856,10 +884,49 @@ QList<CheckFinding> CheckStore(const QString &storePath, const ComponentCheckOpt
     return findings;
 }
 
+namespace {
+
+// Compares two paths ignoring letter case, each run of digits by its value ("ID_8" before "ID_10");
+// runs of equal value compare by their length ("ID_8" before "ID_08").
+int comparePaths(const QString &a, const QString &b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            const qsizetype startA = i, startB = j;
+            while (i < a.size() && a.at(i).isDigit())
+                ++i;
+            while (j < b.size() && b.at(j).isDigit())
+                ++j;
+            QStringView digitsA = QStringView(a).mid(startA, i - startA), digitsB = QStringView(b).mid(startB, j - startB);
+            const qsizetype lengthA = digitsA.size(), lengthB = digitsB.size();
+            while (digitsA.size() > 1 && digitsA.front() == QLatin1Char('0'))
+                digitsA = digitsA.mid(1);
+            while (digitsB.size() > 1 && digitsB.front() == QLatin1Char('0'))
+                digitsB = digitsB.mid(1);
+            if (digitsA.size() != digitsB.size())
+                return digitsA.size() < digitsB.size() ? -1 : 1;
+            if (const int digits = digitsA.compare(digitsB); digits != 0)
+                return digits;
+            if (lengthA != lengthB)
+                return lengthA < lengthB ? -1 : 1;
+            continue;
+        }
+        const QChar x = a.at(i).toCaseFolded(), y = b.at(j).toCaseFolded();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+} // namespace
+
 void SortFindings(QList<CheckFinding> &findings)
 {
     std::stable_sort(findings.begin(), findings.end(), [](const CheckFinding &a, const CheckFinding &b) {
-        const int files = QString::compare(a.file, b.file, Qt::CaseInsensitive);
+        const int files = comparePaths(a.file, b.file);
         return files != 0 ? files < 0 : a.line < b.line;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "AttributeFiles.h" // PendingIncrements
+#include "AttributeFiles.h"    // PendingIncrements
+#include "PendingFileCopies.h" // PendingFileCopy
 
 #include <QList>
 #include <QString>
@@ -29,14 +30,15 @@ struct CheckFinding
 // The unsaved state of an open element page. With it the component is checked as the element
 // page's Next would leave it: the working script in place of "Tirno.ini", each working copy in
 // place of its committed file, the folders of deleted elements gone, every element's folder tree
-// present, and the pending steps in place of the "Increment.ini" files. Working copies are then
-// not leftovers.
+// present, the files waiting for pasted elements in their folders, and the pending steps in place
+// of the "Increment.ini" files. Working copies are then not leftovers.
 struct ElementPageState
 {
     QStringList script;           // the working script
     TextEncoding scriptEncoding = TextEncoding::Ansi; // the encoding the commit writes it in
     QStringList pendingDeletions; // IDs whose element folders the commit deletes
     PendingIncrements increments; // steps the commit writes
+    QList<PendingFileCopy> fileCopies; // files the commit copies into new element folders
 };
 
 // The forum whose topics the settings' URL field accepts.
@@ -55,12 +57,15 @@ struct ComponentCheckOptions
 // Checks one component folder. A folder that cannot be listed gives one error.
 QList<CheckFinding> CheckComponent(const QString &componentPath, const ComponentCheckOptions &options = {});
 
-// Checks every component of a store (ListStore), then the store itself: component folders whose
-// names differ only in letter case, and components whose identifiers ("TIRNO_" + folder name)
-// collide.
+// Checks every component of a store (ListStore), then the store itself (CheckStoreFolders).
 QList<CheckFinding> CheckStore(const QString &storePath, const ComponentCheckOptions &options = {});
 
-// Sorts findings by file and then line, keeping the order of findings on one line.
+// The store's own findings: component folders whose names differ only in letter case, and
+// components whose identifiers ("TIRNO_" + folder name) collide, each named on the later folder.
+QList<CheckFinding> CheckStoreFolders(const QString &storePath);
+
+// Sorts findings by file and then line, keeping the order of findings on one line. Files compare
+// ignoring letter case, numbers in their paths as numbers ("ID_8" before "ID_10").
 void SortFindings(QList<CheckFinding> &findings);
 
 // How many findings have this severity.

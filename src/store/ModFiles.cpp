@@ -380,3 +380,39 @@ QList<ModElement> ModElementsOf(const QList<ElementRecord> &records, const QStri
         elements[withFolder.at(i)].files = std::move(contents[i].files);
     return elements;
 }
+
+void AddWaitingFiles(QList<ModElement> &elements, const QList<PendingFileCopy> &copies, bool withSizes)
+{
+    if (copies.isEmpty())
+        return;
+    QHash<QString, QList<int>> byId; // upper-cased ID -> the elements with a folder of that name
+    QList<QSet<QString>> held(elements.size()); // each element's files, upper-cased paths
+    for (int i = 0; i < elements.size(); ++i) {
+        const ModElement &element = elements.at(i);
+        if (element.kind == ElementKind::Label)
+            continue;
+        byId[element.id.toUpper()].append(i);
+        for (const ElementFile &file : element.files)
+            held[i].insert(file.path.toUpper());
+    }
+    for (const PendingFileCopy &copy : copies) {
+        const QList<int> targets = byId.value(copy.id.toUpper());
+        if (targets.isEmpty() || !IsSafeRelativePath(copy.relativePath))
+            continue;
+        ElementFile file;
+        file.path = copy.relativePath;
+        // A placeholder must be empty to be passed over, so its size is asked whatever withSizes says.
+        const bool maybePlaceholder = file.path.endsWith(QLatin1String("keep"));
+        if (withSizes || maybePlaceholder)
+            file.size = QFileInfo(copy.source).size();
+        if (maybePlaceholder && isPlaceholder(file.path, file.size))
+            continue;
+        file.place = PlaceOfElementFile(file.path);
+        const QString upper = file.path.toUpper();
+        for (int i : targets)
+            if (!held[i].contains(upper)) {
+                held[i].insert(upper);
+                elements[i].files.append(file);
+            }
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "AttributeFiles.h" // DllRequirements
 #include "ElementScript.h"  // ElementKind
+#include "PendingFileCopies.h"
 
 #include <QHash>
 #include <QList>
@@ -166,3 +167,10 @@ ModResult WhatTheModGets(const QList<ModElement> &elements, const QList<int> &ch
 // folders below componentPath.
 QList<ModElement> ModElementsOf(const QList<ElementRecord> &records, const QString &componentPath,
                                 bool withSizes = false);
+
+// Adds the files that the next commit copies into element folders (a paste's or a duplicate's) to
+// the elements they are meant for, so that the elements look as the commit leaves their folders: a
+// file that the folder already holds (its path in any letter case) stays the folder's, a copy for a
+// label or with an unsafe path is left out, and an empty ".keep" or ".gitkeep" brings nothing.
+// withSizes asks each added file's size.
+void AddWaitingFiles(QList<ModElement> &elements, const QList<PendingFileCopy> &copies, bool withSizes = false);

@@ -123,6 +123,30 @@ private slots:
         QCOMPARE(f.w().SelectedElementId, QString("2"));
     }
 
+    // A duplicate's files wait for the commit: the check sees them in the copies' folders, so the
+    // copies change the mod and clash with their originals (a player can tick both).
+    void duplicateWithWaitingFiles()
+    {
+        EditingFixture f(kTanks);
+        f.select("2");
+        f.w().DuplicateButton->click();
+        QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+        QVERIFY(!f.w().PendingFileCopies.isEmpty());
+
+        const Shown shown = pressCheck(f);
+        QStringList brief;
+        for (const QString &row : shown.rows)
+            brief << QDir::fromNativeSeparators(row.section('|', 0, 0)) + ' '
+                    + row.section('|', 2).section(" приносит в мод и элемент с ", 1).section(' ', 0, 2);
+        QCOMPARE(brief, (QStringList{
+            "ID_2/Files for copy/Beyond the Sword/Assets/XML/Units/HeavyTank_UnitInfos.xml ID = 7",
+            "ID_2/Files for copy/Eng/Assets/XML/Text/HeavyTank_Text.xml ID = 7",
+            "ID_2/Files for copy/Rus/Assets/XML/Text/HeavyTank_Text.xml ID = 7",
+            "ID_4/Files for copy/Beyond the Sword/Assets/XML/Units/HeavyTank_Armour.xml ID = 9",
+        }));
+        QVERIFY2(shown.summary.startsWith("Ошибок: 0, предупреждений: 4."), qPrintable(shown.summary));
+    }
+
     // The command-line programs' fixture of clashing options, opened in the window: the same
     // findings, from the working copies. Its "Hints.ini" was saved as UTF-8: the conversion is
     // offered first (declined here, so that the check still finds the file).
@@ -146,11 +170,11 @@ private slots:
             brief << QDir::fromNativeSeparators(row.section('|', 0, 1)) + ' ' + row.section('|', 2).section(':', 0, 0);
         QCOMPARE(brief, (QStringList{
             "Hints.temp|2 Файл сохранён в UTF-8 без метки BOM, а редактор и генератор читают его как Windows-1251",
-            "ID_10| Элемент с ID = 10",
             "ID_2/Files for copy/Beyond the Sword/Assets/XML/Units/Tank.xml| Элемент с ID = 2",
             "ID_2/Files for copy/Beyond the Sword/Assets/XML/Units/Tank.xml| Элемент с ID = 2",
             "ID_3/Files for copy/Beyond the Sword/Assets/XML/Units/Tank.xml| Элемент с ID = 3",
             "ID_7/Files for copy/Beyond the Sword/Assets/Art/tank.dds| Элемент с ID = 7",
+            "ID_10| Элемент с ID = 10",
             "Tirno.ini|41 Элемент с ID = 11",
         }));
     }

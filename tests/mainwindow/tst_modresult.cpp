@@ -146,6 +146,43 @@ private slots:
         QCOMPARE(QDir(f.opened.first()), QDir(QFileInfo(armour).absolutePath()));
     }
 
+    // A duplicate's files wait for the commit: ticked with its original, the copy brings them and
+    // clashes; a waiting file says when it arrives.
+    void duplicateWithWaitingFiles()
+    {
+        EditingFixture f(kTanks);
+        f.select("2");
+        f.w().DuplicateButton->click();
+        tick(f, "2");
+        tick(f, "7");
+        const QString clash = "Конфликт: этот файл приносит и ID ";
+        QCOMPARE(rows(show(f, 0, 0)), (QStringList{
+            "Assets/XML/Text/HeavyTank_Text.xml | ID 2: Добавить тяжёлый танк | " + clash + "7",
+            "Assets/XML/Text/HeavyTank_Text.xml | ID 7: Добавить тяжёлый танк | " + clash + "2",
+            "Assets/XML/Units/HeavyTank_UnitInfos.xml | ID 2: Добавить тяжёлый танк | " + clash + "7",
+            "Assets/XML/Units/HeavyTank_UnitInfos.xml | ID 7: Добавить тяжёлый танк | " + clash + "2",
+            "XML-сценарии, которые выполнятся/XML/ProductionCost.xml | ID 3: Стоимость производства | ",
+            "XML-сценарии, которые выполнятся/XML/ProductionCost.xml | ID 8: Стоимость производства | будет "
+            "скопирован в папку элемента при сохранении",
+        }));
+    }
+
+    // A message row is not cut at the width of the first column.
+    void messageTakesTheWholeRow()
+    {
+        EditingFixture f(kTanks);
+        ModResultView &view = show(f, 0, 0);
+        view.resize(800, 400);
+        QTreeWidgetItem *message = view.ModFiles->topLevelItem(0);
+        QVERIFY(message);
+        QCOMPARE(message->text(0), QString("В предпросмотре не выбрано ни одного элемента."));
+        view.ModFiles->setColumnWidth(0, 120);
+        const int needed = view.ModFiles->fontMetrics().horizontalAdvance(message->text(0));
+        // The first column's cell: the whole row where the row spans, else the column.
+        const QRect cell = view.ModFiles->visualRect(view.ModFiles->model()->index(0, 0));
+        QVERIFY2(cell.width() > needed, qPrintable(QString("%1 < %2").arg(cell.width()).arg(needed)));
+    }
+
     // The folders page has the tab as well, on the committed component.
     void foldersPage()
     {

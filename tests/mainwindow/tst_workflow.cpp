@@ -79,6 +79,38 @@ private slots:
         QVERIFY(!f.window->LoadingSettings);
     }
 
+    // Another editor renamed or removed the component after the list was made: opening it says
+    // so, and the list shows the store as it is now.
+    void openAComponentGoneSinceListing_data()
+    {
+        QTest::addColumn<QString>("renamedTo"); // empty: removed
+        QTest::newRow("renamed") << QStringLiteral("1_7_Other_Heavy_Tanks");
+        QTest::newRow("removed") << QString();
+    }
+    void openAComponentGoneSinceListing()
+    {
+        QFETCH(QString, renamedTo);
+        WorkflowFixture f;
+        f.window->Button3->click();
+        const QList<QListWidgetItem *> items = f.window->ListBox1->findItems(kTanks, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        f.window->ListBox1->setCurrentItem(items.first());
+        if (renamedTo.isEmpty())
+            QVERIFY(QDir(f.store() + kTanks).removeRecursively());
+        else
+            QVERIFY(QDir().rename(f.store() + kTanks, f.store() + renamedTo));
+        f.window->Button6->click();
+        QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageChooseComponent));
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
+        QVERIFY2(f.lastMessage().contains("переименовали или удалили") && f.lastMessage().contains(kTanks),
+                 qPrintable(f.lastMessage()));
+        QVERIFY(f.window->ListBox1->findItems(kTanks, Qt::MatchExactly).isEmpty());
+        if (!renamedTo.isEmpty())
+            QCOMPARE(f.window->ListBox1->findItems(renamedTo, Qt::MatchExactly).size(), 1);
+        QVERIFY(!f.window->LoadingSettings);
+    }
+
     void openWithNothingSelected()
     {
         WorkflowFixture f;

@@ -2,6 +2,7 @@
 // listing every finding it must give; the element page's working state; store-level findings; and
 // the property that the script's first error is the line CheckElementScript returns.
 #include "ComponentCheck.h"
+#include "ComponentLock.h"
 #include "Cp1251.h"
 #include "ElementScript.h"
 #include "InfoIni.h"
@@ -384,6 +385,79 @@ private slots:
         QCOMPARE(brief(findings, path),
                  (QStringList{"W Hints.temp:4 #99", "W ID_8 #8" /* new, nothing in it yet */, "W ID_8/Increment.ini #8",
                               "W Requires_dll.temp:1"}));
+    }
+
+    // A copy waits for the commit to copy its files: it changes the mod and clashes
+    // with the original's radio button (a player can tick both); a waiting file that the folder
+    // already holds is no second file; the folder of a deleted element goes, so its file that the
+    // copy brings as well is no clash.
+    void waitingFilesOfADuplicate()
+    {
+        const QString path = freshComponent();
+        const QString light = "Files for copy/Beyond the Sword/Assets/Art/light.dds";
+        applyEdits(path, {"ID_2/Files for copy/Rus/Assets/a.xml=<a/>"});
+        ElementPageState state;
+        state.script = kScript.mid(0, 31) + QStringList{"{CHECKBOX_1}", "7", "Copy", "Копия", "{END_SCRIPT}"};
+        state.fileCopies = {{"7", light, path + "/ID_5/" + light},
+                            {"5", light.toUpper(), path + "/ID_5/" + light},
+                            {"7", "Files for copy/Rus/Assets/a.xml", path + "/ID_2/Files for copy/Rus/Assets/a.xml"}};
+        state.pendingDeletions = {"2"};
+        state.script.erase(state.script.begin() + 5, state.script.begin() + 12); // element 2 deleted
+
+        ComponentCheckOptions options;
+        options.working = &state;
+        QList<CheckFinding> findings = CheckComponent(path, options);
+        SortFindings(findings);
+        QCOMPARE(brief(findings, path), (QStringList{"W ID_5/" + light + " #5"}));
+        QVERIFY2(findings.first().message.contains("элемент с ID = 7"), qPrintable(findings.first().message));
+    }
+
+    // The working copies of a component that an editor holds are that editor's unsaved work: the
+    // check says so and never that they can go; once the editor lets go they are leftovers.
+    void workingCopiesOfAHeldComponent()
+    {
+        const QString path = freshComponent();
+        applyEdits(path, {"Hints.temp=ID=1|a|b", "Alignment.temp=ID=6|1"});
+        auto messages = [&path] {
+            QStringList out;
+            for (const CheckFinding &f : CheckComponent(path))
+                out << QFileInfo(f.file).fileName() + ": " + f.message;
+            out.sort();
+            return out;
+        };
+        {
+            ComponentLock lock;
+            QVERIFY(lock.acquire(path));
+            const QStringList held = messages();
+            QCOMPARE(held.size(), 2);
+            for (const QString &message : held) {
+                QVERIFY2(message.contains("компонент сейчас открыт") && message.contains("не удаляйте"),
+                         qPrintable(message));
+                QVERIFY2(!message.contains("можно удалить") && !message.contains("остановленного"), qPrintable(message));
+            }
+            QVERIFY2(held.first().startsWith("Alignment.temp: "), qPrintable(held.first()));
+        }
+        const QStringList left = messages();
+        QCOMPARE(left.size(), 2);
+        for (const QString &message : left)
+            QVERIFY2(message.contains("остановленного редактора") && message.contains("можно удалить"), qPrintable(message));
+    }
+
+    // Findings of element folders come in the order of their IDs as numbers.
+    void findingsSortIdsAsNumbers()
+    {
+        const QString c = QFileInfo("/s/c").absoluteFilePath();
+        QList<CheckFinding> findings;
+        for (const QString &file : {"ID_10", "ID_8/a.xml", "Tirno.ini", "ID_8", "id_9", "ID_100", "Hints.ini", "ID_08b"})
+            findings.append({FindingSeverity::Warning, c + '/' + file, 0, {}, file});
+        findings.append({FindingSeverity::Warning, c + "/Tirno.ini", 2, {}, "Tirno.ini:2"});
+        findings.append({FindingSeverity::Warning, c + "/Tirno.ini", 1, {}, "Tirno.ini:1"});
+        SortFindings(findings);
+        QStringList order;
+        for (const CheckFinding &f : findings)
+            order << f.message;
+        QCOMPARE(order, (QStringList{"Hints.ini", "ID_8", "ID_8/a.xml", "ID_08b", "id_9", "ID_10", "ID_100", "Tirno.ini",
+                                     "Tirno.ini:1", "Tirno.ini:2"}));
     }
 
     // A working script read from a UTF-8 file is written back with its mark, which the script

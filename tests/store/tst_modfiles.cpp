@@ -221,6 +221,60 @@ private slots:
                      qPrintable(component));
     }
 
+    // Files that wait for the commit join the elements they are meant for, as the commit will
+    // leave the folders: "1:path" waits for element 1; the rows show each element's files after.
+    void waitingFiles_data()
+    {
+        QTest::addColumn<QStringList>("waiting");
+        QTest::addColumn<QStringList>("expected"); // "ID path size" of the files added, in order
+
+        const QString art = "Files for copy/Beyond the Sword/Assets/Art/";
+        QTest::newRow("a new element's files")
+            << QStringList{"3:" + art + "a.dds", "3:XML/b.xml"}
+            << QStringList{"3 " + art + "a.dds 5", "3 XML/b.xml 5"};
+        QTest::newRow("a file the folder holds stays the folder's")
+            << QStringList{"1:" + art.toUpper() + "OLD.DDS", "1:" + art + "new.dds"}
+            << QStringList{"1 " + art + "new.dds 5"};
+        QTest::newRow("a label, an element not there, an unsafe path")
+            << QStringList{"2:" + art + "a.dds", "9:" + art + "a.dds", "3:../ID_1/a.dds", "3:XML//c.xml"}
+            << QStringList{};
+        QTest::newRow("an empty placeholder brings nothing")
+            << QStringList{"3:XML/.keep=", "3:XML/.gitkeep=x"} << QStringList{"3 XML/.gitkeep 1"};
+    }
+
+    void waitingFiles()
+    {
+        QFETCH(QStringList, waiting);
+        QFETCH(QStringList, expected);
+        // Check box 1 with a file already in its folder, label 2, check box 3 without a folder yet.
+        QList<ModElement> elements(3);
+        elements[0].id = "1";
+        elements[0].files = {{"Files for copy/Beyond the Sword/Assets/Art/old.dds", 3,
+                              PlaceOfElementFile("Files for copy/Beyond the Sword/Assets/Art/old.dds")}};
+        elements[1].id = "2";
+        elements[1].kind = ElementKind::Label;
+        elements[2].id = "3";
+        QList<PendingFileCopy> copies;
+        const QString sources = m_dir.filePath("waiting");
+        QDir().mkpath(sources);
+        for (const QString &item : waiting) {
+            const QString path = item.section(':', 1).section('=', 0, 0);
+            const QString source = sources + '/' + QString::number(copies.size());
+            WriteRaw(source, item.contains('=') ? item.section('=', 1).toUtf8() : QByteArray("bytes"));
+            copies.append({item.section(':', 0, 0), path, source});
+        }
+        AddWaitingFiles(elements, copies, true);
+        QStringList added;
+        for (const ModElement &element : elements)
+            for (const ElementFile &file : element.files.mid(element.id == "1" ? 1 : 0))
+                added << element.id + ' ' + file.path + ' ' + QString::number(file.size);
+        QCOMPARE(added, expected);
+        // An added file has its place in the mod, as one read from the folder would.
+        for (const ModElement &element : elements)
+            for (const ElementFile &file : element.files)
+                QCOMPARE(file.place.target, PlaceOfElementFile(file.path).target);
+    }
+
     // The walk stays inside the element folder: a link to a folder elsewhere brings nothing of it.
     void linksAreNotFollowed()
     {
