@@ -1,6 +1,7 @@
 // Starting a new component, listing the store and opening a component into the settings page.
 #include "TFormKVMain.h"
 
+#include "CrashJournal.h"
 #include "Desktop.h"
 #include "InfoIni.h"
 #include "Naming.h"
@@ -28,8 +29,12 @@ struct FlagReset
 };
 
 // Offers, once per component and run, to convert the component's files that another editor saved
-// as UTF-8 without a byte-order mark (they would read as garbled Russian) to Windows-1251.
-void offerUtf8Conversion(QWidget *owner, const QString &componentPath)
+// as UTF-8 without a byte-order mark (they would read as garbled Russian) to Windows-1251. The
+// component is held. The work of a closed editor that is to be restored (work, read from journal)
+// is converted with its files, and its journal written again to start from the converted files,
+// so that it applies to them whenever the component is opened next.
+void offerUtf8Conversion(QWidget *owner, const QString &componentPath, std::optional<CrashJournal> &work,
+                         const QString &journal)
 {
     static QSet<QString> offered;
     const QString key = QDir::cleanPath(componentPath);
@@ -55,8 +60,14 @@ void offerUtf8Conversion(QWidget *owner, const QString &componentPath)
     QStringList paths;
     for (const Utf8File &file : files)
         paths << file.path;
-    const Cp1251Conversion conversion = ConvertFilesToCp1251(paths); // a failed write throws, nothing half done
-    if (!conversion.converted)
+    // The restored work first, in memory: a character it cannot convert stops everything.
+    std::optional<CrashJournal> convertedWork = work;
+    Cp1251Conversion conversion{true, QString(), 0, QString()};
+    if (convertedWork)
+        conversion = ConvertJournalToCp1251(*convertedWork, componentPath, paths);
+    if (conversion.converted)
+        conversion = ConvertFilesToCp1251(paths); // a failed write throws, nothing half done
+    if (!conversion.converted) {
         MessageDialog(owner,
                       QStringLiteral("Символ \"%1\" (файл %2, строка %3) нельзя записать в Windows-1251. Ни один файл "
                                      "не изменён: замените этот символ и откройте компонент снова.")
@@ -64,6 +75,22 @@ void offerUtf8Conversion(QWidget *owner, const QString &componentPath)
                                QDir::toNativeSeparators(QDir(componentPath).relativeFilePath(conversion.file)))
                           .arg(conversion.line),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+        return;
+    }
+    if (!convertedWork)
+        return;
+    work = std::move(convertedWork);
+    try {
+        work->base = CommittedFilesDigest(componentPath);
+        WriteJournal(journal, *work);
+    } catch (const StoreError &error) {
+        // The work is restored all the same by this Next; only a crash before it would lose it.
+        MessageDialog(owner,
+                      QStringLiteral("Не удалось записать журнал несохранённых изменений после перевода файлов:\r\n\r\n")
+                          + error.text()
+                          + QStringLiteral("\r\n\r\nИзменения будут восстановлены кнопкой \"Дальше >>>\"."),
+                      Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
+    }
 }
 
 } // namespace
@@ -98,6 +125,7 @@ void TFormKVMain::buildChooseComponentPage(QWidget *page)
 
 void TFormKVMain::Button1Click()
 {
+    endHold();
     LoadingSettings = true;
     FlagReset loading{LoadingSettings};
     ListBox1->clearSelection();
@@ -144,8 +172,14 @@ void TFormKVMain::Button6Click()
         Button3Click();
         return;
     }
-    if (ComponentVersionSupported(StorePath + folder))
-        offerUtf8Conversion(this, StorePath + folder);
+    // The component is held from its opening on: the work a closed editor left is offered before
+    // any of its files changes, and its files are converted only while no other editor has it.
+    endHold();
+    if (ComponentVersionSupported(StorePath + folder) && componentLock.acquire(StorePath + folder)) {
+        offerRecovery(StorePath + folder);
+        recoveryOffered = true;
+        offerUtf8Conversion(this, StorePath + folder, recoveredWork, recoveredJournal);
+    }
     SetSettingsFields(ReadInfoIni(InfoIniPath(StorePath + folder)));
 
     // The subsection is the third character of the folder name, counted in the section's list.
@@ -178,5 +212,6 @@ void TFormKVMain::Button10Click()
                          Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
                != AnswerYes)
         return;
+    endHold();
     ShowPage(PageWelcome);
 }

@@ -161,6 +161,9 @@ void TFormKVMain::removeJournal()
 
 void TFormKVMain::endHold()
 {
+    recoveredWork.reset();
+    recoveredJournal.clear();
+    recoveryOffered = false;
     componentLock.release();
     ComponentFolderName.clear();
     JournalFile.clear();

@@ -209,7 +209,10 @@ void TFormKVMain::Button7Click()
     CheckINFOINI();
     ShowPage(PageBusy);
     PageControl3->setCurrentIndex(0);
-    recoveredWork.reset();
+    // The journal was offered when the component was opened, under the hold it still has.
+    const bool recoveryOfferedAtOpening = std::exchange(recoveryOffered, false) && !IsNewComponent;
+    if (!recoveryOfferedAtOpening)
+        recoveredWork.reset();
     auto clearSelection = [this] {
         SelectedElementId.clear();
         SelectedFrameKind = 0;
@@ -292,7 +295,7 @@ void TFormKVMain::Button7Click()
     bool folderReady = false;  // the component folder is in place and its info.ini written
     try {
         // Work an editor left behind is offered before anything is written.
-        if (!IsNewComponent)
+        if (!IsNewComponent && !recoveryOfferedAtOpening)
             offerRecovery(StorePath + openedFolder);
         if (IsNewComponent) {
             if (folderExists(name))

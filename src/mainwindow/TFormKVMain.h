@@ -320,7 +320,8 @@ private:
     void orderTabsByLayout();  // every page's Tab order as its controls stand (TabOrder.cpp)
     void updateHistoryButtons();
     void settleHistoryMove(ElementStep *step, bool undone);
-    // Offers the journal an editor left behind for the component folder, before anything is written.
+    // Offers the journal an editor left behind for the component folder, before anything is written
+    // (the folder is held).
     void offerRecovery(const QString &componentFolder);
     // Starts the element page's work: from the recovered journal when there is one, or with fresh
     // working copies of the committed files.
@@ -332,7 +333,7 @@ private:
     // The work has ended as its owner chose: its journal goes.
     void removeJournal();
     // The hold on the open component ends: the lock goes, and with it every claim on the
-    // component's working copies and journal.
+    // component's working copies and journal (a journal accepted but not yet applied waits again).
     void endHold();
     QByteArray journalBase;             // the committed files' digest when the element page opened
     bool journalFailureShown = false;   // the journal's failure was said in this page visit
@@ -340,6 +341,7 @@ private:
     bool journalSelectionPending = false;
     std::optional<CrashJournal> recoveredWork;  // the journal this Next restores
     QString recoveredJournal;           // where it was read
+    bool recoveryOffered = false;       // the opening, under the component's lock, offered its journal
 public:
 
     // The published processors of the preview's clicks.

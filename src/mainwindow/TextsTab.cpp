@@ -13,9 +13,11 @@
 #include "TextsExchange.h"
 #include "TextsTable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,6 +31,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 const QString kCsvFilter = QStringLiteral("Таблица CSV (*.csv)");
@@ -40,14 +44,9 @@ bool isXliffName(const QString &path)
     return suffix == QLatin1String("xlf") || suffix == QLatin1String("xliff");
 }
 
-// The window that shows what an import would change and lets the user apply it.
-QDialog *importPreview(QWidget *owner, const TextImportPlan &plan, const std::function<void()> &apply)
+// What an import would do, as the import window lists it.
+QString describePlan(const TextImportPlan &plan)
 {
-    auto *dialog = new QDialog(owner);
-    dialog->setObjectName(QStringLiteral("ImportTextsDialog"));
-    dialog->setWindowTitle(QStringLiteral("Импорт текстов"));
-    dialog->resize(820, 520);
-    auto *layout = new QVBoxLayout(dialog);
     QString text;
     if (!plan.changes.isEmpty()) {
         text += QStringLiteral("Изменения (%1):\n").arg(plan.changes.size());
@@ -56,31 +55,63 @@ QDialog *importPreview(QWidget *owner, const TextImportPlan &plan, const std::fu
     } else {
         text += QStringLiteral("Файл не меняет ни одного текста.\n");
     }
+    if (!plan.outdated.isEmpty()) {
+        text += QStringLiteral("\nПропущено (%1): переводы русских текстов, изменённых после выгрузки:\n")
+                    .arg(plan.outdated.size());
+        for (const OutdatedText &outdated : plan.outdated)
+            text += DescribeOutdated(outdated) + QLatin1Char('\n');
+    }
     if (!plan.refusals.isEmpty()) {
         text += QStringLiteral("\nОтклонено (%1), эти строки не будут загружены:\n").arg(plan.refusals.size());
         for (const TextRefusal &refusal : plan.refusals)
             text += DescribeRefusal(refusal) + QLatin1Char('\n');
     }
-    auto *summary = new QLabel(
-        plan.changes.isEmpty()
-            ? QStringLiteral("Загружать нечего.")
-            : QStringLiteral("Применить изменения? Их можно будет отменить (\"Отменить\", Ctrl+Z)."),
-        dialog);
-    auto *list = new QPlainTextEdit(text, dialog);
+    return text;
+}
+
+// The window that shows what an import would change and lets the user apply it. By default only
+// English texts change; the check box lets the file's Russian texts apply too, and the list is
+// planned again.
+QDialog *importPreview(QWidget *owner, const std::function<TextImportPlan(ImportScope)> &planFor,
+                       const std::function<void(const QList<TextChange> &)> &apply)
+{
+    auto *dialog = new QDialog(owner);
+    dialog->setObjectName(QStringLiteral("ImportTextsDialog"));
+    dialog->setWindowTitle(QStringLiteral("Импорт текстов"));
+    dialog->resize(820, 520);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *withRussian = new QCheckBox(QStringLiteral("Загрузить и русские тексты (столбец Russian таблицы CSV; "
+                                                     "source файла XLIFF не загружается никогда)"),
+                                      dialog);
+    withRussian->setObjectName(QStringLiteral("ImportTextsWithRussian"));
+    auto *summary = new QLabel(dialog);
+    auto *list = new QPlainTextEdit(dialog);
     list->setObjectName(QStringLiteral("ImportTextsList"));
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *buttons = new QDialogButtonBox(dialog);
     QPushButton *applyButton = buttons->addButton(QStringLiteral("Применить изменения"), QDialogButtonBox::AcceptRole);
     applyButton->setObjectName(QStringLiteral("ImportTextsApply"));
-    applyButton->setEnabled(!plan.changes.isEmpty());
     QPushButton *cancel = buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("ImportTextsCancel"));
-    QObject::connect(applyButton, &QPushButton::clicked, dialog, [dialog, owner, apply] {
-        RunGuarded(owner, apply);
+
+    auto plan = std::make_shared<TextImportPlan>();
+    auto show = [=] {
+        *plan = planFor(withRussian->isChecked() ? ImportScope::WithRussian : ImportScope::EnglishOnly);
+        list->setPlainText(describePlan(*plan));
+        summary->setText(plan->changes.isEmpty()
+                             ? QStringLiteral("Загружать нечего.")
+                             : QStringLiteral("Применить изменения? Их можно будет отменить (\"Отменить\", Ctrl+Z)."));
+        applyButton->setEnabled(!plan->changes.isEmpty());
+    };
+    show();
+    QObject::connect(withRussian, &QCheckBox::toggled, dialog, [owner, show] { RunGuarded(owner, show); });
+    QObject::connect(applyButton, &QPushButton::clicked, dialog, [dialog, owner, apply, plan] {
+        RunGuarded(owner, [&] { apply(plan->changes); });
         dialog->accept();
     });
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    layout->addWidget(withRussian);
     layout->addWidget(list);
     layout->addWidget(summary);
     layout->addWidget(buttons);
@@ -225,8 +256,16 @@ void TFormKVMain::ExportTextsClick()
     if (path.isEmpty())
         return;
     const bool xliff = isXliffName(path) || (QFileInfo(path).suffix().isEmpty() && filter == kXliffFilter);
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
+        // The dialog asked about the name as typed; the file with the extension may be there.
         path += xliff ? QStringLiteral(".xlf") : QStringLiteral(".csv");
+        if (QFileInfo::exists(path)
+            && MessageDialog(this,
+                             QStringLiteral("Файл \"%1\" уже существует.\r\nЗаменить его?").arg(QDir::toNativeSeparators(path)),
+                             Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+                   != AnswerYes)
+            return;
+    }
     const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
     const TextsFileHeader header{folder, LabeledEdit2->text(), LabeledEdit1->text()};
     WriteFileAtomic(path, WriteTexts(xliff ? TextsFormat::Xliff : TextsFormat::Csv,
@@ -242,8 +281,13 @@ void TFormKVMain::ImportTextsClick()
         return;
     const QByteArray bytes = ReadWholeFile(path);
     const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
-    const TextImportPlan plan = PlanTextImport(ReadComponentTexts(WorkingScript, hints.lines), ReadTextsFile(bytes),
-                                               WorkingScriptEncoding == TextEncoding::Ansi,
-                                               hints.encoding == TextEncoding::Ansi);
-    ShowModalWindow(this, [this, plan] { return importPreview(this, plan, [this, plan] { ApplyImportedTexts(plan.changes); }); });
+    const QList<ElementTexts> texts = ReadComponentTexts(WorkingScript, hints.lines);
+    const IncomingFile file = ReadTextsFile(bytes);
+    const bool scriptAnsi = WorkingScriptEncoding == TextEncoding::Ansi, hintsAnsi = hints.encoding == TextEncoding::Ansi;
+    auto planFor = [texts, file, scriptAnsi, hintsAnsi](ImportScope scope) {
+        return PlanTextImport(texts, file, scriptAnsi, hintsAnsi, scope);
+    };
+    ShowModalWindow(this, [this, planFor] {
+        return importPreview(this, planFor, [this](const QList<TextChange> &changes) { ApplyImportedTexts(changes); });
+    });
 }

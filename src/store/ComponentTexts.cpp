@@ -294,8 +294,17 @@ std::optional<TextRefusal> CheckText(const QString &where, const QString &id, Te
     return refusal;
 }
 
+QString DescribeOutdated(const OutdatedText &outdated)
+{
+    QString text = outdated.where.isEmpty() ? QString() : outdated.where + QStringLiteral(", ");
+    return text + QStringLiteral("ID ") + outdated.id + QStringLiteral(", ")
+           + TextColumnName(outdated.field, TextLanguage::English)
+           + QStringLiteral(": русский текст изменён после выгрузки (") + quoted(outdated.fileRussian)
+           + QStringLiteral(" -> ") + quoted(outdated.currentRussian) + QStringLiteral("), перевод не применён");
+}
+
 TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const IncomingFile &file, bool scriptAnsi,
-                              bool hintsAnsi)
+                              bool hintsAnsi, ImportScope scope)
 {
     TextImportPlan plan;
     if (!file.fault.isEmpty()) {
@@ -338,15 +347,25 @@ TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const Incoming
         }
         seen.insert(key, row.where);
 
+        // The Russian text is the key of the translation unless it is to be applied itself.
+        const bool applyRussian = scope == ImportScope::WithRussian && !file.russianIsSource;
+        const QString &currentRussian = element.text(*field, TextLanguage::Russian);
+        if (!applyRussian && row.rus != currentRussian) {
+            plan.outdated << OutdatedText{row.where, element.id, *field, row.rus, currentRussian};
+            continue;
+        }
+        // An empty English text is one not translated yet, never an order to clear the text.
+        const std::optional<QString> english = row.eng && !row.eng->isEmpty() ? row.eng : std::nullopt;
+
         // Only a text that changes is checked: one the component holds already stays as it is.
         const bool ansi = *field == TextField::Caption ? scriptAnsi : hintsAnsi;
         auto check = [&](TextLanguage language, const QString &text) {
             return text == element.text(*field, language) ? std::nullopt
                                                           : CheckText(row.where, row.id, *field, text, ansi);
         };
-        std::optional<TextRefusal> refusal = check(TextLanguage::Russian, row.rus);
-        if (!refusal && row.eng)
-            refusal = check(TextLanguage::English, *row.eng);
+        std::optional<TextRefusal> refusal = applyRussian ? check(TextLanguage::Russian, row.rus) : std::nullopt;
+        if (!refusal && english)
+            refusal = check(TextLanguage::English, *english);
         if (refusal) {
             plan.refusals << *refusal;
             continue;
@@ -356,9 +375,10 @@ TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const Incoming
             if (text != old)
                 plan.changes << TextChange{element.id, *field, language, old, text};
         };
-        change(TextLanguage::Russian, row.rus);
-        if (row.eng)
-            change(TextLanguage::English, *row.eng);
+        if (applyRussian)
+            change(TextLanguage::Russian, row.rus);
+        if (english)
+            change(TextLanguage::English, *english);
     }
     return plan;
 }

@@ -102,6 +102,8 @@ struct IncomingFile
 {
     QList<IncomingTexts> rows;
     QString fault;  // not empty: not a texts file of this form; there are no rows
+    // The Russian texts are the source the English ones translate (XLIFF): never applied.
+    bool russianIsSource = false;
 };
 
 // Why a row is refused.
@@ -132,20 +134,45 @@ struct TextRefusal
 // The refusal as a line of text, e.g. "строка 4, ID 12: в компоненте нет элемента с таким ID".
 QString DescribeRefusal(const TextRefusal &refusal);
 
-// What an import would do: the texts it changes and the rows it refuses.
+// A row whose Russian text is not the component's: its English translates a Russian text the
+// author has changed since the file was made, so it is not applied.
+struct OutdatedText
+{
+    QString where;
+    QString id;
+    TextField field = TextField::Caption;
+    QString fileRussian;     // the Russian text the row translates
+    QString currentRussian;  // the component's Russian text now
+};
+
+// The row as a line of text: "строка 3, ID 2, Название (англ.): русский текст изменён после
+// выгрузки (\"Флот\" -> \"Корабли\"), перевод не применён".
+QString DescribeOutdated(const OutdatedText &outdated);
+
+// What an import would do: the texts it changes, the rows it passes over as translations of an
+// older text, and the rows it refuses.
 struct TextImportPlan
 {
     QList<TextChange> changes;  // in file order, Russian before English
+    QList<OutdatedText> outdated;
     QList<TextRefusal> refusals;
 };
 
-// Compares the rows of a file with the component's texts. A row is refused whole when any of its
-// texts that differ from the component's is refused (a text the component holds already passes
-// as it is, a longer hint read from the file, say); of an accepted row only the texts that differ
-// become changes. scriptAnsi and hintsAnsi
-// tell whether the script and "Hints" are kept in Windows-1251.
+// Which texts of a file an import may change.
+enum class ImportScope {
+    EnglishOnly,  // the Russian text of a row only says which text its English translates
+    WithRussian   // the Russian texts of a CSV file are applied too (never an XLIFF source)
+};
+
+// Compares the rows of a file with the component's texts. An empty English text (or a unit
+// without a target) leaves the English text as it is; it never clears it. Unless the Russian
+// texts apply, a row whose Russian text differs from the component's is outdated: listed, and
+// nothing of it applied. A row is refused whole when any of its texts that differ from the
+// component's and would apply is refused (a text the component holds already passes as it is, a
+// longer hint read from the file, say); of an accepted row only the texts that differ become
+// changes. scriptAnsi and hintsAnsi tell whether the script and "Hints" are kept in Windows-1251.
 TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const IncomingFile &file, bool scriptAnsi,
-                              bool hintsAnsi);
+                              bool hintsAnsi, ImportScope scope = ImportScope::EnglishOnly);
 
 // Why a text may not go into the component, or nothing when it may: a line break or another
 // control character but the tab (no file of the component wants one, XML cannot hold one); a

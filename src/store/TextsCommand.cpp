@@ -2,6 +2,7 @@
 
 #include "AttributeFiles.h"
 #include "ComponentLock.h"
+#include "CrashJournal.h"
 #include "FileIo.h"
 #include "InfoIni.h"
 #include "Paths.h"
@@ -43,6 +44,7 @@ struct Arguments
     bool exportTexts = false;
     bool importTexts = false;
     bool dryRun = false;
+    bool withRussian = false;
     QString format;
     QString output;
     QStringList paths;
@@ -66,6 +68,8 @@ Arguments parse(const QStringList &arguments)
             parsed.importTexts = true;
         else if (argument == QLatin1String("--dry-run"))
             parsed.dryRun = true;
+        else if (argument == QLatin1String("--with-russian"))
+            parsed.withRussian = true;
         else if (argument == QLatin1String("--format"))
             value(parsed.format);
         else if (argument == QLatin1String("-o"))
@@ -87,8 +91,8 @@ Arguments parse(const QStringList &arguments)
         parsed.fault = QStringLiteral("--format: csv или xliff");
     else if (parsed.importTexts && (!parsed.format.isEmpty() || !parsed.output.isEmpty()))
         parsed.fault = QStringLiteral("--format и -o относятся к --export-texts");
-    else if (parsed.exportTexts && parsed.dryRun)
-        parsed.fault = QStringLiteral("--dry-run относится к --import-texts");
+    else if (parsed.exportTexts && (parsed.dryRun || parsed.withRussian))
+        parsed.fault = QStringLiteral("--dry-run и --with-russian относятся к --import-texts");
     return parsed;
 }
 
@@ -148,16 +152,29 @@ int importTexts(const Arguments &arguments, QIODevice &out, QIODevice &err)
                        .arg(holder.host));
         return 2;
     }
+    // Work a closed editor left unsaved starts from the committed files as they are: changed under
+    // it, it could no longer be restored.
+    if (QFileInfo::exists(JournalPath(folder))) {
+        write(err, QStringLiteral("%1: редактор был закрыт, не сохранив изменения этого компонента, и они ждут его. "
+                                  "Откройте компонент в редакторе (изменения будут предложены для восстановления), "
+                                  "сохраните или отбросьте их и повторите.\n")
+                       .arg(QDir::toNativeSeparators(arguments.paths.at(0))));
+        return 2;
+    }
     try {
         const QByteArray bytes = ReadWholeFile(QDir::fromNativeSeparators(arguments.paths.at(1)));
-        const ComponentTextsImport import = PlanComponentTextsImport(folder, bytes);
+        const ComponentTextsImport import = PlanComponentTextsImport(
+            folder, bytes, arguments.withRussian ? ImportScope::WithRussian : ImportScope::EnglishOnly);
         for (const TextChange &change : import.plan.changes)
             write(out, DescribeChange(change) + QLatin1Char('\n'));
+        for (const OutdatedText &outdated : import.plan.outdated)
+            write(out, QStringLiteral("пропущено: ") + DescribeOutdated(outdated) + QLatin1Char('\n'));
         for (const TextRefusal &refusal : import.plan.refusals)
             write(out, QStringLiteral("отклонено: ") + DescribeRefusal(refusal) + QLatin1Char('\n'));
-        write(out, QStringLiteral("Изменений: %1, отклонено: %2\n")
+        write(out, QStringLiteral("Изменений: %1, отклонено: %2, пропущено: %3\n")
                        .arg(import.plan.changes.size())
-                       .arg(import.plan.refusals.size()));
+                       .arg(import.plan.refusals.size())
+                       .arg(import.plan.outdated.size()));
         if (!import.plan.refusals.isEmpty()) {
             write(out, QStringLiteral("Ничего не записано: исправьте отклонённые строки и повторите.\n"));
             return 1;
@@ -186,8 +203,11 @@ QString TextsCommandUsage()
     return QStringLiteral(
         "  TirnoEditor --export-texts КОМПОНЕНТ [--format csv|xliff] [-o ФАЙЛ]\n"
         "                                       выгрузить тексты компонента для перевода\n"
-        "  TirnoEditor --import-texts КОМПОНЕНТ ФАЙЛ [--dry-run]\n"
-        "                                       загрузить тексты из CSV или XLIFF\n");
+        "  TirnoEditor --import-texts КОМПОНЕНТ ФАЙЛ [--dry-run] [--with-russian]\n"
+        "                                       загрузить английские тексты из CSV или XLIFF; строка,\n"
+        "                                       чей русский текст изменён после выгрузки, пропускается;\n"
+        "                                       --with-russian: загрузить и русские тексты (столбец\n"
+        "                                       Russian таблицы CSV)\n");
 }
 
 int RunTextsCommand(const QStringList &arguments, QIODevice &out, QIODevice &err)
@@ -200,13 +220,15 @@ int RunTextsCommand(const QStringList &arguments, QIODevice &out, QIODevice &err
     return parsed.exportTexts ? exportTexts(parsed, out, err) : importTexts(parsed, out, err);
 }
 
-ComponentTextsImport PlanComponentTextsImport(const QString &componentFolder, const QByteArray &fileBytes)
+ComponentTextsImport PlanComponentTextsImport(const QString &componentFolder, const QByteArray &fileBytes,
+                                               ImportScope scope)
 {
     ComponentTextsImport import;
     import.script = LoadLines(scriptPath(componentFolder));
     import.hints = LoadAttributeLines(hintsPath(componentFolder));
     import.plan = PlanTextImport(ReadComponentTexts(import.script.lines, import.hints.lines), ReadTextsFile(fileBytes),
-                                 import.script.encoding == TextEncoding::Ansi, import.hints.encoding == TextEncoding::Ansi);
+                                 import.script.encoding == TextEncoding::Ansi, import.hints.encoding == TextEncoding::Ansi,
+                                 scope);
     return import;
 }
 

@@ -8,14 +8,16 @@
 
 // The texts of one component from the command line, without a window:
 //   TirnoEditor --export-texts COMPONENT [--format csv|xliff] [-o FILE]
-//   TirnoEditor --import-texts COMPONENT FILE [--dry-run]
+//   TirnoEditor --import-texts COMPONENT FILE [--dry-run] [--with-russian]
 // COMPONENT is a component folder. The export writes to FILE, or to the standard output; without
 // --format, a FILE ending in ".xlf" or ".xliff" gets XLIFF, anything else CSV. The import refuses
-// a component that an editor holds and holds it while it works; it prints every change and every
-// refused row, and writes "Tirno.ini" and "Hints.ini" (only those that change) when no row is
-// refused and --dry-run is not given.
+// a component that an editor holds and holds it while it works; it prints every change, every row
+// passed over as the translation of a Russian text changed since, and every refused row, and
+// writes "Tirno.ini" and "Hints.ini" (only those that change) when no row is refused and
+// --dry-run is not given. Only English texts change unless --with-russian is given.
 // Exit status: 0 done (or nothing to change), 1 some row refused (nothing written), 2 a path
-// cannot be read or written, the component is held by an editor, or the arguments are wrong.
+// cannot be read or written, the component is held by an editor or has an editor's unsaved work
+// waiting in its crash journal, or the arguments are wrong.
 
 // True when the arguments (the program name first) ask for a texts command.
 bool IsTextsCommand(const QStringList &arguments);
@@ -34,7 +36,8 @@ struct ComponentTextsImport
     LineList hints;   // "Hints.ini" (empty when missing)
     TextImportPlan plan;
 };
-ComponentTextsImport PlanComponentTextsImport(const QString &componentFolder, const QByteArray &fileBytes);
+ComponentTextsImport PlanComponentTextsImport(const QString &componentFolder, const QByteArray &fileBytes,
+                                               ImportScope scope = ImportScope::EnglishOnly);
 
 // Writes the plan's changes into "Tirno.ini" and "Hints.ini" of the component folder, each only
 // when it changes, atomically; when the second write fails the first file is put back as it was.

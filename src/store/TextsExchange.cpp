@@ -275,6 +275,7 @@ IncomingFile ReadTextsCsv(const QByteArray &bytes)
 IncomingFile ReadTextsXliff(const QByteArray &bytes)
 {
     IncomingFile file;
+    file.russianIsSource = true;
     QXmlStreamReader xml(bytes);
     bool rootSeen = false;
     while (!xml.atEnd()) {

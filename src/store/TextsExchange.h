@@ -22,7 +22,8 @@
 // XLIFF 1.2: one file element for the component (its folder name as "original", its Russian and
 // English names as notes of the header), one trans-unit per element and field with the ID and the
 // field as its id ("7.caption"), the Russian text as the source and the English one as the target.
-// On reading, a unit without a target leaves the English text as it is. Document type
+// On reading, a unit without a target leaves the English text as it is, and the source only
+// names the text the target translates (the file says so: russianIsSource). Document type
 // declarations are refused, so no entity is ever expanded or fetched.
 
 enum class TextsFormat { Csv, Xliff };

@@ -2,6 +2,7 @@
 
 #include "AttributeFiles.h"
 #include "Cp1251.h"
+#include "CrashJournal.h"
 #include "FileIo.h"
 #include "Paths.h"
 #include "StoreError.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QPair>
 #include <QSaveFile>
 
 #include <memory>
@@ -49,6 +51,61 @@ int sequenceLength(const unsigned char *p, const unsigned char *end)
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+// Where the text's first character without a Windows-1251 form is: its 1-based line and the
+// character; line 0 when every character has one.
+QPair<int, QString> firstUnencodable(const QString &text)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t code = text.at(i).isHighSurrogate() && i + 1 < text.size()
+            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+            : char32_t(text.at(i).unicode());
+        const qsizetype width = code > 0xFFFF ? 2 : 1;
+        const QString character = text.mid(i, width);
+        if (character != QLatin1String("?") && EncodeCp1251(character) == "?")
+            return {line, character};
+        if (code == '\n' || (code == '\r' && !(i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))))
+            ++line;
+        i += width;
+    }
+    return {0, QString()};
+}
+
+// The bytes with every line that is UTF-8 holding a multi-byte sequence in Windows-1251; false,
+// with the line and character, when such a line holds a character without a Windows-1251 form.
+bool convertUtf8Lines(QByteArray &bytes, QPair<int, QString> &fault)
+{
+    QByteArray out;
+    out.reserve(bytes.size());
+    int line = 0;
+    for (qsizetype start = 0; start < bytes.size();) {
+        // Line ends are ASCII and never inside a multi-byte sequence.
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray piece = bytes.mid(start, end - start);
+        ++line;
+        if (Utf8WithoutMarkLine(piece) > 0) {
+            const QString text = QString::fromUtf8(piece);
+            const QPair<int, QString> unencodable = firstUnencodable(text);
+            if (unencodable.first > 0) {
+                fault = {line, unencodable.second};
+                return false;
+            }
+            out += EncodeCp1251(text);
+        } else {
+            out += piece;
+        }
+        start = end;
+    }
+    bytes = out;
+    return true;
+}
+
+bool samePath(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(ResolveCase(a)).compare(QDir::cleanPath(ResolveCase(b)), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -112,19 +169,9 @@ Cp1251Conversion ConvertFilesToCp1251(const QStringList &paths)
     for (const QString &path : paths) {
         const QByteArray bytes = ReadWholeFile(path);
         const QString text = QString::fromUtf8(bytes);
-        int line = 1;
-        for (qsizetype i = 0; i < text.size();) {
-            const char32_t code = text.at(i).isHighSurrogate() && i + 1 < text.size()
-                ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
-                : char32_t(text.at(i).unicode());
-            const qsizetype width = code > 0xFFFF ? 2 : 1;
-            const QString character = text.mid(i, width);
-            if (character != QLatin1String("?") && EncodeCp1251(character) == "?")
-                return Cp1251Conversion{false, path, line, character};
-            if (code == '\n' || (code == '\r' && !(i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))))
-                ++line;
-            i += width;
-        }
+        const QPair<int, QString> unencodable = firstUnencodable(text);
+        if (unencodable.first > 0)
+            return Cp1251Conversion{false, path, unencodable.first, unencodable.second};
         before << bytes;
         after << EncodeCp1251(text);
     }
@@ -159,5 +206,38 @@ Cp1251Conversion ConvertFilesToCp1251(const QStringList &paths)
             : QStringLiteral(" Уже переведены в Windows-1251 и не возвращены: %1.").arg(notRestored.join(QStringLiteral(", ")));
         throw StoreError(text);
     }
+    return Cp1251Conversion{true, QString(), 0, QString()};
+}
+
+Cp1251Conversion ConvertJournalToCp1251(CrashJournal &journal, const QString &componentPath,
+                                        const QStringList &convertedPaths)
+{
+    auto converted = [&](const QString &committed) {
+        for (const QString &path : convertedPaths)
+            if (samePath(path, committed))
+                return true;
+        return false;
+    };
+    CrashJournal result = journal;
+    QPair<int, QString> fault;
+    if (result.scriptEncoding == TextEncoding::Ansi && converted(componentPath + QStringLiteral("/Tirno.ini"))) {
+        // The working script holds the lines as read: each one's Windows-1251 bytes are the file's.
+        for (qsizetype i = 0; i < result.script.size(); ++i) {
+            QByteArray bytes = EncodeCp1251(result.script.at(i));
+            if (!convertUtf8Lines(bytes, fault))
+                return Cp1251Conversion{false, componentPath + QStringLiteral("/Tirno.ini"), int(i) + 1, fault.second};
+            result.script[i] = DecodeCp1251(bytes);
+        }
+    }
+    const QList<AttributeFile> files = AllAttributeFiles();
+    for (qsizetype i = 0; i < result.workingCopies.size() && i < files.size(); ++i) {
+        JournalWorkingCopy &copy = result.workingCopies[i];
+        if (!copy.exists || !converted(AttributeFilePath(componentPath, files.at(i), AttributeForm::Committed)))
+            continue;
+        if (!convertUtf8Lines(copy.bytes, fault))
+            return Cp1251Conversion{false, AttributeFilePath(componentPath, files.at(i), AttributeForm::Working),
+                                    fault.first, fault.second};
+    }
+    journal = result;
     return Cp1251Conversion{true, QString(), 0, QString()};
 }

@@ -43,3 +43,15 @@ struct Cp1251Conversion
 // replaced get their old content back. Throws StoreError when a file cannot be read or written; its
 // text says which files, if any, are left converted.
 Cp1251Conversion ConvertFilesToCp1251(const QStringList &paths);
+
+struct CrashJournal;
+
+// The work a closed editor left in its crash journal, converted as its committed files are: for
+// every converted file among "Tirno.ini" and the attribute files, the working script or working
+// copy made from it. These hold the file's own lines (UTF-8) beside lines the editor wrote since
+// (Windows-1251), so each line that is UTF-8 holding a multi-byte sequence is converted and every
+// other line stays as it is. convertedPaths are the committed files being converted. When some
+// character has no Windows-1251 form the journal is left as it was and the result names the
+// character and where it is (the working copy's path, or "Tirno.ini" for the working script).
+Cp1251Conversion ConvertJournalToCp1251(CrashJournal &journal, const QString &componentPath,
+                                        const QStringList &convertedPaths);

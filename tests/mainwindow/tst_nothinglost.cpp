@@ -22,6 +22,7 @@ namespace {
 const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
 const QString kRestoreQuestion = QStringLiteral("Редактор был закрыт, не сохранив изменения этого компонента");
 const QString kCreateQuestion = QStringLiteral("Создать новый внешний компонент?");
+const QString kConvertQuestion = QStringLiteral("Эти файлы компонента сохранены в UTF-8 без метки BOM");
 
 // Every file below a folder, by its path relative to the folder, with its bytes.
 using FileImage = QMap<QString, QByteArray>;
@@ -56,6 +57,7 @@ QString differences(const FileImage &a, const FileImage &b)
 struct Answers
 {
     int restore = AnswerYes;
+    int convert = AnswerYes;
     QList<MessageRequest> seen;
 
     int operator()(const MessageRequest &request)
@@ -67,6 +69,8 @@ struct Answers
             return AnswerNo;
         if (request.text.startsWith(kRestoreQuestion))
             return restore;
+        if (request.text.startsWith(kConvertQuestion))
+            return convert;
         return AnswerYes;
     }
 };
@@ -477,6 +481,68 @@ private slots:
         QVERIFY(!QFileInfo::exists(JournalPath(s.path(kTanks))));
     }
 
+    // "Hints.ini" saved by Notepad as UTF-8: the author kept it so, edited (a Russian hint among
+    // the edits) and the editor died. Opened again, the work is offered first and the conversion
+    // then takes the restored working copies with it: the work comes back whole, the journal is
+    // not set aside, and the commit gives what a session on the Windows-1251 file gives.
+    void conversionAfterACrashKeepsTheWork()
+    {
+        const FileImage reference = committedSession();
+        Store expected;
+        openComponent(expected.w(), kTanks);
+        editForAWhile(expected.w());
+
+        Store s;
+        const QByteArray hints = ReadRaw(s.path(kTanks + "/Hints.ini"));
+        WriteRaw(s.path(kTanks + "/Hints.ini"), DecodeCp1251(hints).toUtf8());
+        {
+            OtherEditor editor(QStringLiteral("--keep-utf8-edit-and-wait"), s.dir.path());
+            QCOMPARE(editor.said(), QByteArray("edited"));
+            editor.process.kill();
+            editor.process.waitForFinished();
+        }
+        const QString journal = JournalPath(s.path(kTanks));
+        QVERIFY(QFileInfo::exists(journal));
+        openComponent(s.w(), kTanks);
+        QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageElements));
+        QStringList asked;
+        for (const MessageRequest &request : std::as_const(s.answers.seen))
+            asked << request.text.left(40);
+        QVERIFY2(s.answers.seen.value(0).text.startsWith(kRestoreQuestion), qPrintable(asked.join('\n')));
+        QVERIFY2(s.answers.seen.value(1).text.startsWith(kConvertQuestion), qPrintable(asked.join('\n')));
+        QVERIFY(QDir(QFileInfo(journal).path()).entryList({QFileInfo(journal).fileName() + ".*"}).isEmpty());
+        QCOMPARE(ReadRaw(s.path(kTanks + "/Hints.ini")), hints);
+        QVERIFY(pictureOf(s.w()) == pictureOf(expected.w()));
+
+        s.w().Button8->click();
+        QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageFolders));
+        COMPARE_IMAGES(s.image(), reference);
+    }
+
+    // Opening a component that another editor holds converts none of its files: that editor's
+    // next commit would write its old bytes back. Once it has let go, the conversion is offered.
+    void heldComponentIsNotConverted()
+    {
+        Store s;
+        const QByteArray utf8 = DecodeCp1251(ReadRaw(s.path(kTanks + "/Hints.ini"))).toUtf8();
+        WriteRaw(s.path(kTanks + "/Hints.ini"), utf8);
+        {
+            ComponentLock other;
+            QVERIFY(other.acquire(s.path(kTanks)));
+            openComponent(s.w(), kTanks);
+            QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageSettings));
+            for (const MessageRequest &request : std::as_const(s.answers.seen))
+                QVERIFY2(!request.text.startsWith(kConvertQuestion), qPrintable(request.text));
+            QVERIFY(s.lastText().startsWith(QStringLiteral("Этот компонент уже открыт в другом окне редактора.")));
+            QCOMPARE(ReadRaw(s.path(kTanks + "/Hints.ini")), utf8);
+        }
+        s.answers.seen.clear();
+        openComponent(s.w(), kTanks);
+        QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageElements));
+        QVERIFY(s.answers.seen.value(0).text.startsWith(kConvertQuestion));
+        QVERIFY(ReadRaw(s.path(kTanks + "/Hints.ini")) != utf8);
+    }
+
     // A command that selects its element afterwards journals that selection with its own change:
     // an editor that dies right after it, before anything else is handled, gives both back.
     void commandJournalsItsSelection_data()
@@ -577,16 +643,19 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     // Run as "ROLE GENERATOR_FOLDER COMPONENT": another editor on the component.
     //   --edit-and-wait: works on it for a while, says "edited" and waits to be killed;
+    //   --keep-utf8-edit-and-wait: the same, declining the conversion of UTF-8 files;
     //   --open-leave-exit: opens it, goes back, says "left", and exits (asked) once the file
     //     "exit-now" appears in the generator folder.
     if (argc == 4 && QByteArray(argv[1]).startsWith("--")) {
         const QString generator = QString::fromLocal8Bit(argv[2]);
         SetProgramFolderForTesting(QDir(generator).filePath(QStringLiteral("Editor")));
         Answers answers;
+        if (qstrcmp(argv[1], "--keep-utf8-edit-and-wait") == 0)
+            answers.convert = AnswerNo;
         SetMessageDialogHandler([&](const MessageRequest &r) { return answers(r); });
         TFormKVMain window;
         openComponent(window, QString::fromLocal8Bit(argv[3]));
-        if (qstrcmp(argv[1], "--edit-and-wait") == 0) {
+        if (QByteArray(argv[1]).endsWith("edit-and-wait")) {
             editForAWhile(window);
             QTextStream(stdout) << "edited" << Qt::endl;
         } else {

@@ -9,6 +9,7 @@
 #include "TextsExchange.h"
 #include "TextsTable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -256,8 +257,8 @@ private slots:
         QVERIFY(!applyEnabled);
         QCOMPARE(f.state(), before);
 
-        csv.replace("8,hint,,", "8,hint,Простое орудие.,A simple engine.");
-        csv.replace("10,hint,,", "10,hint,Пороховое орудие.,\"A gunpowder engine, late.\"");
+        csv.replace("8,hint,,", "8,hint,,A simple engine.");
+        csv.replace("10,hint,,", "10,hint,,\"A gunpowder engine, late.\"");
         csv += "99,caption,Нет,None\r\n";
         WriteRaw(file, csv);
         SetModalWindowHandler([&](QDialog *dialog) {
@@ -265,13 +266,13 @@ private slots:
             dialog->findChild<QPushButton *>("ImportTextsApply")->click();
         });
         f.w().ImportTextsButton->click();
-        QVERIFY2(listed.contains("Изменения (4):"), qPrintable(listed));
+        QVERIFY2(listed.contains("Изменения (2):"), qPrintable(listed));
         QVERIFY(listed.contains("ID 10, Подсказка (англ.): \"\" -> \"A gunpowder engine, late.\""));
         QVERIFY(listed.contains("Отклонено (1)"));
         QVERIFY(listed.contains("ID 99: в компоненте нет элемента с таким ID"));
         QCOMPARE(f.cell("10", TextsTableModel::ColumnHintEng).data().toString(), QString("A gunpowder engine, late."));
         QCOMPARE(f.w().ElementHistory->count(), 1);
-        QCOMPARE(f.w().UndoButton->toolTip(), QString("Отменить: импорт текстов (изменений: 4) (Ctrl+Z)"));
+        QCOMPARE(f.w().UndoButton->toolTip(), QString("Отменить: импорт текстов (изменений: 2) (Ctrl+Z)"));
 
         f.w().SetPreviewLanguage(PreviewLanguage::English);
         for (const char *id : {"8", "10"})
@@ -290,6 +291,72 @@ private slots:
         QVERIFY(f.raw("Hints.ini") != hintsBefore);
     }
 
+    // A translation of a Russian text changed since the export is listed and not applied; the
+    // check box lets the file's Russian column apply, and the list follows it.
+    void importWithRussianCheckBox()
+    {
+        TextsFixture f;
+        const QString file = f.dir.filePath("texts.csv");
+        WriteRaw(file, QString("ID,field,Russian,English\r\n2,caption,Эпоха,Era\r\n8,hint,,A simple engine.\r\n").toUtf8());
+        SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
+        QString byDefault, withRussian;
+        SetModalWindowHandler([&](QDialog *dialog) {
+            auto *list = dialog->findChild<QPlainTextEdit *>("ImportTextsList");
+            auto *box = dialog->findChild<QCheckBox *>("ImportTextsWithRussian");
+            QVERIFY(box && !box->isChecked());
+            byDefault = list->toPlainText();
+            box->setChecked(true);
+            withRussian = list->toPlainText();
+            dialog->findChild<QPushButton *>("ImportTextsApply")->click();
+        });
+        f.w().ImportTextsButton->click();
+        QVERIFY2(byDefault.contains("Изменения (1):"), qPrintable(byDefault));
+        QVERIFY(byDefault.contains("Пропущено (1)"));
+        QVERIFY(byDefault.contains("строка 2, ID 2, Название (англ.): русский текст изменён после выгрузки "
+                                   "(\"Эпоха\" -> \"Начальная эпоха\")"));
+        QVERIFY2(withRussian.contains("Изменения (3):"), qPrintable(withRussian));
+        QVERIFY(withRussian.contains("ID 2, Название (рус.): \"Начальная эпоха\" -> \"Эпоха\""));
+        QVERIFY(!withRussian.contains("Пропущено"));
+        QCOMPARE(f.cell("2", TextsTableModel::ColumnCaptionRus).data().toString(), QString("Эпоха"));
+        QCOMPARE(f.cell("2", TextsTableModel::ColumnCaptionEng).data().toString(), QString("Era"));
+    }
+
+    // A name typed without its extension gets it after the save dialog has looked for the name:
+    // a file of the whole name that is there already is replaced only when the author says so.
+    void exportAsksBeforeReplacingAFileTheDialogDidNotName_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("replace declined") << "Tanks.csv" << int(AnswerNo);
+        QTest::newRow("replace accepted") << "Tanks.csv" << int(AnswerYes);
+        QTest::newRow("no such file: nothing to ask") << "" << int(AnswerNo);
+    }
+    void exportAsksBeforeReplacingAFileTheDialogDidNotName()
+    {
+        QFETCH(QString, existing);
+        QFETCH(int, answer);
+        TextsFixture f;
+        const QByteArray old = "an author's own table\r\n";
+        if (!existing.isEmpty())
+            WriteRaw(f.dir.filePath(existing), old);
+        SetSaveFileDialogHandler([&](const QString &, const QString &) { return f.dir.filePath("Tanks"); });
+        f.answers = {answer};
+        f.w().ExportTextsButton->click();
+        const QByteArray written = ReadRaw(f.dir.filePath("Tanks.csv"));
+        if (existing.isEmpty()) {
+            QVERIFY(f.messages.isEmpty());
+            QVERIFY(written.startsWith("\xEF\xBB\xBFID,field"));
+            return;
+        }
+        QCOMPARE(f.messages.size(), 1);
+        QCOMPARE(f.messages.first().buttons, ButtonsYesNo);
+        QVERIFY2(f.lastMessage().contains(QDir::toNativeSeparators(f.dir.filePath("Tanks.csv"))), qPrintable(f.lastMessage()));
+        if (answer == AnswerNo)
+            QCOMPARE(written, old);
+        else
+            QVERIFY(written.startsWith("\xEF\xBB\xBFID,field"));
+    }
+
     // Back drops imported texts without a trace in the store.
     void backDropsImportedTexts()
     {
@@ -298,13 +365,13 @@ private slots:
         const QString file = f.dir.filePath("texts.xlf");
         const QList<ElementTexts> texts = ReadComponentTexts(f.w().WorkingScript, f.workingCopy(AttributeFile::Hints));
         QList<ElementTexts> changed = texts;
-        changed[1].captionRus = "Другая эпоха";
+        changed[1].captionEng = "Other era";
         changed[1].hintEng = "Other";
         WriteRaw(file, WriteTextsXliff(changed, {}));
         SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
         SetModalWindowHandler([&](QDialog *dialog) { dialog->findChild<QPushButton *>("ImportTextsApply")->click(); });
         f.w().ImportTextsButton->click();
-        QCOMPARE(f.cell(texts.at(1).id, TextsTableModel::ColumnCaptionRus).data().toString(), QString("Другая эпоха"));
+        QCOMPARE(f.cell(texts.at(1).id, TextsTableModel::ColumnCaptionEng).data().toString(), QString("Other era"));
 
         f.answers = {AnswerYes};
         f.w().Button9->click();
@@ -319,7 +386,7 @@ private slots:
     {
         TextsFixture f;
         const QString file = f.dir.filePath("texts.csv");
-        WriteRaw(file, "ID,field,Russian,English\r\n8,hint,Р,E\r\n");
+        WriteRaw(file, "ID,field,Russian,English\r\n8,hint,,E\r\n");
         const QList<QByteArray> before = f.state();
         SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
         SetModalWindowHandler([&](QDialog *dialog) { dialog->findChild<QPushButton *>("ImportTextsApply")->click(); });

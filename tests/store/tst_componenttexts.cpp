@@ -7,6 +7,7 @@
 
 Q_DECLARE_METATYPE(RefusalReason)
 Q_DECLARE_METATYPE(TextsFormat)
+Q_DECLARE_METATYPE(ImportScope)
 
 namespace {
 
@@ -88,9 +89,13 @@ private slots:
             const QString id = QString::number(i + 1);
             const QString text = awkward.at(i);
             const QString caption = text.isEmpty() || text.size() > 100 ? "x" + QString::number(i) : text;
-            plain.script << "{CHECKBOX_1}" << id << "E" << "R";
+            const QString english = awkward.at(awkward.size() - 1 - i);
+            // The Russian texts are the keys of the translations: the plain component has them.
+            // An empty English text in the file changes nothing, so the plain one is empty too.
+            plain.script << "{CHECKBOX_1}" << id << "E" << caption;
+            plain.hints << "ID=" + id << text << (english.isEmpty() ? QString() : QStringLiteral("E"));
             wanted.script << "{CHECKBOX_1}" << id << caption + "!" << caption;
-            wanted.hints << "ID=" + id << text << awkward.at(awkward.size() - 1 - i);
+            wanted.hints << "ID=" + id << text << english;
         }
         plain.script << "{END_SCRIPT}";
         wanted.script << "{END_SCRIPT}";
@@ -104,6 +109,7 @@ private slots:
 
         const TextImportPlan plan = PlanTextImport(textsOf(plain), ReadTextsFile(file), true, true);
         QVERIFY2(plan.refusals.isEmpty(), qPrintable(DescribeRefusal(plan.refusals.value(0))));
+        QVERIFY2(plan.outdated.isEmpty(), qPrintable(DescribeOutdated(plan.outdated.value(0))));
         ApplyTextChanges(plain.script, plain.hints, plan.changes);
         const QList<ElementTexts> got = textsOf(plain), expected = textsOf(wanted);
         for (int i = 0; i < expected.size(); ++i) {
@@ -196,7 +202,8 @@ private slots:
         QFETCH(QByteArray, file);
         QFETCH(RefusalReason, reason);
         QFETCH(QString, described);
-        const TextImportPlan plan = PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true);
+        const TextImportPlan plan =
+            PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true, ImportScope::WithRussian);
         QCOMPARE(plan.refusals.size(), 1);
         QCOMPARE(plan.refusals.first().reason, reason);
         QVERIFY2(DescribeRefusal(plan.refusals.first()).contains(described), qPrintable(DescribeRefusal(plan.refusals.first())));
@@ -218,8 +225,8 @@ private slots:
     void codePageFollowsTheFile()
     {
         const IncomingFile file = ReadTextsFile(csv({"2,caption,Р,Price €5 ≈ 6", "2,hint,≈,≈"}));
-        QCOMPARE(PlanTextImport(textsOf(component()), file, true, false).refusals.size(), 1);
-        QCOMPARE(PlanTextImport(textsOf(component()), file, false, false).changes.size(), 4);
+        QCOMPARE(PlanTextImport(textsOf(component()), file, true, false, ImportScope::WithRussian).refusals.size(), 1);
+        QCOMPARE(PlanTextImport(textsOf(component()), file, false, false, ImportScope::WithRussian).changes.size(), 4);
         // "€" itself is in the code page.
         QVERIFY(!FirstNonCp1251Character("€ № Ё ё"));
     }
@@ -236,7 +243,8 @@ private slots:
     void readsSpreadsheetVariants()
     {
         QFETCH(QByteArray, file);
-        const TextImportPlan plan = PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true);
+        const TextImportPlan plan =
+            PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true, ImportScope::WithRussian);
         QVERIFY2(plan.refusals.isEmpty(), qPrintable(DescribeRefusal(plan.refusals.value(0))));
         QCOMPARE(plan.changes.size(), 2);
         QCOMPARE(plan.changes.at(0).newText, QString("a; b"));
@@ -249,25 +257,77 @@ private slots:
         QByteArray file("ID,field,Russian,English\r\n2,hint,");
         file += QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2", 6);  // "Привет" in Windows-1251
         file += ",hint 2\r\n";
-        const TextImportPlan plan = PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true);
+        const TextImportPlan plan =
+            PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true, ImportScope::WithRussian);
         QCOMPARE(plan.changes.size(), 1);
         QCOMPARE(plan.changes.first().newText, QString("Привет"));
     }
 
-    // A unit without a target leaves the English text; an empty target empties it.
-    void xliffTargets()
+    // By default an import changes English texts only, and only those translated from the
+    // component's Russian text as it is now: a row whose Russian has changed since is listed as
+    // outdated and nothing of it applies; an empty English text changes nothing. Asked to, a CSV
+    // file's Russian column applies too; an XLIFF source never does.
+    void importScope_data()
     {
-        const QByteArray file("<?xml version=\"1.0\"?>\n<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\">"
-                              "<file original=\"x\" source-language=\"ru\" target-language=\"en\" datatype=\"plaintext\"><body>"
-                              "<trans-unit id=\"2.hint\"><source>новая</source><note>n</note></trans-unit>"
-                              "<trans-unit id=\"4.caption\"><source>R4</source><target/></trans-unit>"
-                              "</body></file></xliff>");
-        const TextImportPlan plan = PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true);
-        QVERIFY2(plan.refusals.size() == 1, qPrintable(DescribeRefusal(plan.refusals.value(0))));
-        QCOMPARE(plan.refusals.first().reason, RefusalReason::NotScriptCaption);
-        QCOMPARE(plan.changes.size(), 1);
-        QCOMPARE(plan.changes.first().language, TextLanguage::Russian);
-        QCOMPARE(plan.changes.first().newText, QString("новая"));
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<ImportScope>("scope");
+        QTest::addColumn<QStringList>("expected");  // "ID.field.lang=text" changes, "ID.field outdated"
+
+        auto xliff = [](const QString &units) {
+            return ("<xliff version=\"1.2\" xmlns=\"urn:oasis:names:tc:xliff:document:1.2\"><file original=\"x\" "
+                    "source-language=\"ru\" target-language=\"en\" datatype=\"plaintext\"><body>"
+                    + units + "</body></file></xliff>").toUtf8();
+        };
+        const ImportScope english = ImportScope::EnglishOnly, russian = ImportScope::WithRussian;
+        QTest::newRow("csv: English of the current Russian applies")
+            << csv({"2,caption,R2,Fleet", "4,hint,подсказка 4,Hint"}) << english
+            << QStringList{"2.caption.eng=Fleet", "4.hint.eng=Hint"};
+        QTest::newRow("csv: Russian changed since the export")
+            << csv({"2,caption,Флот,Fleet", "2,hint,подсказка 2,new"}) << english
+            << QStringList{"2.caption outdated", "2.hint.eng=new"};
+        QTest::newRow("csv: an untouched row of a changed Russian text reverts nothing")
+            << csv({"2,caption,Флот,E2"}) << english << QStringList{"2.caption outdated"};
+        QTest::newRow("csv: an empty English cell keeps the English")
+            << csv({"2,hint,подсказка 2,", "2,caption,R2,"}) << english << QStringList();
+        QTest::newRow("csv with Russian: the Russian column applies")
+            << csv({"2,caption,Флот,Fleet", "4,hint,,x"}) << russian
+            << QStringList{"2.caption.rus=Флот", "2.caption.eng=Fleet", "4.hint.rus=", "4.hint.eng=x"};
+        QTest::newRow("csv with Russian: an empty English cell still keeps the English")
+            << csv({"2,hint,новая,"}) << russian << QStringList{"2.hint.rus=новая"};
+        QTest::newRow("xliff: target of the current source applies")
+            << xliff("<trans-unit id=\"2.hint\"><source>подсказка 2</source><target>new</target></trans-unit>")
+            << english << QStringList{"2.hint.eng=new"};
+        QTest::newRow("xliff: source changed since the export")
+            << xliff("<trans-unit id=\"2.hint\"><source>старая</source><target>new</target></trans-unit>") << english
+            << QStringList{"2.hint outdated"};
+        QTest::newRow("xliff: an empty or missing target keeps the English")
+            << xliff("<trans-unit id=\"2.hint\"><source>подсказка 2</source><target state=\"needs-translation\"/>"
+                     "</trans-unit><trans-unit id=\"2.caption\"><source>R2</source><note>n</note></trans-unit>")
+            << english << QStringList();
+        QTest::newRow("xliff with Russian: the source is never applied")
+            << xliff("<trans-unit id=\"2.hint\"><source>старая</source><target>new</target></trans-unit>"
+                     "<trans-unit id=\"4.caption\"><source>R4</source><target>Step</target></trans-unit>")
+            << russian << QStringList{"2.hint outdated", "4.caption.eng=Step"};
+    }
+    void importScope()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(ImportScope, scope);
+        QFETCH(QStringList, expected);
+        const TextImportPlan plan = PlanTextImport(textsOf(component()), ReadTextsFile(file), true, true, scope);
+        QVERIFY2(plan.refusals.isEmpty(), qPrintable(DescribeRefusal(plan.refusals.value(0))));
+        QStringList got;
+        for (const TextChange &change : plan.changes)
+            got << change.id + '.' + TextFieldKey(change.field) + (change.language == TextLanguage::Russian ? ".rus=" : ".eng=")
+                       + change.newText;
+        for (const OutdatedText &outdated : plan.outdated) {
+            got << outdated.id + '.' + TextFieldKey(outdated.field) + " outdated";
+            QVERIFY2(DescribeOutdated(outdated).contains("русский текст изменён после выгрузки"),
+                     qPrintable(DescribeOutdated(outdated)));
+        }
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
     }
 
     // A change applied here gives the lines the edit page's apply gives for the same texts.

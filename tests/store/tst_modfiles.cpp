@@ -3,6 +3,7 @@
 // their all-or-nothing conversion.
 #include "AttributeFiles.h"
 #include "Cp1251.h"
+#include "CrashJournal.h"
 #include "ElementScript.h"
 #include "FileIo.h"
 #include "ModFiles.h"
@@ -396,6 +397,44 @@ private slots:
         for (int i = 0; i < paths.size(); ++i)
             QCOMPARE(ReadRaw(paths.at(i)), EncodeCp1251(QString::fromUtf8(before.at(i))));
         QVERIFY(FindUtf8FilesWithoutMark(component).isEmpty());
+    }
+
+    // The work of a closed editor, converted with its files: the working copy of a converted file
+    // has its UTF-8 lines converted and keeps the lines the editor wrote in Windows-1251; the
+    // working script likewise; a working copy of a file not converted is left alone; a character
+    // without a Windows-1251 form leaves the whole journal as it was.
+    void journalConvertedWithItsFiles()
+    {
+        const QString component = m_dir.filePath("1_1_Author_Journal");
+        const QString hints = AttributeFilePath(component, AttributeFile::Hints, AttributeForm::Committed);
+        const QString script = component + "/Tirno.ini";
+        const QByteArray original = QString("ID=1\r\nТанк\r\nTank\r\n").toUtf8();
+        const QByteArray typed = EncodeCp1251("ID=2\r\nПушка\r\nGun\r\n");
+        CrashJournal journal;
+        journal.script = QStringList{"{LABEL}", "1", "Label", DecodeCp1251(QString("Надпись").toUtf8()), "{LABEL}",
+                                     "2", "Label", "Новая", "{END_SCRIPT}"};
+        for (const AttributeFile file : AllAttributeFiles())
+            journal.workingCopies << JournalWorkingCopy{true, file == AttributeFile::Hints ? original + typed : original};
+        const CrashJournal before = journal;
+
+        QVERIFY(ConvertJournalToCp1251(journal, component, {hints, script}).converted);
+        QCOMPARE(journal.script.at(3), QString("Надпись"));
+        QCOMPARE(journal.script.at(7), QString("Новая"));
+        for (int i = 0; i < AllAttributeFiles().size(); ++i)
+            QCOMPARE(journal.workingCopies.at(i).bytes,
+                     AllAttributeFiles().at(i) == AttributeFile::Hints ? EncodeCp1251("ID=1\r\nТанк\r\nTank\r\n") + typed
+                                                                        : original);
+
+        CrashJournal refused = before;
+        refused.workingCopies[0].bytes += QString("ID=3\r\nФлаг ✓\r\n").toUtf8();
+        const Cp1251Conversion result = ConvertJournalToCp1251(
+            refused, component, {AttributeFilePath(component, AllAttributeFiles().at(0), AttributeForm::Committed), script});
+        QVERIFY(!result.converted);
+        QCOMPARE(result.line, 8);  // after the six lines of Hints.temp the test made
+        QCOMPARE(result.character, QString("✓"));
+        QVERIFY(result.file.endsWith(".temp"));
+        QCOMPARE(refused.script, before.script);
+        QCOMPARE(refused.workingCopies.at(0).bytes, before.workingCopies.at(0).bytes + QString("ID=3\r\nФлаг ✓\r\n").toUtf8());
     }
 };
 

@@ -1,5 +1,7 @@
 #include "CheckCommand.h"
 #include "ComponentLock.h"
+#include "CrashJournal.h"
+#include "TextFiles.h"
 #include "FileIo.h"
 #include "TestSupport.h"
 
@@ -43,6 +45,14 @@ class TestTextsCommand : public QObject
     QByteArray hints() const { return ReadRaw(component + "/Hints.ini"); }
 
 private slots:
+    void initTestCase()
+    {
+#ifndef Q_OS_WIN
+        // Journals in a data folder of the test's own.
+        qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit() + "/data");
+#endif
+    }
+
     void init()
     {
         component = dir.path() + "/7_4_Demo_Author_Game_Options";
@@ -95,8 +105,9 @@ private slots:
         QVERIFY(text.contains("2,hint,\"Эпоха, с которой начинается игра.\",The era the game starts in.\r\n"));
     }
 
-    // A changed English hint and a changed Russian caption go into Hints.ini and Tirno.ini, each
-    // as one line in place; --dry-run only shows them.
+    // A changed English hint goes into Hints.ini, and with --with-russian a changed Russian
+    // caption into Tirno.ini, each as one line in place; --dry-run only shows them. Without
+    // --with-russian the caption's row is passed over: its Russian is not the component's.
     void importWritesOnlyTheChangedLines()
     {
         const QString file = dir.path() + "/texts.csv";
@@ -106,22 +117,76 @@ private slots:
         WriteRaw(file, csv);
         const QByteArray scriptBefore = script(), hintsBefore = hints();
 
-        const Run dry = run({"--import-texts", component, file, "--dry-run"});
+        const Run dry = run({"--import-texts", component, file, "--dry-run", "--with-russian"});
         const QString printed = QString::fromUtf8(dry.out);
         QVERIFY2(dry.status == 0, qPrintable(printed));
         QVERIFY2(printed.contains("ID 2, Подсказка (англ.): \"The era the game starts in.\" -> \"The era, \"new\".\""),
                  qPrintable(printed));
         QVERIFY(printed.contains("ID 2, Название (рус.): \"Начальная эпоха\" -> \"Эпоха начала\""));
-        QVERIFY(printed.contains("Изменений: 2, отклонено: 0"));
+        QVERIFY(printed.contains("Изменений: 2, отклонено: 0, пропущено: 0"));
         QCOMPARE(script(), scriptBefore);
         QCOMPARE(hints(), hintsBefore);
 
-        QCOMPARE(run({"--import-texts", component, file}).status, 0);
+        const Run englishOnly = run({"--import-texts", component, file, "--dry-run"});
+        QCOMPARE(englishOnly.status, 0);
+        QVERIFY2(QString::fromUtf8(englishOnly.out).contains("Изменений: 1, отклонено: 0, пропущено: 1"),
+                 englishOnly.out.constData());
+
+        QCOMPARE(run({"--import-texts", component, file, "--with-russian"}).status, 0);
         QByteArray scriptAfter = scriptBefore, hintsAfter = hintsBefore;
         scriptAfter.replace(AnsiFile({"Начальная эпоха"}), AnsiFile({"Эпоха начала"}));
         hintsAfter.replace("The era the game starts in.", "The era, \"new\".");
         QCOMPARE(script(), scriptAfter);
         QCOMPARE(hints(), hintsAfter);
+    }
+
+    // A translation returned after the author changed a Russian caption: the newer Russian stays,
+    // the translation of the older one is listed and not applied, the rest of the file goes in.
+    void lateTranslationKeepsNewerRussian()
+    {
+        const QString file = dir.path() + "/texts.csv";
+        QByteArray csv = run({"--export-texts", component}).out;
+        csv.replace(",Starting era\r\n", ",First era\r\n");
+        csv.replace("The era the game starts in.", "The era of the start.");
+        WriteRaw(file, csv);
+        WriteRaw(component + "/Tirno.ini", script().replace(AnsiFile({"Начальная эпоха"}), AnsiFile({"Первая эпоха"})));
+        const QByteArray scriptBefore = script(), hintsBefore = hints();
+
+        const Run imported = run({"--import-texts", component, file});
+        const QString printed = QString::fromUtf8(imported.out);
+        QVERIFY2(imported.status == 0, qPrintable(printed + imported.err));
+        QVERIFY2(printed.contains("пропущено: строка 3, ID 2, Название (англ.): русский текст изменён после выгрузки "
+                                  "(\"Начальная эпоха\" -> \"Первая эпоха\")"),
+                 qPrintable(printed));
+        QVERIFY(printed.contains("ID 2, Подсказка (англ.): \"The era the game starts in.\" -> \"The era of the start.\""));
+        QCOMPARE(script(), scriptBefore);
+        QCOMPARE(hints(), QByteArray(hintsBefore).replace("The era the game starts in.", "The era of the start."));
+    }
+
+    // An editor that was closed without saving left its work in the component's journal: an
+    // import would change the files that work starts from, so it is refused and the journal kept.
+    void waitingJournalIsRefused()
+    {
+        const QString file = dir.path() + "/texts.csv";
+        QByteArray csv = run({"--export-texts", component}).out;
+        WriteRaw(file, csv.replace("The era the game starts in.", "Changed"));
+        const QString journal = JournalPath(component);
+        CrashJournal work;
+        work.base = CommittedFilesDigest(component);
+        work.script = LoadLines(component + "/Tirno.ini").lines;
+        WriteJournal(journal, work);
+        const QByteArray journalBytes = ReadRaw(journal), scriptBefore = script(), hintsBefore = hints();
+
+        const Run imported = run({"--import-texts", component, file});
+        const QByteArray journalAfter = ReadRaw(journal);
+        QFile::remove(journal);
+        QCOMPARE(imported.status, 2);
+        QVERIFY2(imported.err.contains("не сохранив изменения этого компонента"), qPrintable(imported.err));
+        QVERIFY(imported.err.contains("Откройте компонент в редакторе"));
+        QCOMPARE(journalAfter, journalBytes);
+        QCOMPARE(script(), scriptBefore);
+        QCOMPARE(hints(), hintsBefore);
+        QCOMPARE(CommittedFilesDigest(component), work.base);
     }
 
     // Any refused row stops the import: nothing at all is written, and the status is 1.
@@ -170,6 +235,7 @@ private slots:
         QTest::newRow("unknown format") << QStringList{"--export-texts", "COMPONENT", "--format", "xls"};
         QTest::newRow("import without a file") << QStringList{"--import-texts", "COMPONENT"};
         QTest::newRow("both commands") << QStringList{"--export-texts", "COMPONENT", "--import-texts"};
+        QTest::newRow("--with-russian of an export") << QStringList{"--export-texts", "COMPONENT", "--with-russian"};
     }
     void unreadablePathsAndWrongArguments()
     {
@@ -189,7 +255,7 @@ private slots:
         WriteRaw(file, csv);
         const QByteArray scriptBefore = script(), hintsBefore = hints();
         SetWriteFailureHook([](const QString &path) { return path.endsWith("Tirno.ini"); });
-        const Run imported = run({"--import-texts", component, file});
+        const Run imported = run({"--import-texts", component, file, "--with-russian"});
         SetWriteFailureHook({});
         QCOMPARE(imported.status, 2);
         QVERIFY(imported.err.contains("Tirno.ini"));
