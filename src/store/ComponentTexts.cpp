@@ -294,6 +294,14 @@ std::optional<TextRefusal> CheckText(const QString &where, const QString &id, Te
     return refusal;
 }
 
+std::optional<TextRefusal> CheckCodePage(const QString &text)
+{
+    const std::optional<QString> character = FirstNonCp1251Character(text);
+    if (!character)
+        return std::nullopt;
+    return TextRefusal{QString(), QString(), RefusalReason::NotInCodePage, characterName(*character)};
+}
+
 TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const IncomingFile &file, bool scriptAnsi,
                               bool hintsAnsi)
 {
