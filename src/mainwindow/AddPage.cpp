@@ -146,6 +146,7 @@ void TFormKVMain::buildAddPage(QWidget *page)
     LabeledEdit18 = MakeLabeledEdit(page, "LabeledEdit18", QStringLiteral("Подсказка при наведении на элемент по английски"), right, 196, width);
     LimitTyping(LabeledEdit19, 255);
     LimitTyping(LabeledEdit18, 255);
+    RefuseCharactersOutsideScriptAndHints(*this, LabeledEdit21, LabeledEdit20, LabeledEdit19, LabeledEdit18);
 
     Panel21 = MakePanel(page, "Panel21", left, 246, width, 90);
     MakeText(Panel21, "Label28", QStringLiteral("Выравнивание надписи:"), 0, 0, width, 16);
@@ -185,7 +186,8 @@ void TFormKVMain::buildAddPage(QWidget *page)
                             static_cast<QWidget *>(LabeledEdit19), static_cast<QWidget *>(LabeledEdit18)})
         hidden->hide();
 
-    for (QLineEdit *field : {LabeledEdit20, LabeledEdit21, LabeledEdit22, LabeledEdit23, LabeledEdit24, LabeledEdit25})
+    for (QLineEdit *field : {LabeledEdit20, LabeledEdit21, LabeledEdit19, LabeledEdit18, LabeledEdit22, LabeledEdit23,
+                             LabeledEdit24, LabeledEdit25})
         connect(field, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { LabeledEdit21Change(); }); });
     // The number fields take the edit page's key filter.
     for (QLineEdit *field : {LabeledEdit22, LabeledEdit23, LabeledEdit24, LabeledEdit25})
@@ -328,6 +330,9 @@ void TFormKVMain::LabeledEdit21Change()
     // A caption must read back from the script as the same line.
     mark(LabeledEdit21, IsScriptValueText(LabeledEdit21->text()));
     mark(LabeledEdit20, IsScriptValueText(LabeledEdit20->text()));
+    // A hint must read back from "Hints" as the same entry (labels have none).
+    mark(LabeledEdit19, LabeledEdit19->isHidden() || IsHintText(LabeledEdit19->text()));
+    mark(LabeledEdit18, LabeledEdit18->isHidden() || IsHintText(LabeledEdit18->text()));
     const QList<ElementKind> kinds = KindsOfMode(AddMode);
     const int index = ComboBox3->currentIndex();
     if (index >= 0 && index < kinds.size() && IsValueEditor(kinds.at(index))) {

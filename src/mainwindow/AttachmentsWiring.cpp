@@ -20,6 +20,7 @@ void TFormKVMain::buildAttachmentConnections()
     BitBtn2 = new QToolButton(BitBtn1->parentWidget());
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setIcon(BitBtn2->style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    BitBtn2->setToolTip(QStringLiteral("Справка о скриншотах..."));
     BitBtn2->setGeometry(BitBtn1->geometry().translated(BitBtn1->width() + 4, 0));
     wire(Button8, &TFormKVMain::Button8Click);
     wire(Button13, &TFormKVMain::Button13Click);

@@ -55,6 +55,7 @@ void TFormKVMain::buildEditPage(QWidget *page)
     LabeledEdit28 = MakeLabeledEdit(page, "LabeledEdit28", QStringLiteral("Подсказка при наведении на элемент по английски"), right, 84, width);
     LimitTyping(LabeledEdit27, 255);
     LimitTyping(LabeledEdit28, 255);
+    RefuseCharactersOutsideScriptAndHints(*this, LabeledEdit11, LabeledEdit12, LabeledEdit27, LabeledEdit28);
 
     Panel1 = MakePanel(page, "Panel1", left, 134, width, 90);
     MakeText(Panel1, "Label11", QStringLiteral("Выравнивание надписи:"), 0, 0, width, 16);
@@ -110,7 +111,8 @@ void TFormKVMain::buildEditPage(QWidget *page)
     LabeledEdit27->hide();
     LabeledEdit28->hide();
 
-    for (QLineEdit *field : {LabeledEdit11, LabeledEdit12, LabeledEdit15, LabeledEdit16, LabeledEdit17, LabeledEdit26})
+    for (QLineEdit *field : {LabeledEdit11, LabeledEdit12, LabeledEdit27, LabeledEdit28, LabeledEdit15, LabeledEdit16,
+                             LabeledEdit17, LabeledEdit26})
         connect(field, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { LabeledEdit15Change(); }); });
     for (QLineEdit *field : {LabeledEdit15, LabeledEdit16, LabeledEdit17, LabeledEdit26})
         InstallNumberKeyFilter(*this, field);
@@ -145,6 +147,9 @@ void TFormKVMain::LabeledEdit15Change()
     // A caption must read back from the script as the same line.
     mark(LabeledEdit11, IsScriptValueText(LabeledEdit11->text()));
     mark(LabeledEdit12, IsScriptValueText(LabeledEdit12->text()));
+    // A hint must read back from "Hints" as the same entry (labels have none).
+    mark(LabeledEdit27, LabeledEdit27->isHidden() || IsHintText(LabeledEdit27->text()));
+    mark(LabeledEdit28, LabeledEdit28->isHidden() || IsHintText(LabeledEdit28->text()));
     if (!Panel10->isHidden()) {
         const QString minText = LabeledEdit15->text(), maxText = LabeledEdit16->text();
         const QString defaultText = LabeledEdit17->text(), stepText = LabeledEdit26->text();
@@ -187,8 +192,9 @@ void TFormKVMain::Button17Click()
             return;
         }
     }
-    if (!IsScriptValueText(LabeledEdit11->text()) || !IsScriptValueText(LabeledEdit12->text())) {
-        LabeledEdit15Change();  // such a caption would break the script: it stays red
+    if (!IsScriptValueText(LabeledEdit11->text()) || !IsScriptValueText(LabeledEdit12->text())
+        || (!LabeledEdit27->isHidden() && (!IsHintText(LabeledEdit27->text()) || !IsHintText(LabeledEdit28->text())))) {
+        LabeledEdit15Change();  // such a caption or hint would break its file: it stays red
         return;
     }
 

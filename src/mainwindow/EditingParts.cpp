@@ -2,6 +2,11 @@
 
 #include "TFormKVMain.h"
 
+#include "AttributeFiles.h"
+#include "ComponentTexts.h"
+#include "StoreError.h"
+#include "TypingLimit.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -158,4 +163,28 @@ QString DllNotesQuestion(const DllNotes &notes)
 void InstallNumberKeyFilter(TFormKVMain &window, QLineEdit *field)
 {
     field->installEventFilter(new NumberKeyFilter(window, field));
+}
+
+bool IsHintText(const QString &text)
+{
+    const std::optional<RefusalReason> fault = TextFault(TextField::Hint, text, false);
+    return !fault || *fault == RefusalReason::HintTooLong;
+}
+
+void RefuseCharactersOutsideScriptAndHints(TFormKVMain &window, QLineEdit *captionRus, QLineEdit *captionEng,
+                                           QLineEdit *hintRus, QLineEdit *hintEng)
+{
+    const CodePageTest script = [&window] { return window.WorkingScriptEncoding == TextEncoding::Ansi; };
+    const CodePageTest hints = [&window] {
+        try {
+            const QString path = AttributeFilePath(window.ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+            return LoadAttributeLines(path).encoding == TextEncoding::Ansi;
+        } catch (const StoreError &) {
+            return true;  // unreadable now: the apply will say so; the character is refused meanwhile
+        }
+    };
+    RefuseCharactersOutsideCodePage(captionRus, script);
+    RefuseCharactersOutsideCodePage(captionEng, script);
+    RefuseCharactersOutsideCodePage(hintRus, hints);
+    RefuseCharactersOutsideCodePage(hintEng, hints);
 }

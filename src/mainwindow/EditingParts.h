@@ -55,6 +55,15 @@ class TFormKVMain;
 // Sends the field's key presses through the window's LabeledEdit15KeyPress.
 void InstallNumberKeyFilter(TFormKVMain &window, QLineEdit *field);
 
+// True when "Hints" gives the hint back as typed, as the texts table checks it: not one that
+// reads as an entry's key line ("ID=..."); the length is left to the field's typing limit.
+bool IsHintText(const QString &text);
+
+// Caption and hint fields refuse a typed character that Windows-1251 cannot hold while the file
+// they go to (the working script, the working "Hints") is kept in it.
+void RefuseCharactersOutsideScriptAndHints(TFormKVMain &window, QLineEdit *captionRus, QLineEdit *captionEng,
+                                           QLineEdit *hintRus, QLineEdit *hintEng);
+
 // Creates the unit-information menu and connects the tree's selection and the element page's
 // editing buttons to their handlers.
 void SetUpElementCommands(TFormKVMain &window);

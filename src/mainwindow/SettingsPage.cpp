@@ -15,6 +15,7 @@
 #include "StoreError.h"
 #include "Texts.h"
 #include "TextFiles.h"
+#include "TypingLimit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -71,6 +72,9 @@ QComboBox *labeledList(QWidget *parent, const char *name, const QString &caption
 
 const QString kWarning = QStringLiteral("warning");
 
+// Below the fields: why a field is red when its value is one info.ini cannot give back.
+const QString kFaultLabel = QStringLiteral("LabelSettingsFault");
+
 } // namespace
 
 void TFormKVMain::buildSettingsPage(QWidget *page)
@@ -95,6 +99,14 @@ void TFormKVMain::buildSettingsPage(QWidget *page)
                                left, 364, column);
     auto *mandatory = new QLabel(QStringLiteral("(*) - обязательные поля"), page);
     mandatory->setGeometry(left, 412, column, 16);
+    auto *fault = new QLabel(page);
+    fault->setObjectName(kFaultLabel);
+    fault->setWordWrap(true);
+    fault->setGeometry(left, 434, column, 48);
+    QPalette faultColours = fault->palette();
+    faultColours.setColor(QPalette::WindowText, Qt::red);
+    fault->setPalette(faultColours);
+    fault->hide();
 
     heading(page, QStringLiteral("Информация для статистики мода"), right, 10, 480);
     auto *models = new QGroupBox(QStringLiteral("  Не изменение  характеристик юнитов, а именно замена моделей !!!  "), page);
@@ -125,8 +137,11 @@ void TFormKVMain::buildSettingsPage(QWidget *page)
     Button7->setGeometry(page->width() - 16 - 150, 572, 150, 30);
 
     for (QLineEdit *edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
-                            LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10})
+                            LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10}) {
         connect(edit, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { CheckINFOINI(); }); });
+        // info.ini is kept in Windows-1251.
+        RefuseCharactersOutsideCodePage(edit);
+    }
     for (QComboBox *list : {ComboBox1, ComboBox2})
         connect(list, &QComboBox::activated, this, [this] { RunGuarded(this, [this] { CheckINFOINI(); }); });
     connect(Button10, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button10Click(); }); });
@@ -185,6 +200,36 @@ void TFormKVMain::CheckINFOINI()
     for (QLineEdit *mandatory : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4}) {
         SetFieldInvalid(mandatory, mandatory->text().isEmpty());
         valid = valid && !mandatory->text().isEmpty();
+    }
+    // Every field is one line of info.ini: a value that would not come back from it (a comment
+    // line to its reader, which would move every later setting up one line) is refused as well.
+    const QList<QPair<QLineEdit *, QString>> lines = {
+        {LabeledEdit1, QStringLiteral("Название компонента по английски")},
+        {LabeledEdit2, QStringLiteral("Название компонента по русски")},
+        {LabeledEdit3, QStringLiteral("Версия")},
+        {LabeledEdit4, QStringLiteral("Автор")},
+        {LabeledEdit5, QStringLiteral("E-mail автора")},
+        {LabeledEdit6, QStringLiteral("URL темы компонента на форуме")},
+        {LabeledEdit7, QStringLiteral("Количество моделей для замены у стандартных юнитов")},
+        {LabeledEdit8, QStringLiteral("Количество моделей для новых юнитов")},
+        {LabeledEdit9, QStringLiteral("Количество юнитов для замены")},
+        {LabeledEdit10, QStringLiteral("Количество новых юнитов")}};
+    QStringList faults;
+    for (const auto &[field, name] : lines) {
+        const std::optional<InfoValueFault> fault = InfoValueFaultOf(field->text());
+        const QString reason = fault ? DescribeInfoValueFault(*fault) : QString();
+        const bool mandatory = field == LabeledEdit1 || field == LabeledEdit2 || field == LabeledEdit3 || field == LabeledEdit4;
+        if (fault || !mandatory)  // an empty mandatory field keeps its mark from above
+            SetFieldInvalid(field, bool(fault));
+        field->setToolTip(reason);
+        if (fault) {
+            faults << QStringLiteral("Поле \"") + name + QStringLiteral("\": ") + reason + QLatin1Char('.');
+            valid = false;
+        }
+    }
+    if (auto *label = LabeledEdit1->parentWidget()->findChild<QLabel *>(kFaultLabel, Qt::FindDirectChildrenOnly)) {
+        label->setText(faults.join(QLatin1Char('\n')));
+        label->setVisible(!faults.isEmpty());
     }
     SettingsValid = valid;
 

@@ -14,6 +14,7 @@ namespace {
 constexpr int kDesignHeight = 42;
 constexpr int kLabelsTop = 23; // the links' top as designed; they keep their distance from the bottom
 constexpr int kForumRight = 789;
+constexpr int kLinkGap = 12;  // the least room between the e-mail link and the forum link
 
 // Runs a handler of the frame; a failure passes its code to the error sink and nothing else.
 template <typename Handler>
@@ -73,6 +74,8 @@ TFrame2::TFrame2(QWidget *parent) : QFrame(parent)
     NTCLabelX1->setAlignment(Qt::AlignRight | Qt::AlignTop);
     NTCLabelX1->setGeometry(kForumRight, kLabelsTop, 0, 16);
     NTCLabelX1->setText(QStringLiteral("Обсуждение на форуме >>>"));
+    // A long address is shortened so that it ends before the forum link begins.
+    NTCLabelX->setMaximumCaptionWidth(NTCLabelX1->x() - kLinkGap - NTCLabelX->x());
 
     for (QWidget *watched : {Panel146, static_cast<QWidget *>(NTCPanelX), static_cast<QWidget *>(NTCLabel70),
                              static_cast<QWidget *>(NTCLabelX), static_cast<QWidget *>(NTCLabelX1)}) {
@@ -98,7 +101,7 @@ QList<QWidget *> TFrame2::ElementFrames() const
 
 void TFrame2::NTCLabelXClick()
 {
-    guarded("09.001-01", [this] { ShellOpen(QStringLiteral("mailto:") + NTCLabelX->text()); });
+    guarded("09.001-01", [this] { ShellOpen(QStringLiteral("mailto:") + NTCLabelX->caption()); });
 }
 
 void TFrame2::NTCLabelXMouseMove()

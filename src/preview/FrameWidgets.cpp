@@ -63,12 +63,26 @@ LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
 
 void LinkLabel::setText(const QString &text)
 {
-    QLabel::setText(text);
+    caption_ = text;
+    fitToText();
+}
+
+void LinkLabel::setMaximumCaptionWidth(int width)
+{
+    maximumWidth_ = width;
     fitToText();
 }
 
 void LinkLabel::fitToText()
 {
+    const int whole = fontMetrics().horizontalAdvance(caption_);
+    if (maximumWidth_ >= 0) {
+        const bool shortened = whole > maximumWidth_;
+        QLabel::setText(shortened ? fontMetrics().elidedText(caption_, Qt::ElideMiddle, maximumWidth_) : caption_);
+        setToolTip(shortened ? caption_ : QString());
+    } else {
+        QLabel::setText(caption_);
+    }
     const QSize size(fontMetrics().horizontalAdvance(text()), fontMetrics().height());
     QRect area = geometry();
     if (alignment() & Qt::AlignRight) {

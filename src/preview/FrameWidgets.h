@@ -58,6 +58,13 @@ public:
     // Sets the caption and sizes the link to it (hides QLabel::setText on purpose).
     void setText(const QString &text);
 
+    // The caption as set, whole, also where the link shows it shortened.
+    QString caption() const { return caption_; }
+
+    // The widest the link may be, in pixels (negative: as wide as its caption). A wider caption
+    // is shown shortened in the middle with "…", and the whole caption becomes the link's hint.
+    void setMaximumCaptionWidth(int width);
+
     // Sizes the link to its caption, keeping the edge its alignment names.
     void fitToText();
 
@@ -66,4 +73,8 @@ public:
 
     // Sets the colour of the caption.
     void setLinkColor(const QColor &color);
+
+private:
+    QString caption_;
+    int maximumWidth_ = -1;
 };

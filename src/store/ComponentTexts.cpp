@@ -303,6 +303,14 @@ QString DescribeOutdated(const OutdatedText &outdated)
            + QStringLiteral(" -> ") + quoted(outdated.currentRussian) + QStringLiteral("), перевод не применён");
 }
 
+std::optional<TextRefusal> CheckCodePage(const QString &text)
+{
+    const std::optional<QString> character = FirstNonCp1251Character(text);
+    if (!character)
+        return std::nullopt;
+    return TextRefusal{QString(), QString(), RefusalReason::NotInCodePage, characterName(*character)};
+}
+
 TextImportPlan PlanTextImport(const QList<ElementTexts> &current, const IncomingFile &file, bool scriptAnsi,
                               bool hintsAnsi, ImportScope scope)
 {

@@ -188,5 +188,10 @@ std::optional<RefusalReason> TextFault(TextField field, const QString &text, boo
 std::optional<TextRefusal> CheckText(const QString &where, const QString &id, TextField field, const QString &text,
                                      bool ansi);
 
+// The refusal of a text that holds a character Windows-1251 cannot hold, the first such
+// character named (as CheckText names it), or nothing: for text typed into a field whose file is
+// kept in Windows-1251.
+std::optional<TextRefusal> CheckCodePage(const QString &text);
+
 // A change as a line of text: "ID 7, Название (англ.): \"old\" -> \"new\"".
 QString DescribeChange(const TextChange &change);

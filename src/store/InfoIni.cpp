@@ -121,6 +121,27 @@ ComponentSettings ParseInfoIniLines(const QStringList &lines)
     return s;
 }
 
+std::optional<InfoValueFault> InfoValueFaultOf(const QString &value)
+{
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+        return InfoValueFault::LineBreak;
+    if (isComment(value.toUpper()))
+        return InfoValueFault::CommentLine;
+    return std::nullopt;
+}
+
+QString DescribeInfoValueFault(InfoValueFault fault)
+{
+    switch (fault) {
+    case InfoValueFault::CommentLine:
+        return QStringLiteral("значение не может начинаться с \"//\" или \"\\\\\": info.ini читает такую строку как "
+                              "комментарий, и все следующие настройки сдвинутся на строку");
+    case InfoValueFault::LineBreak:
+        return QStringLiteral("значение не может содержать перевод строки");
+    }
+    return QString();
+}
+
 void WriteVersionRequires(const QString &folder)
 {
     // Replaced whole, whatever it held: the atomic write never leaves the component without it.

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The component settings file "info.ini" (read by the generator as well, so its 23-line layout is
 // fixed, comment lines included) and the version stamp "Version_requires.ini".
 
@@ -52,6 +54,17 @@ ComponentSettings ReadInfoIni(const QString &path);
 
 // The same counting rule over the lines of an "info.ini" already read.
 ComponentSettings ParseInfoIniLines(const QStringList &lines);
+
+// Why a value of the settings would not come back from "info.ini" as it was written. The reader
+// skips a line that begins with "//" or "\\" (two backslashes) as a comment, so that value and
+// every later one would move up one line; a line break would split the value over two lines.
+enum class InfoValueFault { CommentLine, LineBreak };
+
+// The fault of a value written as one line of "info.ini", or nothing when the file gives it back.
+std::optional<InfoValueFault> InfoValueFaultOf(const QString &value);
+
+// The fault as the settings page explains it, e.g. "значение не может начинаться с ...".
+QString DescribeInfoValueFault(InfoValueFault fault);
 
 // Stamps a component folder with this editor's data version: deletes "Version_requires.ini" and
 // writes it anew with the single line "155".

@@ -1,5 +1,7 @@
 #include "TypingLimit.h"
 
+#include "ComponentTexts.h"
+#include "Desktop.h"
 #include "TextLimit.h"
 
 #include <QAction>
@@ -11,6 +13,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -42,11 +46,54 @@ QAction *pasteAction(const QMenu *menu)
     return nullptr;
 }
 
-// Watches one field: every insertion by the user is cut to what fits.
-class TypingLimiter : public QObject
+// The refusal of an insertion into a field kept in Windows-1251, or nothing when it may go in.
+std::optional<TextRefusal> codePageRefusal(const QString &inserted, const CodePageTest &keptInCodePage)
+{
+    std::optional<TextRefusal> refusal = CheckCodePage(inserted);
+    if (refusal && keptInCodePage && !keptInCodePage())
+        refusal.reset();
+    return refusal;
+}
+
+// Tells the user that an insertion was refused and why; `later` waits until the event that
+// carried it has been handled (an input method's text must not open a window while it arrives).
+void tell(QWidget *field, const TextRefusal &refusal, bool later = false)
+{
+    const QString text = QStringLiteral("Текст не введён.\r\n\r\n") + DescribeRefusal(refusal);
+    auto show = [field = QPointer<QWidget>(field), text] {
+        if (field)
+            MessageDialog(field->window(), text, QStringLiteral("Предупреждение..."), ButtonsOk,
+                          QStringLiteral("warning"));
+    };
+    if (later)
+        QTimer::singleShot(0, field, show);
+    else
+        show();
+}
+
+const QString kFilterName = QStringLiteral("tirnoTypingFilter");
+
+// Watches one field: every insertion by the user is refused when the code page cannot hold it,
+// and otherwise cut to what fits the length limit.
+class TypingFilter : public QObject
 {
 public:
-    TypingLimiter(QLineEdit *field, int limit) : QObject(field), field_(field), limit_(limit) {}
+    // The field's filter, made and installed on first use.
+    static TypingFilter *of(QLineEdit *field)
+    {
+        if (auto *filter = field->findChild<QObject *>(kFilterName, Qt::FindDirectChildrenOnly))
+            return static_cast<TypingFilter *>(filter);
+        auto *filter = new TypingFilter(field);
+        field->installEventFilter(filter);
+        return filter;
+    }
+
+    void setLimit(int limit) { limit_ = limit; }
+    void refuseOutsideCodePage(CodePageTest keptInCodePage)
+    {
+        codePage_ = true;
+        keptInCodePage_ = std::move(keptInCodePage);
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
@@ -57,29 +104,37 @@ protected:
         case QEvent::KeyPress: {
             const auto *key = static_cast<QKeyEvent *>(event);
             if (key->matches(QKeySequence::Paste))
-                return insertFitting(QGuiApplication::clipboard()->text(), field_->selectedText().size());
-            return typesText(key) && insertFitting(key->text(), field_->selectedText().size());
+                return insertAdmitted(QGuiApplication::clipboard()->text(), field_->selectedText().size());
+            return typesText(key) && insertAdmitted(key->text(), field_->selectedText().size());
         }
         case QEvent::InputMethod: {
             auto *input = static_cast<QInputMethodEvent *>(event);
             const QString commit = input->commitString();
-            const QString part = FittingInsertion(field_->text().size(),
-                                                  field_->selectedText().size() + input->replacementLength(),
-                                                  commit, limit_);
+            if (const std::optional<TextRefusal> refusal = refusalOf(commit)) {
+                input->setCommitString(QString(), input->replacementStart(), input->replacementLength());
+                tell(field_, *refusal, true);
+                return false;
+            }
+            const QString part = fitting(commit, field_->selectedText().size() + input->replacementLength());
             if (part.size() != commit.size())
                 input->setCommitString(part, input->replacementStart(), input->replacementLength());
             return false;
         }
         case QEvent::Drop: {
             auto *drop = static_cast<QDropEvent *>(event);
-            // Moving text within the field never lengthens it.
+            // Moving text within the field never lengthens it, nor brings a new character.
             if (drop->source() == field_ || !drop->mimeData()->hasText())
                 return false;
             const QString text = drop->mimeData()->text();
-            if (FittingInsertion(field_->text().size(), 0, text, limit_).size() == text.size())
+            if (const std::optional<TextRefusal> refusal = refusalOf(text)) {
+                drop->ignore();
+                tell(field_, *refusal);
+                return true;
+            }
+            if (fitting(text, 0).size() == text.size())
                 return false;
             field_->setCursorPosition(field_->cursorPositionAt(drop->position().toPoint()));
-            insertFitting(text, 0);
+            insertAdmitted(text, 0);
             drop->acceptProposedAction();
             return true;
         }
@@ -89,10 +144,14 @@ protected:
             if (mouse->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection())
                 return false;
             const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
-            if (FittingInsertion(field_->text().size(), 0, text, limit_).size() == text.size())
+            if (const std::optional<TextRefusal> refusal = refusalOf(text)) {
+                tell(field_, *refusal);
+                return true;
+            }
+            if (fitting(text, 0).size() == text.size())
                 return false;
             field_->deselect();
-            insertFitting(text, 0);
+            insertAdmitted(text, 0);
             return true;
         }
         case QEvent::ContextMenu:
@@ -106,11 +165,29 @@ protected:
     }
 
 private:
-    // Puts what fits of text in place of `replaced` selected characters. False, doing nothing,
-    // when all of it fits (the field then inserts it as usual); true when it was cut.
-    bool insertFitting(const QString &text, qsizetype replaced)
+    explicit TypingFilter(QLineEdit *field) : QObject(field), field_(field) { setObjectName(kFilterName); }
+
+    std::optional<TextRefusal> refusalOf(const QString &text) const
     {
-        const QString part = FittingInsertion(field_->text().size(), replaced, text, limit_);
+        return codePage_ ? codePageRefusal(text, keptInCodePage_) : std::nullopt;
+    }
+
+    // What of text fits in place of `replaced` selected characters.
+    QString fitting(const QString &text, qsizetype replaced) const
+    {
+        return limit_ < 0 ? text : FittingInsertion(field_->text().size(), replaced, text, limit_);
+    }
+
+    // Puts what may go in of text in place of `replaced` selected characters. False, doing
+    // nothing, when all of it may (the field then inserts it as usual); true when it was refused
+    // (the user is told) or cut.
+    bool insertAdmitted(const QString &text, qsizetype replaced)
+    {
+        if (const std::optional<TextRefusal> refusal = refusalOf(text)) {
+            tell(field_, *refusal);
+            return true;
+        }
+        const QString part = fitting(text, replaced);
         if (part.size() == text.size())
             return false;
         if (!part.isEmpty())
@@ -118,7 +195,7 @@ private:
         return true;
     }
 
-    // The field's own context menu, its Paste cut to what fits.
+    // The field's own context menu, its Paste refused or cut as typing is.
     void showContextMenu(const QPoint &at)
     {
         QMenu *menu = field_->createStandardContextMenu();
@@ -127,7 +204,7 @@ private:
         if (QAction *paste = pasteAction(menu)) {
             QObject::disconnect(paste, nullptr, field_, nullptr);
             connect(paste, &QAction::triggered, this, [this] {
-                if (!insertFitting(QGuiApplication::clipboard()->text(), field_->selectedText().size()))
+                if (!insertAdmitted(QGuiApplication::clipboard()->text(), field_->selectedText().size()))
                     field_->paste();
             });
         }
@@ -136,12 +213,54 @@ private:
     }
 
     QLineEdit *field_;
-    int limit_;
+    int limit_ = -1;  // no limit
+    bool codePage_ = false;
+    CodePageTest keptInCodePage_;
 };
 
 } // namespace
 
 void LimitTyping(QLineEdit *field, int limit)
 {
-    field->installEventFilter(new TypingLimiter(field, limit));
+    TypingFilter::of(field)->setLimit(limit);
+}
+
+void RefuseCharactersOutsideCodePage(QLineEdit *field, CodePageTest keptInCodePage)
+{
+    TypingFilter::of(field)->refuseOutsideCodePage(std::move(keptInCodePage));
+}
+
+bool CodePageTextEdit::refuses(const QString &text)
+{
+    const std::optional<TextRefusal> refusal = codePageRefusal(text, {});
+    if (refusal)
+        tell(this, *refusal);
+    return bool(refusal);
+}
+
+void CodePageTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (!isReadOnly() && typesText(event) && refuses(event->text())) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void CodePageTextEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!isReadOnly()) {
+        if (const std::optional<TextRefusal> refusal = codePageRefusal(event->commitString(), {})) {
+            event->setCommitString(QString(), event->replacementStart(), event->replacementLength());
+            tell(this, *refusal, true);
+        }
+    }
+    QTextEdit::inputMethodEvent(event);
+}
+
+void CodePageTextEdit::insertFromMimeData(const QMimeData *source)
+{
+    if (source && source->hasText() && refuses(source->text()))
+        return;
+    QTextEdit::insertFromMimeData(source);
 }

@@ -58,13 +58,14 @@ QLineEdit *makeValueEdit(QWidget *parent, const char *name, int top)
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     LimitTyping(edit, kValueLength);
+    RefuseCharactersOutsideCodePage(edit);  // the description files are kept in Windows-1251
     edit->setGeometry(198, top, 60, 21);
     return edit;
 }
 
 QTextEdit *makeDescriptionBox(QWidget *parent, const char *name)
 {
-    auto *memo = new QTextEdit(parent);
+    auto *memo = new CodePageTextEdit(parent);  // the description files are kept in Windows-1251
     memo->setObjectName(QLatin1String(name));
     memo->setGeometry(0, 0, DescriptionWrapWidth, 201);
     memo->setFont(descriptionFont());

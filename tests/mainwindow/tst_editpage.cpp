@@ -5,7 +5,10 @@
 #include "FrameActions.h"
 #include "TextFiles.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -426,6 +429,97 @@ private slots:
         edit->end(false);
         QTest::keyClicks(edit, QStringLiteral("bc"));
         QCOMPARE(edit->text(), QString(limit - 1, QLatin1Char('a')) + QLatin1Char('b'));
+    }
+
+    // Captions and hints refuse, as typed, a character the file they go to cannot hold: in a
+    // Windows-1251 file the letter never enters the field and the warning names it; where that
+    // file is UTF-8 (the script, or "Hints", read with a byte-order mark) it goes in.
+    void charactersTheFileCannotHold_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("utf8");
+        for (const bool utf8 : {false, true}) {
+            const QByteArray file = utf8 ? ", UTF-8 file" : ", Windows-1251 file";
+            QTest::newRow("edit page: Russian caption" + file) << "LabeledEdit11" << utf8;
+            QTest::newRow("edit page: English hint" + file) << "LabeledEdit28" << utf8;
+            QTest::newRow("add page: English caption" + file) << "LabeledEdit20" << utf8;
+            QTest::newRow("add page: Russian hint" + file) << "LabeledEdit19" << utf8;
+        }
+    }
+
+    void charactersTheFileCannotHold()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, utf8);
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        const bool hint = field == QLatin1String("LabeledEdit28") || field == QLatin1String("LabeledEdit19");
+        if (utf8 && hint) {
+            const QString hints = AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working);
+            SaveLines(hints, LineList{LoadLines(hints).lines, TextEncoding::Utf8});
+        } else if (utf8) {
+            w.WorkingScriptEncoding = TextEncoding::Utf8;
+        }
+        auto *edit = w.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("Caf"));
+        edit->end(false);
+        for (const QString &typed : {QStringLiteral("é"), QStringLiteral("😀")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, typed);
+            QApplication::sendEvent(edit, &press);
+        }
+        if (utf8) {
+            QCOMPARE(edit->text(), QStringLiteral("Café😀"));
+            QVERIFY(f.messages.isEmpty());
+        } else {
+            QCOMPARE(edit->text(), QStringLiteral("Caf"));
+            QCOMPARE(f.messages.size(), 2);
+            QVERIFY2(f.messages[0].text.contains(QStringLiteral("\"é\" (U+00E9)")), qPrintable(f.messages[0].text));
+            QVERIFY(f.messages[1].text.contains(QStringLiteral("(U+1F600)")));
+        }
+    }
+
+    // A hint that "Hints" would read as an entry's key line is red, as on the texts tab, and
+    // neither page writes it.
+    void hintReadAsAKeyLine_data()
+    {
+        QTest::addColumn<bool>("addPage");
+        QTest::newRow("edit page") << false;
+        QTest::newRow("add page") << true;
+    }
+
+    void hintReadAsAKeyLine()
+    {
+        QFETCH(bool, addPage);
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        const QStringList hints = f.workingCopy(AttributeFile::Hints);
+        const QStringList script = w.WorkingScript;
+        QLineEdit *hint = nullptr;
+        QPushButton *apply = nullptr;
+        if (addPage) {
+            w.Button15->click();
+            w.ComboBox3->setCurrentIndex(1);
+            w.ComboBox3Change();
+            w.LabeledEdit21->setText(QStringLiteral("Пушки"));
+            w.LabeledEdit20->setText(QStringLiteral("Guns"));
+            hint = w.LabeledEdit18;
+            apply = w.Button21;
+        } else {
+            openEdit(f, QStringLiteral("2"));
+            hint = w.LabeledEdit27;
+            apply = w.Button17;
+        }
+        QVERIFY(apply->isEnabled());
+        hint->setText(QStringLiteral("ID=3"));
+        QVERIFY(red(hint));
+        QVERIFY(!apply->isEnabled());
+        addPage ? w.Button21Click() : w.Button17Click();
+        QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
+        QCOMPARE(w.WorkingScript, script);
+        hint->setText(QStringLiteral("ID 3"));
+        QVERIFY(!red(hint));
+        QVERIFY(apply->isEnabled());
     }
 };
 

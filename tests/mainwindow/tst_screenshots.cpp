@@ -266,6 +266,19 @@ private slots:
         QCOMPARE(f.messages.last().caption, QStringLiteral("Информация..."));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Скриншоты для выбранного элемента, все действия выполняются сразу.")));
     }
+
+    // Every button of the element page's tool bar says what it does, the screenshots' help too.
+    void toolBarButtonsHaveHints()
+    {
+        ScreenshotFixture f;
+        TFormKVMain &w = *f.window;
+        const QList<QToolButton *> buttons =
+            w.Button15->parentWidget()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(buttons.contains(w.BitBtn2));
+        for (const QToolButton *button : buttons)
+            QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        QCOMPARE(w.BitBtn2->toolTip(), QStringLiteral("Справка о скриншотах..."));
+    }
 };
 
 QTEST_MAIN(ScreenshotsTest)

@@ -6,7 +6,9 @@
 #include "FrameTIRNOPanel.h"
 #include "InfoIni.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -17,6 +19,17 @@ const QString kTanks = QStringLiteral("1_7_Demo_Author_Heavy_Tanks");
 const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
 
 bool exists(const QString &path) { return QFileInfo::exists(path); }
+
+// Types text into a field as keys that carry it, one character (code point) at a time.
+void typeInto(QWidget *field, const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text.mid(i, length));
+        QApplication::sendEvent(field, &press);
+        i += length - 1;
+    }
+}
 
 } // namespace
 
@@ -278,6 +291,84 @@ private slots:
         f.window->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнены некоторые поля!")));
+    }
+
+    // "Café" by "Zoë": the letters Windows-1251 cannot hold never enter the fields (each refusal
+    // names its letter), so the folder made is the one info.ini names again on the next Next.
+    void charactersOutsideTheCodePageAreRefusedAsTyped()
+    {
+        WorkflowFixture f;
+        TFormKVMain &w = *f.window;
+        w.Button1->click();
+        typeInto(w.LabeledEdit1, QStringLiteral("Café"));
+        typeInto(w.LabeledEdit2, QStringLiteral("Кафе 😀"));
+        typeInto(w.LabeledEdit4, QStringLiteral("Zoë"));
+        QCOMPARE(w.LabeledEdit1->text(), QStringLiteral("Caf"));
+        QCOMPARE(w.LabeledEdit2->text(), QStringLiteral("Кафе "));
+        QCOMPARE(w.LabeledEdit4->text(), QStringLiteral("Zo"));
+        QCOMPARE(f.messages.size(), 3);
+        QVERIFY2(f.messages[0].text.contains(QStringLiteral("\"é\" (U+00E9)")), qPrintable(f.messages[0].text));
+        QVERIFY(f.messages[1].text.contains(QStringLiteral("(U+1F600)")));
+        QVERIFY(f.messages[2].text.contains(QStringLiteral("\"ë\" (U+00EB)")));
+        QCOMPARE(f.messages[2].kind, QStringLiteral("warning"));
+
+        w.Button7->click();
+        const QString folder = QStringLiteral("1_1_Zo_Caf");
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+        QVERIFY(exists(f.store() + folder + "/info.ini"));
+        const ComponentSettings stored = ReadInfoIni(f.store() + folder + "/info.ini");
+        QCOMPARE(stored.englishName, QStringLiteral("Caf"));
+        QCOMPARE(stored.author, QStringLiteral("Zo"));
+        QCOMPARE(w.FolderNameFromFields(), folder);
+    }
+
+    // A value info.ini's reader would skip as a comment turns its field red, says why below the
+    // fields, and Next refuses it before anything is written.
+    void valuesReadAsCommentsAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Russian name") << "LabeledEdit2" << "//Сага";
+        QTest::newRow("version, two backslashes") << "LabeledEdit3" << "\\\\1";
+        QTest::newRow("e-mail") << "LabeledEdit5" << "//ivan@example.org";
+        QTest::newRow("a count") << "LabeledEdit9" << "//";
+    }
+    void valuesReadAsCommentsAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        WorkflowFixture f;
+        TFormKVMain &w = *f.window;
+        w.Button1->click();
+        w.LabeledEdit1->setText(QStringLiteral("Saga"));
+        w.LabeledEdit2->setText(QStringLiteral("Сага"));
+        w.LabeledEdit4->setText(QStringLiteral("Ivan"));
+        QVERIFY(w.SettingsValid);
+        auto *edit = w.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->clear();
+        typeInto(edit, value);
+        QCOMPARE(edit->text(), value);
+        QVERIFY(!w.SettingsValid);
+        QVERIFY(IsFieldInvalid(edit));
+        QVERIFY(edit->toolTip().contains(QStringLiteral("комментарий")));
+        auto *reason = w.findChild<QLabel *>(QStringLiteral("LabelSettingsFault"));
+        QVERIFY(reason);
+        QVERIFY(!reason->isHidden());
+        QVERIFY(reason->text().contains(QStringLiteral("комментарий")));
+
+        w.Button7->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
+        QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнены некоторые поля!")));
+        QVERIFY(!exists(f.store() + QStringLiteral("1_1_Ivan_Saga")));
+
+        // Mended, the field and the page are valid again.
+        edit->setText(field == QLatin1String("LabeledEdit9") ? QStringLiteral("0") : value.mid(2));
+        QVERIFY(w.SettingsValid);
+        QVERIFY(!IsFieldInvalid(edit));
+        QVERIFY(reason->isHidden());
+        w.Button7->click();
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
     }
 
     void newComponentIsCreatedAndRegistered()

@@ -510,6 +510,37 @@ private slots:
         QVERIFY(header.NTCLabelX->width() > shortWidth);
     }
 
+    // However long the e-mail address, its link ends before the forum link: a long one is shown
+    // shortened, with the whole address as its hint, and a click still writes to the whole address.
+    void longEmailEndsBeforeTheForumLink_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short") << 20;
+        QTest::newRow("79") << 79;
+        QTest::newRow("80") << 80;
+        QTest::newRow("200") << 200;
+    }
+
+    void longEmailEndsBeforeTheForumLink()
+    {
+        QFETCH(int, length);
+        TFrame2 header;
+        header.show();
+        const QString address = QString(length - 12, QLatin1Char('w')) + QStringLiteral("@example.org");
+        header.NTCLabelX->setText(address);
+        header.NTCLabelX1->setToolTip(QStringLiteral("https://forum.example.org/topic/12"));
+        const QRect email = header.NTCLabelX->geometry(), forum = header.NTCLabelX1->geometry();
+        QVERIFY2(email.right() < forum.left(), qPrintable(QStringLiteral("%1 %2").arg(email.right()).arg(forum.left())));
+        QVERIFY(header.NTCLabelX->fontMetrics().horizontalAdvance(header.NTCLabelX->text()) <= email.width());
+        const bool shortened = header.NTCLabelX->text() != address;
+        if (length == 20 || length == 200)
+            QCOMPARE(shortened, length == 200);
+        QCOMPARE(header.NTCLabelX->toolTip(), shortened ? address : QString());
+        QCOMPARE(header.NTCLabelX->caption(), address);
+        QTest::mouseClick(header.NTCLabelX, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(opened, QStringList{"mailto:" + address});
+    }
+
     void headerBottomLabelsFollowItsHeight_data()
     {
         QTest::addColumn<int>("height");

@@ -210,6 +210,31 @@ private slots:
         QVERIFY(plan.changes.isEmpty());
     }
 
+    // What a field kept in Windows-1251 refuses as it is typed: the first character the code page
+    // cannot hold, named as the import names it.
+    void codePageRefusal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("named");  // empty: no refusal
+        QTest::newRow("Latin") << "Cafe" << "";
+        QTest::newRow("Cyrillic and signs the code page has") << "Ёж № €5 «да» — ™" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("accented Latin") << "Café" << "\"é\" (U+00E9)";
+        QTest::newRow("first of several") << "Zoë Æsir" << "\"ë\" (U+00EB)";
+        QTest::newRow("outside the basic plane") << "ok 😀" << "\"😀\" (U+1F600)";
+    }
+    void codePageRefusal()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, named);
+        const std::optional<TextRefusal> refusal = CheckCodePage(text);
+        QCOMPARE(bool(refusal), !named.isEmpty());
+        if (refusal) {
+            QCOMPARE(refusal->reason, RefusalReason::NotInCodePage);
+            QVERIFY2(DescribeRefusal(*refusal).contains(named), qPrintable(DescribeRefusal(*refusal)));
+        }
+    }
+
     // A text the component holds already is not checked again: a long hint from the file, or one
     // that reads as a key line, exported and imported unchanged is no refusal.
     void unchangedTextsPass()

@@ -72,6 +72,8 @@ private slots:
     void writtenBytes();
     void saveRequiresFolder();
     void roundTrip();
+    void valueFaults_data();
+    void valueFaults();
 
     void readCountingRule_data();
     void readCountingRule();
@@ -114,6 +116,52 @@ void TestInfoIni::roundTrip()
     s.englishName = "Tanks \u2603";
     SaveInfoIni(dir.path(), s, kForum);
     QCOMPARE(ReadInfoIni(dir.filePath("info.ini")).englishName, QString("Tanks ?"));
+}
+
+// The rule names exactly the values that would not come back: every other value, written into
+// each text field of the settings, is read back as it was; a faulty one moves what follows.
+void TestInfoIni::valueFaults_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("fault");  // -1: none
+    const int none = -1, comment = int(InfoValueFault::CommentLine), lineBreak = int(InfoValueFault::LineBreak);
+    QTest::newRow("plain") << "Heavy Tanks" << none;
+    QTest::newRow("Cyrillic") << "Тяжёлые танки" << none;
+    QTest::newRow("empty") << "" << none;
+    QTest::newRow("one slash") << "/Test" << none;
+    QTest::newRow("slashes later") << "Tanks // 2" << none;
+    QTest::newRow("blank before the slashes") << " //Test" << none;
+    QTest::newRow("one backslash") << "\\Test" << none;
+    QTest::newRow("slashes first") << "//Test" << comment;
+    QTest::newRow("only slashes") << "//" << comment;
+    QTest::newRow("two backslashes first") << "\\\\server" << comment;
+    QTest::newRow("line feed") << "two\nlines" << lineBreak;
+    QTest::newRow("carriage return") << "two\rlines" << lineBreak;
+    QTest::newRow("line break after slashes") << "//a\nb" << lineBreak;
+}
+
+void TestInfoIni::valueFaults()
+{
+    QFETCH(QString, value);
+    QFETCH(int, fault);
+    const std::optional<InfoValueFault> found = InfoValueFaultOf(value);
+    QCOMPARE(found ? int(*found) : -1, fault);
+    if (found)
+        QVERIFY(!DescribeInfoValueFault(*found).isEmpty());
+
+    QTemporaryDir dir;
+    for (QString ComponentSettings::*field : {&ComponentSettings::englishName, &ComponentSettings::russianName,
+                                              &ComponentSettings::version, &ComponentSettings::author,
+                                              &ComponentSettings::email, &ComponentSettings::url}) {
+        ComponentSettings s = sample();
+        s.*field = value;
+        SaveInfoIni(dir.path(), s, kForum);
+        const ComponentSettings read = ReadInfoIni(dir.filePath("info.ini"));
+        if (found)
+            QVERIFY(values(read) != values(s));
+        else
+            QCOMPARE(values(read), values(s));
+    }
 }
 
 void TestInfoIni::readCountingRule_data()

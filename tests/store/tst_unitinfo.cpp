@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(UnitDescription)
+
 class TestUnitInfo : public QObject
 {
     Q_OBJECT
@@ -16,6 +18,7 @@ private slots:
     void readDescription();
     void writeDescription_data();
     void writeDescription();
+    void roundTrip_data();
     void roundTrip();
     void writeIntoMissingFolder();
 
@@ -76,10 +79,19 @@ void TestUnitInfo::writeDescription()
     QCOMPARE(ReadRaw(path), bytes);
 }
 
+void TestUnitInfo::roundTrip_data()
+{
+    QTest::addColumn<UnitDescription>("written");
+    QTest::newRow("values and lines") << UnitDescription{"10", "1", "", "95", {"Лёгкий разведчик «Ёж».", "", "Second line №2"}};
+    // Unlike info.ini, a description is read by position: nothing in it is a comment.
+    QTest::newRow("lines that look like comments")
+        << UnitDescription{"//", "\\\\1", "", "// 5", {"// not a comment", "\\\\ nor this", "", ""}};
+}
+
 void TestUnitInfo::roundTrip()
 {
+    QFETCH(UnitDescription, written);
     QTemporaryDir dir;
-    const UnitDescription written{"10", "1", "", "95", {"Лёгкий разведчик «Ёж».", "", "Second line №2"}};
     WriteUnitDescription(UnitInfoRusPath(dir.path()), written);
     const UnitDescription read = ReadUnitDescription(UnitInfoRusPath(dir.path()));
     QCOMPARE((QStringList{read.strength, read.movement, read.cargo, read.cost}),

@@ -1,6 +1,9 @@
-// The typing limit of a field: every way the user inserts text is cut to the room left, while
-// the text the program sets stays whole.
+// The typing limits of a field: every way the user inserts text is cut to the room left, or
+// refused with a warning when it holds a character Windows-1251 cannot hold, while the text the
+// program sets stays whole.
 #include "TypingLimit.h"
+
+#include "Desktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -22,6 +26,61 @@ void type(QLineEdit *field, const QString &text)
         QApplication::sendEvent(field, &press);
     }
 }
+
+// Inserts text into a field the way a user does: "keys", "paste key", "menu paste", "input
+// method" or "drop".
+void insert(QWidget *field, const QString &way, const QString &inserted)
+{
+    if (way == QLatin1String("keys")) {
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            // A character outside the basic plane comes as one key carrying both halves.
+            const qsizetype length = inserted.at(i).isHighSurrogate() ? 2 : 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, inserted.mid(i, length));
+            QApplication::sendEvent(field, &press);
+            i += length - 1;
+        }
+    } else if (way == QLatin1String("paste key")) {
+        QApplication::clipboard()->setText(inserted);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("menu paste")) {
+        QApplication::clipboard()->setText(inserted);
+        QWidget *target = field;
+        if (auto *box = qobject_cast<QTextEdit *>(field))
+            target = box->viewport();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), target->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(target, &request);
+        auto *menu = field->findChild<QMenu *>();
+        QVERIFY(menu);
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste")) || action->objectName() == QLatin1String("edit-paste"))
+                paste = action;
+        QVERIFY(paste);
+        paste->trigger();
+        menu->close();
+        delete menu;
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent input;
+        input.setCommitString(inserted);
+        QApplication::sendEvent(field, &input);
+    } else if (way == QLatin1String("drop")) {
+        QMimeData text;
+        text.setText(inserted);
+        QWidget *target = field;
+        if (auto *box = qobject_cast<QTextEdit *>(field))
+            target = box->viewport();
+        const QPoint end(target->width() - 2, target->height() / 2);
+        QDragEnterEvent enter(end, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(end, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(end, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+}
+
+// Every way a user inserts text, for tables of cases.
+const QStringList kWays = {"keys", "paste key", "menu paste", "input method", "drop"};
 
 } // namespace
 
@@ -69,38 +128,96 @@ private slots:
         QCOMPARE(field.text(), start);
         field.setSelection(int(start.size()), -selected);
 
-        if (way == QLatin1String("keys")) {
-            type(&field, inserted);
-        } else if (way == QLatin1String("paste key")) {
-            QApplication::clipboard()->setText(inserted);
-            QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
-        } else if (way == QLatin1String("menu paste")) {
-            QApplication::clipboard()->setText(inserted);
-            QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(2, 2), field.mapToGlobal(QPoint(2, 2)));
-            QApplication::sendEvent(&field, &request);
-            auto *menu = field.findChild<QMenu *>();
-            QVERIFY(menu);
-            QAction *paste = nullptr;
-            for (QAction *action : menu->actions())
-                if (action->text().startsWith(QLineEdit::tr("&Paste")))
-                    paste = action;
-            QVERIFY(paste);
-            paste->trigger();
-            menu->close();
-        } else if (way == QLatin1String("input method")) {
-            QInputMethodEvent input;
-            input.setCommitString(inserted);
-            QApplication::sendEvent(&field, &input);
-        } else if (way == QLatin1String("drop")) {
-            QMimeData text;
-            text.setText(inserted);
-            const QPoint end(field.width() - 2, field.height() / 2);
-            QDragEnterEvent enter(end, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&field, &enter);
-            QDropEvent drop(end, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(&field, &drop);
-        }
+        insert(&field, way, inserted);
         QCOMPARE(field.text(), result);
+    }
+
+    // A character Windows-1251 cannot hold is refused whichever way it comes, in a one-line field
+    // and in a description box: nothing of the insertion goes in and the warning names it.
+    // Characters the code page holds go in as usual.
+    void codePageRefusal_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("inserted");
+        QTest::addColumn<QString>("result");  // the field held "Caf" before
+        QTest::addColumn<QString>("named");   // the character the warning names; empty: no warning
+        for (const bool box : {false, true}) {
+            for (const QString &way : kWays) {
+                const QByteArray name = (box ? "box, " : "field, ") + way.toUtf8();
+                QTest::newRow(name + ", accented letter") << box << way << "é" << "Caf" << "\"é\" (U+00E9)";
+                QTest::newRow(name + ", emoji") << box << way << "😀" << "Caf" << "(U+1F600)";
+                QTest::newRow(name + ", Cyrillic and the euro") << box << way << "е €" << "Cafе €" << "";
+            }
+            QTest::newRow(box ? "box, pasted text refused whole" : "field, pasted text refused whole")
+                << box << "paste key" << "e au lait, Zoë" << "Caf" << "\"ë\" (U+00EB)";
+        }
+    }
+
+    void codePageRefusal()
+    {
+        QFETCH(bool, box);
+        QFETCH(QString, way);
+        QFETCH(QString, inserted);
+        QFETCH(QString, result);
+        QFETCH(QString, named);
+        QStringList warnings;
+        SetMessageDialogHandler([&warnings](const MessageRequest &request) {
+            warnings << request.text;
+            return int(AnswerOk);
+        });
+        QLineEdit field;
+        CodePageTextEdit description;
+        QWidget *target = &field;
+        if (box) {
+            target = &description;
+            description.setPlainText(QStringLiteral("Caf"));
+            description.moveCursor(QTextCursor::End);
+        } else {
+            RefuseCharactersOutsideCodePage(&field);
+            field.setText(QStringLiteral("Caf"));
+        }
+        target->show();
+        QVERIFY(QTest::qWaitForWindowExposed(target));
+        insert(target, way, inserted);
+        QCoreApplication::processEvents();  // the warning on an input method's text comes after it
+        SetMessageDialogHandler(nullptr);
+        QCOMPARE(box ? description.toPlainText() : field.text(), result);
+        if (named.isEmpty()) {
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        } else {
+            QCOMPARE(warnings.size(), 1);
+            QVERIFY2(warnings.first().contains(named) && warnings.first().contains("Windows-1251"),
+                     qPrintable(warnings.first()));
+        }
+    }
+
+    // The text the program sets is never refused; the rule may follow the file's encoding; and it
+    // combines with the length limit on one field.
+    void codePageRefusalKeepsSetTextAndFollowsTheFile()
+    {
+        int warnings = 0;
+        SetMessageDialogHandler([&warnings](const MessageRequest &) {
+            ++warnings;
+            return int(AnswerOk);
+        });
+        bool keptInCodePage = true;
+        QLineEdit field;
+        LimitTyping(&field, 6);
+        RefuseCharactersOutsideCodePage(&field, [&keptInCodePage] { return keptInCodePage; });
+        field.setText(QStringLiteral("Zoë"));
+        QCOMPARE(field.text(), QStringLiteral("Zoë"));
+        insert(&field, "keys", "ë");
+        QCOMPARE(field.text(), QStringLiteral("Zoë"));
+        QCOMPARE(warnings, 1);
+        insert(&field, "keys", "abcd");
+        QCOMPARE(field.text(), QStringLiteral("Zoëabc"));
+        field.clear();
+        keptInCodePage = false;  // the file is UTF-8 now
+        insert(&field, "keys", "Zoë 😀");
+        QCOMPARE(field.text(), QStringLiteral("Zoë 😀"));
+        QCOMPARE(warnings, 1);
+        SetMessageDialogHandler(nullptr);
     }
 
     // A longer text from a file can be shortened; typing works again once there is room.

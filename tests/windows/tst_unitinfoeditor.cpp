@@ -8,6 +8,9 @@
 #include "UnitInfoUnitFormE.h"
 #include "ViewerPaths.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,6 +238,42 @@ private slots:
             QVERIFY(shown_.isEmpty());
             QCOMPARE(QFileInfo::exists(rusPath()), apply);
         }
+    }
+
+    // The values and both descriptions refuse a typed or pasted character Windows-1251 cannot
+    // hold (the files are kept in it): it never enters, the warning names it, and Apply writes
+    // what the boxes show.
+    void charactersOutsideTheCodePageAreRefused()
+    {
+        TForm2 window;
+        window.show();
+        auto typeInto = [](QWidget *field, const QString &text) {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const qsizetype length = text.at(i).isHighSurrogate() ? 2 : 1;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, text.mid(i, length));
+                QApplication::sendEvent(field, &press);
+                i += length - 1;
+            }
+        };
+        typeInto(window.Edit1, QStringLiteral("5½"));
+        typeInto(window.Memo1, QStringLiteral("Танк «Ёж» №5😀"));
+        typeInto(window.Memo2, QStringLiteral("Café"));
+        QApplication::clipboard()->setText(QStringLiteral(" naïve"));
+        window.Memo2->moveCursor(QTextCursor::End);
+        QTest::keyClick(window.Memo2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(window.Edit1->text(), QStringLiteral("5"));
+        QCOMPARE(window.Memo1->toPlainText(), QStringLiteral("Танк «Ёж» №5"));
+        QCOMPARE(window.Memo2->toPlainText(), QStringLiteral("Caf"));
+        QCOMPARE(shown_.size(), 4);
+        QVERIFY2(shown_[0].text.contains(QStringLiteral("\"½\" (U+00BD)")), qPrintable(shown_[0].text));
+        QVERIFY(shown_[1].text.contains(QStringLiteral("(U+1F600)")));
+        QVERIFY(shown_[2].text.contains(QStringLiteral("\"é\" (U+00E9)")));
+        QVERIFY(shown_[3].text.contains(QStringLiteral("\"ï\" (U+00EF)")));
+        shown_.clear();
+        window.Button1->click();
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(ReadRaw(rusPath()), AnsiFile({"5", "", "", "", "Танк «Ёж» №5"}));
+        QCOMPARE(ReadRaw(engPath()), AnsiFile({"5", "", "", "", "Caf"}));
     }
 
     void applyWritesBothFilesByteExact()
