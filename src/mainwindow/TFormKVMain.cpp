@@ -175,9 +175,10 @@ void TFormKVMain::ShowPage(int index)
     if (index != PageWelcome)
         BuildRemainingPages();
     PageControl1->setCurrentIndex(index);
-    // The element page's history lasts while its work does: through the edit, add and about pages.
+    // The element page's history lasts while its work does: through the edit, add and about pages,
+    // and through the commit's progress page, so a commit that fails or is refused leaves it whole.
     if (ElementHistory && index != PageElements && index != PageEditElement && index != PageAddElement
-        && index != PageAbout)
+        && index != PageAbout && index != PageProgress)
         ElementHistory->clear();
 }
 

@@ -814,12 +814,17 @@ bool actImportEarlier(Session &s, Choice &c)
 struct RefusedTrash
 {
     QString path;
-    explicit RefusedTrash(const QString &dataHome) : path(dataHome + "/Trash")
+    QString aside;  // the trash as it was, moved aside (never erased: it holds the author's folders)
+    explicit RefusedTrash(const QString &dataHome) : path(dataHome + "/Trash"), aside(dataHome + "/Trash.aside")
     {
-        QDir(path).removeRecursively();
+        QDir().rename(path, aside);
         WriteRaw(path, "not a folder");
     }
-    ~RefusedTrash() { QFile::remove(path); }
+    ~RefusedTrash()
+    {
+        QFile::remove(path);
+        QDir().rename(aside, path);
+    }
 };
 #endif
 
@@ -844,12 +849,19 @@ bool actCommit(Session &s, Choice &c)
     s.failureInjected = failAt > 0 || refuseTrash;
     w.Button8->click();
     SetWriteFailureHook({});
+    // The commit writes its files one by one, each whole, so a failure halfway leaves some of them
+    // new: the author, told what failed, commits again, and that commit must complete the work.
+    const bool failed = failAt > 0 && writes >= failAt && w.CurrentPage() == TFormKVMain::PageElements;
+    if (failed)
+        w.Button8->click();
 #ifndef Q_OS_WIN
     refused.reset();
 #endif
     const int page = w.CurrentPage();
     LOG("w%1 commit (%2)%3%4 -> page %5", QString::number(i), name,
-        failAt ? QStringLiteral(", write %1 fails").arg(failAt) : QString(), refuseTrash ? ", the trash refuses" : "",
+        failAt ? QString(failed ? QStringLiteral(", write %1 fails, committed again") : QStringLiteral(", write %1 fails (not reached)")).arg(failAt)
+               : QString(),
+        refuseTrash ? ", the trash refuses" : "",
         QString::number(page));
     ComponentModel &comp = s.components[name];
     if (page == TFormKVMain::PageFolders) {
@@ -1269,20 +1281,21 @@ private slots:
         // Walks that found a fault; a row runs once "needs" is emptied.
         // A pasted or added element took the ID of a folder left over by hand and with it the
         // leftover's files (the paste's own file of the same name was skipped).
-        QTest::addRow("seed 3") << 3u << 60 << QString() << QStringLiteral("1.2");
-        QTest::addRow("seed 4") << 4u << 60 << QString() << QStringLiteral("1.2");
-        QTest::addRow("seed 9") << 9u << 60 << QString() << QStringLiteral("1.2");
-        QTest::addRow("seed 11") << 11u << 60 << QString() << QStringLiteral("1.2");
+        QTest::addRow("seed 3") << 3u << 60 << QString() << QString();
+        QTest::addRow("seed 4") << 4u << 60 << QString() << QString();
+        QTest::addRow("seed 9") << 9u << 60 << QString() << QString();
+        QTest::addRow("seed 11") << 11u << 60 << QString() << QString();
         // Deleting the first element leaves a script whose first element may not stand first: the
         // commit writes it, moves the deleted folder to the trash, then refuses it, leaving a
-        // script that fails the check and an element whose folder is gone.
-        QTest::addRow("seed 10") << 10u << 60 << QString() << QStringLiteral("1.5");
-        QTest::addRow("seed 5") << 5u << 60 << QString() << QStringLiteral("1.5");
+        // script that fails the check and an element whose folder is gone. Once the commit checked
+        // first, seed 10 found the refused commit clearing the undo history (its progress page).
+        QTest::addRow("seed 10") << 10u << 60 << QString() << QString();
+        QTest::addRow("seed 5") << 5u << 60 << QString() << QString();
         // A script cut short by another program is committed over (or written, then refused).
-        QTest::addRow("seed 8") << 8u << 60 << QString() << QStringLiteral("1.5");
-        QTest::addRow("seed 12") << 12u << 60 << QString() << QStringLiteral("1.5");
+        QTest::addRow("seed 8") << 8u << 60 << QString() << QString();
+        QTest::addRow("seed 12") << 12u << 60 << QString() << QString();
         // The trash refused a deleted element's folder and it was erased with the author's files.
-        QTest::addRow("seed 6") << 6u << 60 << QString() << QStringLiteral("2.1");
+        QTest::addRow("seed 6") << 6u << 60 << QString() << QString();
     }
     void keptWalks()
     {
