@@ -752,9 +752,13 @@ void importTexts(Session &s, int i, const QString &file)
                      if (!next.contains(row.id) || !row.eng || row.eng->isEmpty())
                          continue;
                      ModelTexts &t = next[row.id].texts;
-                     if (row.field == QLatin1String("caption") && row.rus == t.captionRus)
+                     // A Notepad UTF-8 file left unconverted is read (and exported) as Windows-1251.
+                     auto sameRussian = [&](const QString &mine) {
+                         return row.rus == mine || row.rus == DecodeCp1251(mine.toUtf8());
+                     };
+                     if (row.field == QLatin1String("caption") && sameRussian(t.captionRus))
                          t.captionEng = *row.eng;
-                     if (row.field == QLatin1String("hint") && row.rus == t.hintRus)
+                     if (row.field == QLatin1String("hint") && sameRussian(t.hintRus))
                          t.hintEng = *row.eng;
                  }
              });
@@ -982,6 +986,7 @@ bool actOpen(Session &s, Choice &c)
         s.fail(QStringLiteral("%1: the work of the killed editor was not offered back").arg(name));
     if (comp.journalWaiting && asked && s.restoreAnswer == AnswerYes) {
         m.start(comp.journalWork);
+        m.commands = 1;  // the restored work is unsaved: a kill before any command leaves it waiting again
         if (!(pictureOf(w) == s.waitingPictures.value(name)))
             s.fail(QStringLiteral("%1: the restored work differs from the work before the kill").arg(name));
     } else {
@@ -1296,6 +1301,17 @@ private slots:
         QTest::addRow("seed 12") << 12u << 60 << QString() << QString();
         // The trash refused a deleted element's folder and it was erased with the author's files.
         QTest::addRow("seed 6") << 6u << 60 << QString() << QString();
+        // Found by the soak, both in the walk's own model: work restored and killed again before
+        // any command is still waiting; an import of a file exported while Hints.ini was an
+        // unconverted Notepad file matches the Russian texts as the editor read them.
+        QTest::addRow("restored twice")
+            << 0u << 0
+            << QStringLiteral("open/2417227277;open/2308640943;duplicate/601268316;commit/2184908972;kill/2153799123;"
+                              "open/2572078922;delete/3935469122;cut/3739158948;kill/3323812560;back/1287178765;"
+                              "open/3552766300;kill/2658528460;open/518139357")
+            << QString();
+        QTest::addRow("import over unconverted hints")
+            << 0u << 0 << QStringLiteral("notepad utf-8/3136251560;open/689201196;texts import/3413816274") << QString();
     }
     void keptWalks()
     {
