@@ -88,3 +88,16 @@ inline QStringList EnabledOf(const QList<QAbstractButton *> &buttons)
             names << b->objectName();
     return names;
 }
+
+// Opens a component on the element page of a window, the fixture's or another (the settings applied to it).
+inline void openElementPage(TFormKVMain &window, QList<int> &answers, const QString &folder)
+{
+    window.Button3->click();
+    const QList<QListWidgetItem *> items = window.ListBox1->findItems(folder, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    window.ListBox1->setCurrentItem(items.first());
+    window.Button6->click();
+    answers = {AnswerNo};
+    window.Button7->click();
+    QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageElements));
+}

@@ -34,19 +34,6 @@ QMap<QString, QByteArray> filesOf(const QString &folder)
     return files;
 }
 
-// Opens a component on a window's element page (the settings applied to it).
-void openElementPage(TFormKVMain &window, QList<int> &answers, const QString &folder)
-{
-    window.Button3->click();
-    const QList<QListWidgetItem *> items = window.ListBox1->findItems(folder, Qt::MatchExactly);
-    QVERIFY(!items.isEmpty());
-    window.ListBox1->setCurrentItem(items.first());
-    window.Button6->click();
-    answers = {AnswerNo};
-    window.Button7->click();
-    QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageElements));
-}
-
 // The entry of an element in a committed attribute file.
 QStringList entryOf(const QString &component, AttributeFile file, const QString &id)
 {

@@ -27,19 +27,6 @@ QMap<QString, QByteArray> entriesOf(const QString &folder)
     return entries;
 }
 
-// Opens a component on a second window's element page.
-void openElementPage(TFormKVMain &window, QList<int> &answers, const QString &folder)
-{
-    window.Button3->click();
-    const QList<QListWidgetItem *> items = window.ListBox1->findItems(folder, Qt::MatchExactly);
-    QVERIFY(!items.isEmpty());
-    window.ListBox1->setCurrentItem(items.first());
-    window.Button6->click();
-    answers = {AnswerNo};
-    window.Button7->click();
-    QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageElements));
-}
-
 // A trash that refuses everything, as one does for a file another program holds open.
 struct RefusingTrash
 {
