@@ -182,11 +182,30 @@ TrashCall &trashCall()
 bool systemTrash(const QString &path, QString *inTrash, QString *reason)
 {
     QFile file(path);
-    if (file.moveToTrash()) {
+    if (!file.moveToTrash()) {
+        *reason = file.errorString();
+        return false;
+    }
+    const QFileInfo moved(file.fileName());
+    if (moved.isAbsolute()) {
         *inTrash = file.fileName();
         return true;
     }
-    *reason = file.errorString();
+    // Qt 6.4 on Linux, when it can make no trash folder (the user's one is a file, say), moves the
+    // entry into "files" below the current folder and answers true. That is no trash: put the entry
+    // back where it was and call it a refusal.
+    const QString stray = moved.absoluteFilePath();
+    const QString strayInfo = QFileInfo(moved.absolutePath() + QStringLiteral("/../info/") + moved.fileName()
+                                        + QStringLiteral(".trashinfo"))
+                                  .absoluteFilePath();
+    if (!QDir().rename(stray, path)) {
+        *reason = QStringLiteral("корзина недоступна, а папка перенесена в \"%1\"").arg(QDir::toNativeSeparators(stray));
+        return false;
+    }
+    QFile::remove(strayInfo);
+    QDir().rmdir(moved.absolutePath());
+    QDir().rmdir(QFileInfo(strayInfo).absolutePath());
+    *reason = QStringLiteral("корзина недоступна");
     return false;
 }
 

@@ -1310,6 +1310,19 @@ private slots:
                               "open/2572078922;delete/3935469122;cut/3739158948;kill/3323812560;back/1287178765;"
                               "open/3552766300;kill/2658528460;open/518139357")
             << QString();
+        // Found by the soak: with no trash folder to be made, Qt moved a deleted element's folder
+        // into "files" below the current folder and called it trashed.
+        QTest::addRow("no trash folder")
+            << 0u << 0
+            << QStringLiteral("open/1406198309;open/1822347883;put file/2310559609;delete/653178192;commit/820498406")
+            << QString();
+        // Found by the soak, not mended yet: a folder made by hand at the ID a closed editor's
+        // unsaved work gave a new element is taken over when that work is restored and committed.
+        QTest::addRow("leftover after the ID was given")
+            << 0u << 0
+            << QStringLiteral("open/2791000616;add/3913405321;kill/1687470919;leftover folder/3557396723;"
+                              "open/2106752897;commit/158250244")
+            << QStringLiteral("a new element's folder made by hand before its commit");
         QTest::addRow("import over unconverted hints")
             << 0u << 0 << QStringLiteral("notepad utf-8/3136251560;open/689201196;texts import/3413816274") << QString();
     }

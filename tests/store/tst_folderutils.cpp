@@ -80,6 +80,7 @@ private slots:
 
     void trashRefusalKeepsTheFolderWhole();
     void trashTakesALinkAlone();
+    void noTrashFolderIsARefusal();
     void symlinksAreNotFollowed();
     void copyDoesNotWriteThroughTargetLink();
 };
@@ -420,6 +421,35 @@ void TestFolderUtils::trashRefusalKeepsTheFolderWhole()
     QCOMPARE(ReadRaw(folder + "/.hidden/inner.txt"), QByteArray("inner"));
     QCOMPARE(ReadRaw(folder + "/sub/deep/x.txt"), QByteArray("deep"));
     QCOMPARE(ReadRaw(folder + "/InfoBigRus.txt"), QByteArray("описание"));
+}
+
+// A user whose trash folder cannot be made (a file stands in its place): the system's trash call
+// must not put the folder anywhere else; it stays whole where it is and the refusal is said.
+void TestFolderUtils::noTrashFolderIsARefusal()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    QSKIP("the freedesktop trash only");
+#endif
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + "/data"));
+    const auto restoreHome = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+    WriteRaw(dir.path() + "/data/Trash", "not a folder");
+    const QString folder = dir.path() + "/store/ID_2";
+    makeSourceTree(folder);
+    const QString workingFolder = QDir::currentPath();
+    QDir::setCurrent(dir.path() + "/store");
+    const auto restoreCurrent = qScopeGuard([&] { QDir::setCurrent(workingFolder); });
+    try {
+        MoveFolderToTrash(folder);
+        QFAIL("a folder with no trash to go to was reported as gone");
+    } catch (const StoreError &error) {
+        QVERIFY2(error.text().contains(QDir::toNativeSeparators(folder)), qPrintable(error.text()));
+    }
+    QCOMPARE(ReadRaw(folder + "/plain.txt"), QByteArray("plain"));
+    QCOMPARE(ReadRaw(folder + "/sub/deep/x.txt"), QByteArray("deep"));
+    QCOMPARE(QDir(dir.path() + "/store").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ID_2"});
 }
 
 // A link in a folder's place goes itself, without the trash; what it points to stays.
