@@ -651,8 +651,10 @@ bool actPaste(Session &s, Choice &c)
     if (c.chance(70) && !s.idsOf(i).isEmpty()) {
         at = c.pick(s.idsOf(i));
         s.select(i, at);
-    } else {
-        w.UnSelectElements();
+    } else if (QTreeWidgetItem *root = w.TreeView1->topLevelItem(0)) {
+        // As an author takes the selection away: the component's own node selects no element.
+        w.TreeView1->setCurrentItem(root);
+        QCoreApplication::processEvents();
     }
     const QList<ClipElement> from = s.clipboard;
     s.stepOf(i, [&] { w.PasteButton->click(); },
@@ -1323,13 +1325,13 @@ private slots:
             << QStringLiteral("open/2791000616;add/3913405321;kill/1687470919;leftover folder/3557396723;"
                               "open/2106752897;commit/158250244")
             << QStringLiteral("a new element's folder made by hand before its commit");
-        // Found by the soak, not mended yet: after this paste, element 5 (a duplicated level-1
-        // check box) is selected but Cut stays disabled, so the author's Ctrl+X does nothing.
+        // A paste with no element selected, then a cut of the element selected before it: the
+        // walk once took the selection away behind the tree's back, and Cut stayed disabled.
         QTest::addRow("cut after a paste")
             << 0u << 0
             << QStringLiteral("open/2750632495;cut/4186161570;back/295090485;open/3919214848;add/973676489;"
                               "duplicate/269232488;paste/3663920878;cut/4129138863;paste/1656898455")
-            << QStringLiteral("Cut disabled on a selected element after a paste");
+            << QString();
         QTest::addRow("import over unconverted hints")
             << 0u << 0 << QStringLiteral("notepad utf-8/3136251560;open/689201196;texts import/3413816274") << QString();
     }
