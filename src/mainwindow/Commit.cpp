@@ -15,6 +15,7 @@
 #include "Naming.h"
 #include "Paths.h"
 #include "ScriptCheck.h"
+#include "ScriptEdit.h"
 #include "StoreError.h"
 #include "Texts.h"
 #include "TextFiles.h"
@@ -31,45 +32,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
-
-namespace {
-
-// The IDs of the elements that have folders (every kind but labels): the first line after each
-// such marker that is neither a comment nor blank, upper-cased, as the script check reads IDs.
-QStringList FolderIdsOfScript(const QStringList &script)
-{
-    static const QStringList markers = {QStringLiteral("{CHECKBOX_1}"), QStringLiteral("{CHECKBOX_2}"),
-                                        QStringLiteral("{VALUE_EDITOR_1}"), QStringLiteral("{VALUE_EDITOR_2}"),
-                                        QStringLiteral("{RADIO_BUTTON}")};
-    QStringList ids;
-    bool nextIsId = false;
-    for (const QString &line : script) {
-        const QString upper = line.toUpper();
-        if (upper.isEmpty() || upper.startsWith(QLatin1String("//")) || upper.startsWith(QLatin1String("\\\\")))
-            continue;
-        if (nextIsId) {
-            nextIsId = false;
-            ids << upper;
-        }
-        if (markers.contains(upper))
-            nextIsId = true;
-    }
-    return ids;
-}
-
-// True for an ID the commit makes a folder for: decimal digits only, as the editor gives them.
-// Anything else on an ID line (a marker or text of a script written by hand) names no folder.
-bool IsDecimalId(const QString &id)
-{
-    if (id.isEmpty())
-        return false;
-    for (const QChar c : id)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-} // namespace
 
 void TFormKVMain::Button8Click()
 {
@@ -95,6 +57,21 @@ void TFormKVMain::Button8Click()
                                            "попробуйте снова."),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         return;
+    }
+
+    // A folder at a new element's ID that this work did not make (made by hand, say, while a
+    // closed editor's work waited) holds files the element did not bring: it goes to the trash
+    // before anything is written, so the element starts with a folder of its own.
+    QStringList foreignFolders;
+    try {
+        const QString scriptPath = ResolveCase(component + QStringLiteral("/Tirno.ini"));
+        const QStringList committed = QFileInfo(scriptPath).isFile() ? LoadLines(scriptPath).lines : QStringList();
+        foreignFolders = ForeignFoldersOfNewElements(component, committed, WorkingScript, OwnElementFolders);
+        for (const QString &foreign : std::as_const(foreignFolders))
+            MoveFolderToTrash(foreign);
+    } catch (const StoreError &error) {
+        ShowPage(PageElements);
+        throw StoreError(QStringLiteral("Компонент не сохранён, ни один файл не изменён. ") + error.text());
     }
 
     QStringList missingFiles;  // files of pasted elements whose sources are gone
@@ -141,11 +118,22 @@ void TFormKVMain::Button8Click()
     }
     PendingFolderDeletions.clear();
     PendingFileCopies.clear();
+    OwnElementFolders.clear();
     // Captured files that nothing refers to any more (no journal, not the clipboard, older than a
     // week) leave the editor's own store; what cannot be removed now is left for the next time.
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     SweepCapturedContent(ContentStore(), clipboard ? clipboard->data(QLatin1String(kElementsMimeType)) : QByteArray(),
                          JournalFolder());
+    if (!foreignFolders.isEmpty()) {
+        QStringList shown;
+        for (const QString &foreign : std::as_const(foreignFolders))
+            shown << QDir::toNativeSeparators(foreign);
+        MessageDialog(this,
+                      QStringLiteral("Компонент сохранён. Эти папки новых элементов были созданы не редактором (их "
+                                     "файлы элементам не принадлежат) и отправлены в корзину:\r\n\r\n")
+                          + shown.join(QStringLiteral("\r\n")),
+                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
+    }
     if (!missingFiles.isEmpty()) {
         QStringList shown;
         for (const QString &file : std::as_const(missingFiles))

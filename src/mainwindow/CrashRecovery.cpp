@@ -6,6 +6,7 @@
 #include "AttributeFiles.h"
 #include "CrashJournal.h"
 #include "Desktop.h"
+#include "ScriptEdit.h"
 #include "StoreError.h"
 #include "Texts.h"
 
@@ -85,6 +86,9 @@ void TFormKVMain::startWork(const QString &componentPath)
     PendingFolderDeletions = recoveredWork->pendingFolderDeletions;
     PendingSteps.setPairs(recoveredWork->pendingSteps);
     PendingFileCopies = recoveredWork->pendingFileCopies;
+    // A journal of an older editor did not say which folders its work made: all of them count.
+    OwnElementFolders = recoveredWork->ownElementFoldersKnown ? recoveredWork->ownElementFolders
+                                                              : FolderIdsOfScript(recoveredWork->script);
     JournalChangeCount = recoveredWork->changeCount;
 }
 
@@ -123,6 +127,7 @@ void TFormKVMain::writeJournal()
         journal.pendingFolderDeletions = PendingFolderDeletions;
         journal.pendingSteps = PendingSteps.pairs();
         journal.pendingFileCopies = PendingFileCopies;
+        journal.ownElementFolders = OwnElementFolders;
         journal.workingCopies = ReadWorkingCopyBytes(ComponentPath);
         WriteJournal(JournalFile, journal);
     } catch (const StoreError &error) {

@@ -37,6 +37,27 @@ QString TFormKVMain::selectedElementFolder() const
     return folder;
 }
 
+void TFormKVMain::writeIntoElementFolder(const std::function<void()> &write)
+{
+    const QString id = SelectedElementId.toUpper();
+    const QString folder = selectedElementFolder();
+    const bool existed = QFileInfo::exists(ResolveCase(folder));
+    auto record = [&] {
+        if (existed || OwnElementFolders.contains(id) || !QFileInfo::exists(ResolveCase(folder)))
+            return;
+        OwnElementFolders << id;
+        if (JournalChangeCount > 0)
+            writeJournal();
+    };
+    try {
+        write();
+    } catch (...) {
+        record();  // a write that failed halfway may have made the folder all the same
+        throw;
+    }
+    record();
+}
+
 bool TFormKVMain::addScreenshot(const QString &fileName)
 {
     const QString folder = selectedElementFolder();
@@ -64,9 +85,11 @@ bool TFormKVMain::addScreenshot(const QString &fileName)
     } catch (const StoreError &error) {
         throw StoreError(QStringLiteral("Скриншот не добавлен. ") + error.text());
     }
-    if (!CopyFileToFolder(source, folder, fileName, false))
-        throw StoreError(QStringLiteral("Скриншот не добавлен: не удалось скопировать файл \"%1\" в папку \"%2\".")
-                             .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(folder)));
+    writeIntoElementFolder([&] {
+        if (!CopyFileToFolder(source, folder, fileName, false))
+            throw StoreError(QStringLiteral("Скриншот не добавлен: не удалось скопировать файл \"%1\" в папку \"%2\".")
+                                 .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(folder)));
+    });
     return true;
 }
 

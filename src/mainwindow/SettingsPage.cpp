@@ -421,6 +421,7 @@ bool TFormKVMain::openElementPage(const QString &folder)
     PendingFolderDeletions.clear();
     PendingSteps.clear();
     PendingFileCopies.clear();
+    OwnElementFolders.clear();
 
     const QString scriptPath = StorePath + folder + QStringLiteral("/Tirno.ini");
     if (IsNewComponent) {
@@ -503,6 +504,7 @@ void TFormKVMain::releaseElementState()
     PendingFolderDeletions.clear();
     PendingSteps.clear();
     PendingFileCopies.clear();
+    OwnElementFolders.clear();
     WorkingScript.clear();
 }
 

@@ -276,6 +276,12 @@ public:
     QMenu *ElementMenu = nullptr;            // the element commands at the tree and the preview
     // Files of pasted elements that the commit copies into their new element folders.
     QList<PendingFileCopy> PendingFileCopies;
+    // IDs whose element folder this work made (a screenshot or a unit description of an element
+    // not committed yet); any other folder at a new element's ID goes to the trash at the commit.
+    QStringList OwnElementFolders;
+    // Runs a write into the selected element's folder and records the folder as made by this
+    // work when the write made it.
+    void writeIntoElementFolder(const std::function<void()> &write);
     void CopyClick();       // the selected element with its children onto the clipboard
     void CutClick();        // copies, then deletes, as one step
     void PasteClick();      // the clipboard's elements (or element blocks as text) at the selection

@@ -16,7 +16,7 @@ void TFormKVMain::N2Click()
 {
     // The editor's title-bar close acts as Cancel: only Apply writes the files.
     SetUnitInfoPath(selectedElementFolder() + QLatin1Char('/'));
-    ShowModalWindow(this, [this] { return new TForm2(this); });
+    writeIntoElementFolder([this] { ShowModalWindow(this, [this] { return new TForm2(this); }); });
 }
 
 void TFormKVMain::N3Click()

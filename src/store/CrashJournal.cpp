@@ -20,8 +20,9 @@ namespace {
 // The first bytes of every journal, and the version of the layout that follows them.
 const QByteArray kMark = QByteArrayLiteral("TIRNO-EDITOR-JOURNAL\r\n");
 // Version 2 added the pasted elements' pending file copies (a version 1 journal has none); version
-// 3 added the content name of a captured file to each.
-constexpr quint32 kFormatVersion = 3;
+// 3 added the content name of a captured file to each; version 4 the folders the work made.
+constexpr quint32 kFormatVersion = 4;
+constexpr quint32 kFormatWithoutOwnFolders = 3;
 constexpr quint32 kFormatWithoutContentNames = 2;
 constexpr quint32 kFormatWithoutFileCopies = 1;
 // The layout of Qt's own types in the stream is pinned, so that another Qt reads the same bytes.
@@ -139,7 +140,7 @@ QByteArray EncodeJournal(const CrashJournal &journal)
             << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
             << journal.pendingSteps;
         writeCopies(out, journal.workingCopies);
-        out << journal.pendingFileCopies;
+        out << journal.pendingFileCopies << journal.ownElementFolders;
     }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -160,7 +161,8 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     in >> version;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (version != kFormatVersion && version != kFormatWithoutContentNames && version != kFormatWithoutFileCopies)
+    if (version != kFormatVersion && version != kFormatWithoutOwnFolders && version != kFormatWithoutContentNames
+        && version != kFormatWithoutFileCopies)
         throw StoreError(QStringLiteral("журнал записан другой версией редактора (формат %1)").arg(version));
     QByteArray content, digest;
     in >> content >> digest;
@@ -177,6 +179,8 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
         >> journal.script >> encoding >> journal.pendingFolderDeletions >> journal.pendingSteps;
     journal.workingCopies = readCopies(fields);
     if (version == kFormatVersion)
+        fields >> journal.pendingFileCopies >> journal.ownElementFolders;
+    else if (version == kFormatWithoutOwnFolders)
         fields >> journal.pendingFileCopies;
     else if (version == kFormatWithoutContentNames)
         journal.pendingFileCopies = readCopiesWithoutContentNames(fields);
@@ -184,6 +188,7 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
         || encoding < int(TextEncoding::Ansi) || encoding > int(TextEncoding::Utf16BE)
         || journal.workingCopies.size() != AllAttributeFiles().size())
         throw StoreError(QStringLiteral("содержимое журнала не читается"));
+    journal.ownElementFoldersKnown = version == kFormatVersion;
     journal.changeCount = changeCount;
     journal.scriptEncoding = TextEncoding(encoding);
     return journal;

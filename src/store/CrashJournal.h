@@ -46,6 +46,8 @@ struct CrashJournal
     QList<JournalWorkingCopy> workingCopies;  // in the order of AllAttributeFiles()
     QList<PendingFileCopy> pendingFileCopies; // files of pasted elements, copied at the commit
                                               // (captured ones from the editor's content store)
+    QStringList ownElementFolders;            // IDs whose element folder the work made itself
+    bool ownElementFoldersKnown = true;       // false for a journal of an editor that kept no such list
 };
 
 // The folder of the journals: "journals" in the user's application data folder.

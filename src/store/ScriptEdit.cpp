@@ -4,6 +4,7 @@
 #include "TextFiles.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 
 #include <QSet>
 
@@ -97,6 +98,56 @@ QSet<QString> ElementFolderIds(const QString &componentPath)
             ids.insert(name.mid(prefix.size()).toUpper());
     }
     return ids;
+}
+
+QStringList FolderIdsOfScript(const QStringList &script)
+{
+    static const QStringList markers = {QStringLiteral("{CHECKBOX_1}"), QStringLiteral("{CHECKBOX_2}"),
+                                        QStringLiteral("{VALUE_EDITOR_1}"), QStringLiteral("{VALUE_EDITOR_2}"),
+                                        QStringLiteral("{RADIO_BUTTON}")};
+    QStringList ids;
+    bool nextIsId = false;
+    for (const QString &line : script) {
+        const QString upper = line.toUpper();
+        if (upper.isEmpty() || upper.startsWith(QLatin1String("//")) || upper.startsWith(QLatin1String("\\\\")))
+            continue;
+        if (nextIsId) {
+            nextIsId = false;
+            ids << upper;
+        }
+        if (markers.contains(upper))
+            nextIsId = true;
+    }
+    return ids;
+}
+
+bool IsDecimalId(const QString &id)
+{
+    if (id.isEmpty())
+        return false;
+    for (const QChar c : id)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QStringList ForeignFoldersOfNewElements(const QString &componentPath, const QStringList &committed,
+                                        const QStringList &working, const QStringList &ownFolderIds)
+{
+    const QStringList committedIds = FolderIdsOfScript(committed);
+    const QSet<QString> old(committedIds.cbegin(), committedIds.cend());
+    QSet<QString> own;
+    for (const QString &id : ownFolderIds)
+        own.insert(id.toUpper());
+    QStringList folders;
+    for (const QString &id : FolderIdsOfScript(working)) {
+        if (!IsDecimalId(id) || old.contains(id) || own.contains(id))
+            continue;
+        const QString folder = ResolveCase(ElementFolderPath(componentPath, id));
+        if (!folder.isEmpty() && QFileInfo::exists(folder) && !folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
 }
 
 void InsertBlockAtEnd(QStringList &lines, const QString &block)

@@ -23,6 +23,22 @@ QString NewElementId(const QStringList &lines, const QStringList &pendingFolderD
 // component folder, upper-cased; empty when the folder cannot be listed.
 QSet<QString> ElementFolderIds(const QString &componentPath);
 
+// The IDs of the elements that have folders (every kind but labels): the first line after each
+// such marker that is neither a comment nor blank, upper-cased, as the script check reads IDs.
+QStringList FolderIdsOfScript(const QStringList &script);
+
+// True for an ID a commit makes a folder for: decimal digits only, as the editor gives them.
+// Anything else on an ID line (a marker or text of a script written by hand) names no folder.
+bool IsDecimalId(const QString &id);
+
+// The folders a commit of `working` over `committed` would hand to its new elements without their
+// having made them: for each element with a folder that `committed` lacks, its folder when it
+// exists and its ID is not among `ownFolderIds` (the folders the work itself made, for a screenshot
+// or a unit description). Such a folder was made by hand or left by other work after the element
+// got its ID; its files are not the element's. Paths as found on disk, in script order.
+QStringList ForeignFoldersOfNewElements(const QString &componentPath, const QStringList &committed,
+                                        const QStringList &working, const QStringList &ownFolderIds);
+
 // Inserts a new top-level block (Label or CheckBox1; block as MakeElementBlock writes it) directly
 // before the first "{END_SCRIPT}" line. A script without that line (an empty one included) gets
 // the block and then "{END_SCRIPT}" at its end. Lines after "{END_SCRIPT}" stay where they are.

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QLineEdit>
 
 namespace {
@@ -96,6 +98,78 @@ private slots:
         QCOMPARE(entriesOf(leftover), leftoverBefore);
         if (command == "paste")
             QCOMPARE(ReadRaw(f.componentPath() + "/ID_5/InfoBigRus.txt"), ReadRaw(source + "/InfoBigRus.txt"));
+    }
+
+    // A folder at a new element's ID made after the element got it (by hand, say, in a file
+    // manager): the commit sends it to the trash first and says so, and the element's folder holds
+    // only what the element brought; a trash that refuses it refuses the commit, nothing written. A
+    // folder the editor made for the new element (its screenshot) is the element's own and stays.
+    void folderMadeAfterTheIdWasGiven_data()
+    {
+        QTest::addColumn<QString>("maker");
+        QTest::newRow("by hand") << "hand";
+        QTest::newRow("by hand, the trash refuses") << "hand, refused";
+        QTest::newRow("the editor, for a screenshot") << "editor";
+    }
+
+    void folderMadeAfterTheIdWasGiven()
+    {
+        QFETCH(QString, maker);
+        EditingFixture f(kResources);
+        TFormKVMain &w = f.w();
+        const QString component = f.componentPath();
+        f.select("2");
+        w.DuplicateButton->click();
+        QCOMPARE(w.SelectedElementId, QStringLiteral("3"));
+        QTemporaryDir pictures;
+        const QString shot = pictures.filePath(QStringLiteral("shot.jpg"));
+        if (maker == "editor") {
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(Qt::darkGreen);
+            QVERIFY(image.save(shot, "JPG"));
+            SetOpenFileDialogHandler([&](const QString &, const QString &) { return shot; });
+            w.Button13->click();
+            SetOpenFileDialogHandler({});
+        } else {
+            WriteRaw(component + "/ID_3/Files for copy/hand.txt", "made by hand");
+        }
+        const QByteArray scriptBefore = ReadRaw(component + "/Tirno.ini");
+        const QMap<QString, QByteArray> folderBefore = entriesOf(component + "/ID_3");
+
+        QTemporaryDir trash;
+        QStringList asked;
+        SetTrashCallForTesting([&](const QString &path, QString *inTrash, QString *reason) {
+            asked << path;
+            if (maker == "hand, refused") {
+                *reason = QStringLiteral("файл открыт в другой программе");
+                return false;
+            }
+            *inTrash = trash.filePath(QString::number(asked.size()));
+            return QDir().rename(path, *inTrash);
+        });
+        w.Button8->click();
+        SetTrashCallForTesting({});
+
+        if (maker == "editor") {
+            QCOMPARE(asked, QStringList());
+            QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+            QCOMPARE(ReadRaw(component + "/ID_3/screenshot.jpg"), ReadRaw(shot));
+            return;
+        }
+        QCOMPARE(asked, QStringList{component + "/ID_3"});
+        QVERIFY2(f.lastMessage().contains(QDir::toNativeSeparators(component + "/ID_3")), qPrintable(f.lastMessage()));
+        if (maker == "hand, refused") {
+            QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+            QVERIFY2(f.lastMessage().contains(QStringLiteral("не сохранён")), qPrintable(f.lastMessage()));
+            QCOMPARE(ReadRaw(component + "/Tirno.ini"), scriptBefore);
+            QCOMPARE(entriesOf(component + "/ID_3"), folderBefore);
+            return;
+        }
+        QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
+        QVERIFY2(f.lastMessage().contains(QStringLiteral("корзину")), qPrintable(f.lastMessage()));
+        QCOMPARE(ReadRaw(trash.filePath("1/Files for copy/hand.txt")), QByteArray("made by hand"));
+        QVERIFY(!QFileInfo::exists(component + "/ID_3/Files for copy/hand.txt"));
+        QCOMPARE(entriesOf(component + "/ID_3").keys(), entriesOf(component + "/ID_2").keys());
     }
 
     // A commit whose trash refuses the deleted elements' folders: the component is saved, every

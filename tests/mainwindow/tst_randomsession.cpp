@@ -1318,13 +1318,13 @@ private slots:
             << 0u << 0
             << QStringLiteral("open/1406198309;open/1822347883;put file/2310559609;delete/653178192;commit/820498406")
             << QString();
-        // Found by the soak, not mended yet: a folder made by hand at the ID a closed editor's
-        // unsaved work gave a new element is taken over when that work is restored and committed.
+        // A folder made by hand at the ID a closed editor's unsaved work gave a new element: once
+        // taken over when that work was restored and committed, it now goes to the trash first.
         QTest::addRow("leftover after the ID was given")
             << 0u << 0
             << QStringLiteral("open/2791000616;add/3913405321;kill/1687470919;leftover folder/3557396723;"
                               "open/2106752897;commit/158250244")
-            << QStringLiteral("a new element's folder made by hand before its commit");
+            << QString();
         // A paste with no element selected, then a cut of the element selected before it: the
         // walk once took the selection away behind the tree's back, and Cut stayed disabled.
         QTest::addRow("cut after a paste")

@@ -83,6 +83,23 @@ private slots:
         QCOMPARE(ElementFolderIds(dir.filePath("missing")), QSet<QString>());
     }
 
+    // Only a new element's folder that the work did not make is foreign: not a committed
+    // element's, not a label's (labels have no folder), not one the work made, not a missing one.
+    void foreignFoldersOfNewElements()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char *folder : {"ID_1", "id_3", "ID_4", "ID_5", "ID_6"})
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+        const QStringList committed = {"{CHECKBOX_1}", "1", "a", "b", "{END_SCRIPT}"};
+        const QStringList working = {"{CHECKBOX_1}", "1", "a", "b", "{CHECKBOX_2}", "3", "a", "b",
+                                     "{LABEL}", "4", "a", "b", "{RADIO_BUTTON}", "5", "a", "b",
+                                     "{CHECKBOX_1}", "6", "a", "b", "{CHECKBOX_1}", "7", "a", "b", "{END_SCRIPT}"};
+        QCOMPARE(ForeignFoldersOfNewElements(dir.path(), committed, working, {"5"}),
+                 (QStringList{dir.filePath("id_3"), dir.filePath("ID_6")}));
+        QCOMPARE(ForeignFoldersOfNewElements(dir.path(), working, working, {}), QStringList());
+    }
+
     void insertBlockAtEnd_data()
     {
         QTest::addColumn<QStringList>("before");
