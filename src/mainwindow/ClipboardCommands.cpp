@@ -84,7 +84,7 @@ QString hintWithoutKeys(const QAbstractButton *button)
 CopiedElements capturedCopy(TFormKVMain &window, const QString &refused)
 {
     CopiedElements copy = CopyElements(window.ComponentPath, window.WorkingScript, window.SelectedElementId,
-                                       window.PendingSteps, window.PendingFileCopies);
+                                       window.PendingSteps, window.PendingFileCopies, window.foreignFolderIds());
     if (copy.isEmpty())
         return copy;
     try {

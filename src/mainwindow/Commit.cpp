@@ -33,6 +33,22 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+namespace {
+
+// The script as the component folder holds it; none when it has no "Tirno.ini".
+QStringList committedScript(const QString &component)
+{
+    const QString path = ResolveCase(component + QStringLiteral("/Tirno.ini"));
+    return QFileInfo(path).isFile() ? LoadLines(path).lines : QStringList();
+}
+
+} // namespace
+
+QStringList TFormKVMain::foreignFolderIds() const
+{
+    return ForeignFolderIdsOfNewElements(ComponentPath, committedScript(ComponentPath), WorkingScript, OwnElementFolders);
+}
+
 void TFormKVMain::Button8Click()
 {
     ProgressBar1->setRange(0, int(PendingFolderDeletions.size()) + 4);
@@ -64,11 +80,11 @@ void TFormKVMain::Button8Click()
     // before anything is written, so the element starts with a folder of its own.
     QStringList foreignFolders;
     try {
-        const QString scriptPath = ResolveCase(component + QStringLiteral("/Tirno.ini"));
-        const QStringList committed = QFileInfo(scriptPath).isFile() ? LoadLines(scriptPath).lines : QStringList();
-        foreignFolders = ForeignFoldersOfNewElements(component, committed, WorkingScript, OwnElementFolders);
-        for (const QString &foreign : std::as_const(foreignFolders))
-            MoveFolderToTrash(foreign);
+        for (const QString &id : ForeignFolderIdsOfNewElements(component, committedScript(component), WorkingScript,
+                                                               OwnElementFolders)) {
+            foreignFolders << ResolveCase(ElementFolderPath(component, id));
+            MoveFolderToTrash(foreignFolders.last());
+        }
     } catch (const StoreError &error) {
         ShowPage(PageElements);
         throw StoreError(QStringLiteral("Компонент не сохранён, ни один файл не изменён. ") + error.text());

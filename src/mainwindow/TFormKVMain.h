@@ -279,6 +279,8 @@ public:
     // IDs whose element folder this work made (a screenshot or a unit description of an element
     // not committed yet); any other folder at a new element's ID goes to the trash at the commit.
     QStringList OwnElementFolders;
+    // The new elements whose folders this work did not make, against the committed script on disk.
+    QStringList foreignFolderIds() const;
     // Runs a write into the selected element's folder and records the folder as made by this
     // work when the write made it.
     void writeIntoElementFolder(const std::function<void()> &write);

@@ -97,7 +97,8 @@ QList<CopiedElement> elementsOfBlocks(const QStringList &blocks)
 } // namespace
 
 CopiedElements CopyElements(const QString &componentPath, const QStringList &script, const QString &id,
-                            const PendingIncrements &steps, const QList<PendingFileCopy> &pendingFileCopies)
+                            const PendingIncrements &steps, const QList<PendingFileCopy> &pendingFileCopies,
+                            const QStringList &foreignFolderIds)
 {
     CopiedElements copy;
     const ElementSpan span = FindElementSpan(script, id);
@@ -130,7 +131,7 @@ CopiedElements CopyElements(const QString &componentPath, const QStringList &scr
             else if (!folder.isEmpty() && QFileInfo(ResolveCase(folder + QStringLiteral("/Increment.ini"))).isFile())
                 element.step = QString::number(ReadIncrementStep(folder));
         }
-        if (!folder.isEmpty())
+        if (!folder.isEmpty() && !foreignFolderIds.contains(record.Id.toUpper()))
             element.files = ListElementFolderFiles(folder);
         QSet<QString> present;
         for (const ElementFolderFile &file : std::as_const(element.files))

@@ -61,10 +61,12 @@ struct CopiedElements
 // Copies element id of a component's working state with its span: the script lines, the entries
 // of the working copies, the steps (pending ones first, then the "Increment.ini" of the element
 // folder), the files of the element folders and the files still waiting to be copied into them
-// (an element pasted earlier and not committed yet). Empty when no element has the ID. Throws
-// StoreError when a working copy cannot be read.
+// (an element pasted earlier and not committed yet). The folders of foreignFolderIds (upper-case
+// IDs; see ForeignFolderIdsOfNewElements) are not the elements' and give no files. Empty when no
+// element has the ID. Throws StoreError when a working copy cannot be read.
 CopiedElements CopyElements(const QString &componentPath, const QStringList &script, const QString &id,
-                            const PendingIncrements &steps, const QList<PendingFileCopy> &pendingFileCopies);
+                            const PendingIncrements &steps, const QList<PendingFileCopy> &pendingFileCopies,
+                            const QStringList &foreignFolderIds = {});
 
 // Captures the copy's files: each file's content goes into the content store (a waiting file that
 // is an object of the store already is taken as it is), every file then refers to its object, and

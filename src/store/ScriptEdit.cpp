@@ -131,23 +131,22 @@ bool IsDecimalId(const QString &id)
     return true;
 }
 
-QStringList ForeignFoldersOfNewElements(const QString &componentPath, const QStringList &committed,
-                                        const QStringList &working, const QStringList &ownFolderIds)
+QStringList ForeignFolderIdsOfNewElements(const QString &componentPath, const QStringList &committed,
+                                          const QStringList &working, const QStringList &ownFolderIds)
 {
     const QStringList committedIds = FolderIdsOfScript(committed);
     const QSet<QString> old(committedIds.cbegin(), committedIds.cend());
     QSet<QString> own;
     for (const QString &id : ownFolderIds)
         own.insert(id.toUpper());
-    QStringList folders;
+    QStringList ids;
     for (const QString &id : FolderIdsOfScript(working)) {
-        if (!IsDecimalId(id) || old.contains(id) || own.contains(id))
+        if (!IsDecimalId(id) || old.contains(id) || own.contains(id) || ids.contains(id))
             continue;
-        const QString folder = ResolveCase(ElementFolderPath(componentPath, id));
-        if (!folder.isEmpty() && QFileInfo::exists(folder) && !folders.contains(folder))
-            folders << folder;
+        if (QFileInfo::exists(ResolveCase(ElementFolderPath(componentPath, id))))
+            ids << id;
     }
-    return folders;
+    return ids;
 }
 
 void InsertBlockAtEnd(QStringList &lines, const QString &block)

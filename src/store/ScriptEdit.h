@@ -31,13 +31,13 @@ QStringList FolderIdsOfScript(const QStringList &script);
 // Anything else on an ID line (a marker or text of a script written by hand) names no folder.
 bool IsDecimalId(const QString &id);
 
-// The folders a commit of `working` over `committed` would hand to its new elements without their
-// having made them: for each element with a folder that `committed` lacks, its folder when it
-// exists and its ID is not among `ownFolderIds` (the folders the work itself made, for a screenshot
-// or a unit description). Such a folder was made by hand or left by other work after the element
-// got its ID; its files are not the element's. Paths as found on disk, in script order.
-QStringList ForeignFoldersOfNewElements(const QString &componentPath, const QStringList &committed,
-                                        const QStringList &working, const QStringList &ownFolderIds);
+// The elements of `working` whose folder a commit over `committed` would hand to them without
+// their having made it: each element with a folder that `committed` lacks, whose folder exists and
+// whose ID is not among `ownFolderIds` (the folders the work itself made, for a screenshot or a
+// unit description). Such a folder was made by hand or left by other work after the element got
+// its ID; its files are not the element's. IDs upper-cased, in script order.
+QStringList ForeignFolderIdsOfNewElements(const QString &componentPath, const QStringList &committed,
+                                          const QStringList &working, const QStringList &ownFolderIds);
 
 // Inserts a new top-level block (Label or CheckBox1; block as MakeElementBlock writes it) directly
 // before the first "{END_SCRIPT}" line. A script without that line (an empty one included) gets

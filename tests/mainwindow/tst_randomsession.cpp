@@ -487,7 +487,6 @@ int withSelection(Session &s, Choice &c, QString *id)
 
 QString logArg(const QString &text) { return text; }
 QString logArg(const char *text) { return QString::fromUtf8(text); }
-QString logArg(int number) { return QString::number(number); }
 
 // One line of the walk's log: the text with its %1, %2... filled in order.
 template<typename... Args>
@@ -738,11 +737,16 @@ QString exportTexts(Session &s, int i, const QString &name)
 }
 
 // Imports a texts file: an English text of a row applies when the row's Russian is the element's
-// Russian now; an empty English cell changes nothing; Russian texts never change.
+// Russian now, as the editor reads it (a Notepad UTF-8 file left unconverted is read as
+// Windows-1251); an empty English cell changes nothing; Russian texts never change.
 void importTexts(Session &s, int i, const QString &file)
 {
     TFormKVMain &w = *s.windows[i];
     const IncomingFile incoming = ReadTextsFile(ReadRaw(file));
+    QHash<QString, ElementTexts> russianNow;
+    const QString hints = AttributeFilePath(w.ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    for (const ElementTexts &t : ReadComponentTexts(w.WorkingScript, LoadAttributeLines(hints).lines))
+        russianNow.insert(t.id, t);
     SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
     SetModalWindowHandler([](QDialog *dialog) {
         if (auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("ImportTextsApply")); apply && apply->isEnabled())
@@ -754,13 +758,10 @@ void importTexts(Session &s, int i, const QString &file)
                      if (!next.contains(row.id) || !row.eng || row.eng->isEmpty())
                          continue;
                      ModelTexts &t = next[row.id].texts;
-                     // A Notepad UTF-8 file left unconverted is read (and exported) as Windows-1251.
-                     auto sameRussian = [&](const QString &mine) {
-                         return row.rus == mine || row.rus == DecodeCp1251(mine.toUtf8());
-                     };
-                     if (row.field == QLatin1String("caption") && sameRussian(t.captionRus))
+                     const ElementTexts now = russianNow.value(row.id);
+                     if (row.field == QLatin1String("caption") && row.rus == now.captionRus)
                          t.captionEng = *row.eng;
-                     if (row.field == QLatin1String("hint") && sameRussian(t.hintRus))
+                     if (row.field == QLatin1String("hint") && row.rus == now.hintRus)
                          t.hintEng = *row.eng;
                  }
              });
@@ -1089,8 +1090,12 @@ bool actNotepad(Session &s, Choice &c)
         return false;
     const QString file = s.componentPath(name) + "/Hints.ini";
     const QByteArray bytes = ReadRaw(file);
-    if (Utf8WithoutMarkLine(bytes))
-        return false;
+    // A file that holds UTF-8 already is left alone: whole, it is Notepad's own; mixed with
+    // Windows-1251 lines (the author declined the conversion and then edited), Notepad reads it
+    // all as ANSI and garbles its UTF-8 lines, which is Notepad's doing and not modelled here.
+    for (const QByteArray &line : bytes.split('\n'))
+        if (Utf8WithoutMarkLine(line))
+            return false;
     WriteRaw(file, DecodeCp1251(bytes).toUtf8());
     LOG("Notepad saves %1/Hints.ini as UTF-8", name);
     return true;
@@ -1325,6 +1330,14 @@ private slots:
             << QStringLiteral("open/2791000616;add/3913405321;kill/1687470919;leftover folder/3557396723;"
                               "open/2106752897;commit/158250244")
             << QString();
+        // A new element's folder made by hand after its ID was given, then the element cut and
+        // pasted: the cut took the hand-made files along as the element's own.
+        QTest::addRow("cut of a new element over a hand-made folder")
+            << 0u << 0
+            << QStringLiteral("open/3275485538;open/1486881789;commit/4069020633;delete/270106047;add/4229591027;"
+                              "delete/1851516750;leftover folder/807525453;undo/115096763;kill/432641387;"
+                              "open/761845778;cut/89180065;paste/3829220438;commit/1399197665")
+            << QString();
         // A paste with no element selected, then a cut of the element selected before it: the
         // walk once took the selection away behind the tree's back, and Cut stayed disabled.
         QTest::addRow("cut after a paste")
@@ -1351,12 +1364,20 @@ private slots:
     }
 
     // TIRNO_SOAK_SECONDS=N: random seeds for N seconds; prints the sessions and actions run.
+    // TIRNO_SOAK_SEED=N: the soak's walk of that one seed, as a failure report names it.
     void soak()
     {
+        const int steps = qEnvironmentVariableIsSet("TIRNO_SOAK_STEPS") ? qEnvironmentVariableIntValue("TIRNO_SOAK_STEPS") : 80;
+        if (qEnvironmentVariableIsSet("TIRNO_SOAK_SEED")) {
+            const quint32 seed = qEnvironmentVariable("TIRNO_SOAK_SEED").toUInt();
+            const WalkResult result = generateWalk(seed, steps);
+            if (!result.failure.isEmpty())
+                QFAIL(qPrintable(report(seed, shrinkWalk(result))));
+            return;
+        }
         const int seconds = qEnvironmentVariableIntValue("TIRNO_SOAK_SECONDS");
         if (seconds <= 0)
             return;
-        const int steps = qEnvironmentVariableIsSet("TIRNO_SOAK_STEPS") ? qEnvironmentVariableIntValue("TIRNO_SOAK_STEPS") : 80;
         QElapsedTimer timer;
         timer.start();
         std::mt19937 seeds(quint32(QDateTime::currentMSecsSinceEpoch()));

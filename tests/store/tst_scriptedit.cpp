@@ -95,9 +95,8 @@ private slots:
         const QStringList working = {"{CHECKBOX_1}", "1", "a", "b", "{CHECKBOX_2}", "3", "a", "b",
                                      "{LABEL}", "4", "a", "b", "{RADIO_BUTTON}", "5", "a", "b",
                                      "{CHECKBOX_1}", "6", "a", "b", "{CHECKBOX_1}", "7", "a", "b", "{END_SCRIPT}"};
-        QCOMPARE(ForeignFoldersOfNewElements(dir.path(), committed, working, {"5"}),
-                 (QStringList{dir.filePath("id_3"), dir.filePath("ID_6")}));
-        QCOMPARE(ForeignFoldersOfNewElements(dir.path(), working, working, {}), QStringList());
+        QCOMPARE(ForeignFolderIdsOfNewElements(dir.path(), committed, working, {"5"}), (QStringList{"3", "6"}));
+        QCOMPARE(ForeignFolderIdsOfNewElements(dir.path(), working, working, {}), QStringList());
     }
 
     void insertBlockAtEnd_data()
