@@ -448,7 +448,7 @@ private slots:
     {
         const QString c = QFileInfo("/s/c").absoluteFilePath();
         QList<CheckFinding> findings;
-        for (const QString &file : {"ID_10", "ID_8/a.xml", "Tirno.ini", "ID_8", "id_9", "ID_100", "Hints.ini", "ID_08b"})
+        for (const QString &file : QStringList{"ID_10", "ID_8/a.xml", "Tirno.ini", "ID_8", "id_9", "ID_100", "Hints.ini", "ID_08b"})
             findings.append({FindingSeverity::Warning, c + '/' + file, 0, {}, file});
         findings.append({FindingSeverity::Warning, c + "/Tirno.ini", 2, {}, "Tirno.ini:2"});
         findings.append({FindingSeverity::Warning, c + "/Tirno.ini", 1, {}, "Tirno.ini:1"});
