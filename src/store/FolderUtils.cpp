@@ -173,6 +173,11 @@ void deleteTree(const QString &folder, const std::function<void()> &betweenFolde
     QDir().rmdir(folder); // succeeds only when everything inside is gone
 }
 
+#ifdef Q_OS_WIN
+// The longest path Windows takes without long paths enabled: MAX_PATH less its closing zero.
+constexpr qsizetype kWindowsPathLimit = 259;
+#endif
+
 TrashCall &trashCall()
 {
     static TrashCall call;
@@ -231,6 +236,16 @@ QString moveToTrash(const QString &path, bool folder)
     const bool moved = call ? call(path, &inTrash, &reason) : systemTrash(path, &inTrash, &reason);
     if (reason.isEmpty())
         reason = QStringLiteral("корзина недоступна");
+#ifdef Q_OS_WIN
+    // The Recycle Bin is reached through the shell, which takes a path of 260 characters or more
+    // only where the system has long paths enabled; its own reason rarely says so.
+    const qsizetype length = QFileInfo(path).absoluteFilePath().size();
+    if (!moved && length > kWindowsPathLimit)
+        reason += QStringLiteral("; путь длиннее %1 знаков (%2): такие пути Windows принимает, только когда в ней "
+                                 "включены длинные пути")
+                      .arg(kWindowsPathLimit)
+                      .arg(length);
+#endif
     // What the trash refused stays whole: a folder erased piecemeal would lose files its owner
     // could not take back, and its ID would look free while part of it is left.
     if (!moved && folder)
