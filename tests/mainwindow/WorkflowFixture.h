@@ -35,6 +35,7 @@ struct WorkflowFixture
             return answers.isEmpty() ? int(AnswerYes) : answers.takeFirst();
         });
         SetShellOpenHandler([this](const QString &target) { opened << target; });
+        UseTestTrash();
         window = std::make_unique<TFormKVMain>();
     }
     ~WorkflowFixture()

@@ -41,7 +41,7 @@ struct RefusingTrash
             return false;
         });
     }
-    ~RefusingTrash() { SetTrashCallForTesting({}); }
+    ~RefusingTrash() { UseTestTrash(); }
 };
 
 } // namespace
@@ -148,7 +148,7 @@ private slots:
             return QDir().rename(path, *inTrash);
         });
         w.Button8->click();
-        SetTrashCallForTesting({});
+        UseTestTrash();
 
         if (maker == "editor") {
             QCOMPARE(asked, QStringList());

@@ -231,6 +231,7 @@ private slots:
         QVERIFY(dataHome.isValid());
         qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
 #endif
+        UseTestTrash();
     }
 
     // An editor that has left a component and exits later leaves the working copies of the

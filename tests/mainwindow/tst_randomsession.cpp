@@ -152,6 +152,7 @@ public:
         // Journals, the editor's own store and the trash in this session's own data folder.
         qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toLocal8Bit());
 #endif
+        UseTestTrash(dir.filePath(QStringLiteral("data/RecycleBin")));
         SetProgramFolderForTesting(dir.filePath(QStringLiteral("Editor")));
         SetMessageDialogHandler([this](const MessageRequest &r) {
             messages << r;
@@ -291,8 +292,15 @@ public:
                 if (ReadRaw(file) != f.value() || !QFileInfo::exists(file))
                     return fail(QStringLiteral("%1: element %2 lost its file %3").arg(name, e.key(), f.key()));
             }
-        // An author's file in a living element's folder is that element's own.
+        // An author's file in a living element's folder is that element's own. A label has no
+        // folder: one at its ID is a leftover no element uses.
+        QSet<QString> labels;
+        for (const ElementRecord &r : ScanElementScript(LoadLines(path + "/Tirno.ini").lines))
+            if (r.Kind == ElementKind::Label)
+                labels << r.Id;
         for (auto e = model.elements.cbegin(); e != model.elements.cend(); ++e) {
+            if (labels.contains(e.key()))
+                continue;
             const QString folder = ElementFolderPath(path, e.key());
             for (const ElementFolderFile &f : ListElementFolderFiles(folder)) {
                 const QByteArray bytes = ReadRaw(f.source);
@@ -1337,6 +1345,15 @@ private slots:
             << QStringLiteral("open/3275485538;open/1486881789;commit/4069020633;delete/270106047;add/4229591027;"
                               "delete/1851516750;leftover folder/807525453;undo/115096763;kill/432641387;"
                               "open/761845778;cut/89180065;paste/3829220438;commit/1399197665")
+            << QString();
+        // A label given the ID of a folder made by hand while the label was undone: labels have no
+        // folders, so the folder is a leftover, not the label's.
+        QTest::addRow("label over a hand-made folder")
+            << 0u << 0
+            << QStringLiteral("commit/111263717;open/3797357475;add/468585211;texts cell/3645544185;add/408432646;"
+                              "delete/4130204644;delete/872876400;kill/3244697519;add/3956546958;texts cell/1406333158;"
+                              "edit/2102430759;delete/1504614756;open/199699331;texts import/510638153;back/1323911251;"
+                              "leftover folder/3681686573;undo/4044608556;put file/1488259959;commit/3425007991")
             << QString();
         // A paste with no element selected, then a cut of the element selected before it: the
         // walk once took the selection away behind the tree's back, and Cut stayed disabled.

@@ -94,7 +94,7 @@ private slots:
         QVERIFY(showsUnitInfo(w, "2"));
         w.SelectElement("2");
         w.N3->trigger();
-        SetTrashCallForTesting({});
+        UseTestTrash();
         QCOMPARE(trashed, (QMap<QString, QByteArray>{{"InfoBigRus.txt", rus}, {"InfoBigEng.txt", eng}}));
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigRus.txt"));
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigEng.txt"));
@@ -126,7 +126,7 @@ private slots:
         });
         w.SelectElement("2");
         w.N3->trigger();
-        SetTrashCallForTesting({});
+        UseTestTrash();
         QCOMPARE(ReadRaw(folder + "/InfoBigRus.txt"), rus);
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigEng.txt"));
         QCOMPARE(f.messages.last().kind, QStringLiteral("error"));

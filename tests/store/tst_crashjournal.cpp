@@ -235,6 +235,7 @@ private slots:
         // The freedesktop trash of a home data folder of the test's own.
         QVERIFY(QDir().mkpath(dir.filePath("home-data")));
         qputenv("XDG_DATA_HOME", dir.filePath("home-data").toLocal8Bit());
+        UseTestTrash(dir.filePath("recycle-bin"));
         const QString folder = dir.filePath("component/ID_4");
         WriteRaw(folder + "/screenshot.jpg", "\xff\xd8 picture");
         WriteRaw(folder + "/Files for copy/Rus/readme.txt", "текст");
@@ -252,13 +253,9 @@ private slots:
 
         const QString inTrash = MoveFolderToTrash(folder);
         QVERIFY(!QFileInfo::exists(folder));
-        if (!inTrash.isEmpty()) {  // a system without a trash deletes it
-            QCOMPARE(ReadRaw(inTrash + "/screenshot.jpg"), QByteArray("\xff\xd8 picture"));
-            QCOMPARE(ReadRaw(inTrash + "/Files for copy/Rus/readme.txt"), QByteArray("текст"));
-        }
-#ifndef Q_OS_WIN
         QVERIFY(!inTrash.isEmpty());
-#endif
+        QCOMPARE(ReadRaw(inTrash + "/screenshot.jpg"), QByteArray("\xff\xd8 picture"));
+        QCOMPARE(ReadRaw(inTrash + "/Files for copy/Rus/readme.txt"), QByteArray("текст"));
         QVERIFY(MoveFolderToTrash(folder).isEmpty());  // gone: nothing to do
     }
 };

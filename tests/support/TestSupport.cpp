@@ -3,7 +3,9 @@
 #include <QHash>
 
 #include "Cp1251.h"
+#include "FolderUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +21,29 @@ void WriteRaw(const QString &path, const QByteArray &bytes)
         std::fprintf(stderr, "cannot write test file %s\n", qPrintable(path));
         std::abort();
     }
+}
+
+void UseTestTrash(const QString &bin)
+{
+#ifdef Q_OS_WIN
+    const QString folder = bin.isEmpty() ? QDir::temp().filePath(QStringLiteral("tirno-test-recycle-bin")) : bin;
+    SetTrashCallForTesting([folder](const QString &path, QString *inTrash, QString *reason) {
+        static int count = 0;
+        QDir().mkpath(folder);
+        *inTrash = QDir(folder).filePath(QStringLiteral("%1-%2-%3")
+                                             .arg(QFileInfo(path).fileName())
+                                             .arg(QCoreApplication::applicationPid())
+                                             .arg(++count));
+        if (QDir().rename(path, *inTrash))
+            return true;
+        inTrash->clear();
+        *reason = QStringLiteral("файл используется другой программой");
+        return false;
+    });
+#else
+    Q_UNUSED(bin);
+    SetTrashCallForTesting({});
+#endif
 }
 
 QByteArray ReadRaw(const QString &path)

@@ -9,6 +9,12 @@
 // Writes bytes to a file, creating missing folders; fails the test program on error.
 void WriteRaw(const QString &path, const QByteArray &bytes);
 
+// Puts the trash the tests use in place. On Windows a folder plays the Recycle Bin (bin; empty for
+// one in the temporary folder): Wine's shell cannot recycle (it answers E_NOTIMPL), and a test must
+// not fill its user's Recycle Bin. Elsewhere the system's trash below the tests' data folder is used.
+// What the folder cannot take (a file held open) is refused as the Recycle Bin refuses it.
+void UseTestTrash(const QString &bin = QString());
+
 // Reads a file's bytes (empty when it does not exist).
 QByteArray ReadRaw(const QString &path);
 
