@@ -140,26 +140,22 @@ void TFormKVMain::Button8Click()
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     SweepCapturedContent(ContentStore(), clipboard ? clipboard->data(QLatin1String(kElementsMimeType)) : QByteArray(),
                          JournalFolder());
-    if (!foreignFolders.isEmpty()) {
+    // A warning that ends with a list of paths, one a line.
+    auto warnWithPaths = [this](const QString &text, const QStringList &paths) {
         QStringList shown;
-        for (const QString &foreign : std::as_const(foreignFolders))
-            shown << QDir::toNativeSeparators(foreign);
-        MessageDialog(this,
-                      QStringLiteral("Компонент сохранён. Эти папки новых элементов были созданы не редактором (их "
-                                     "файлы элементам не принадлежат) и отправлены в корзину:\r\n\r\n")
-                          + shown.join(QStringLiteral("\r\n")),
-                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
-    }
-    if (!missingFiles.isEmpty()) {
-        QStringList shown;
-        for (const QString &file : std::as_const(missingFiles))
-            shown << QDir::toNativeSeparators(file);
-        MessageDialog(this,
-                      QStringLiteral("Компонент сохранён, но эти файлы вставленных элементов не скопированы: их уже "
-                                     "нет на месте.\r\n\r\n")
-                          + shown.join(QStringLiteral("\r\n")),
-                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
-    }
+        for (const QString &path : paths)
+            shown << QDir::toNativeSeparators(path);
+        MessageDialog(this, text + shown.join(QStringLiteral("\r\n")), Texts::CaptionWarning, ButtonsOk,
+                      QStringLiteral("warning"));
+    };
+    if (!foreignFolders.isEmpty())
+        warnWithPaths(QStringLiteral("Компонент сохранён. Эти папки новых элементов были созданы не редактором (их "
+                                     "файлы элементам не принадлежат) и отправлены в корзину:\r\n\r\n"),
+                      foreignFolders);
+    if (!missingFiles.isEmpty())
+        warnWithPaths(QStringLiteral("Компонент сохранён, но эти файлы вставленных элементов не скопированы: их уже "
+                                     "нет на месте.\r\n\r\n"),
+                      missingFiles);
     try {
         leftovers.throwIfAny();
     } catch (const StoreError &error) {
