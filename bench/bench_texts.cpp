@@ -3,7 +3,7 @@
 // the files would be written), and filling the texts tab's table from the working state, to set
 // beside bench_rebuild's preview rebuild of the same size. Run on the offscreen platform.
 #include "BenchScripts.h"
-#include "CheckCommand.h"
+#include "CommandLine.h"
 #include "FileIo.h"
 #include "TextsCommand.h"
 #include "TextsTable.h"

@@ -1,7 +1,7 @@
 // tirno-check: the editor's command-line check as a console program of its own. It links Qt Core
 // alone, so it runs where there is no display and no GUI library (a CI container), and on Windows
 // it is a console program: cmd waits for it and %ERRORLEVEL% holds its exit status.
-#include "CheckCommand.h"
+#include "CommandLine.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CheckCommand.h"
+#include "CommandLine.h"
 #include "TFormKVMain.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // folder gets the same findings and status whichever path names it (directly, through its store
 // or generator folder, with "..", a trailing separator or in other letter case).
 #include "CheckCommand.h"
+#include "CommandLine.h"
 #include "FolderUtils.h"
 #include "Paths.h"
 #include "TestSupport.h"

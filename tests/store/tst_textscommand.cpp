@@ -1,4 +1,4 @@
-#include "CheckCommand.h"
+#include "CommandLine.h"
 #include "ComponentLock.h"
 #include "CrashJournal.h"
 #include "TextFiles.h"

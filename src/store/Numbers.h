@@ -1,9 +1,0 @@
-#pragma once
-
-#include <QStringView>
-
-#include <optional>
-
-// The value of an integer text as every file of a component writes it: an optional "+" or "-"
-// and decimal digits, nothing else (no blanks), within the range of int. Anything else gives nothing.
-std::optional<int> ParseInteger(QStringView text);
