@@ -85,14 +85,14 @@ struct Session
         window->resize(1024, 700);
         window->show();
         TFormKVMain &w = *window;
-        w.Button3Click();
-        const QList<QListWidgetItem *> items = w.ListBox1->findItems(name, Qt::MatchExactly);
+        w.welcomePage()->Button3Click();
+        const QList<QListWidgetItem *> items = w.chooseComponentPage()->ListBox1->findItems(name, Qt::MatchExactly);
         if (items.isEmpty())
             Fail(QStringLiteral("the component is not listed: ") + name);
-        w.ListBox1->setCurrentItem(items.first());
-        w.Button6Click();
+        w.chooseComponentPage()->ListBox1->setCurrentItem(items.first());
+        w.chooseComponentPage()->Button6Click();
         answers = {AnswerNo};  // no new component: the settings go to the opened one
-        w.Button7Click();
+        w.settingsPage()->Button7Click();
         settle();
         if (w.CurrentPage() != TFormKVMain::PageElements || w.NodeIds.size() != count)
             Fail(QStringLiteral("the element page did not open with all elements"));
@@ -132,12 +132,12 @@ struct Session
             select(parent);
             w.Button24Click();
         }
-        w.ComboBox3->setCurrentIndex(kindIndex);
-        w.ComboBox3Change();
-        w.LabeledEdit21->setText(QStringLiteral("Новый элемент"));
-        w.LabeledEdit20->setText(QStringLiteral("New element"));
-        w.LabeledEdit19->setText(QStringLiteral("Подсказка"));
-        w.LabeledEdit18->setText(QStringLiteral("Hint"));
+        w.addElementPage()->ComboBox3->setCurrentIndex(kindIndex);
+        w.addElementPage()->ComboBox3Change();
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новый элемент"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New element"));
+        w.addElementPage()->LabeledEdit19->setText(QStringLiteral("Подсказка"));
+        w.addElementPage()->LabeledEdit18->setText(QStringLiteral("Hint"));
     }
 
     void expectCount(qsizetype count) const

@@ -115,7 +115,7 @@ void BM_CopyElementWith20MB(benchmark::State &state)
     Session &s = *g_session;
     TFormKVMain &w = *s.window;
     const QString id = QStringLiteral("5001");
-    const QString folder = w.ComponentPath + QStringLiteral("/ID_") + id;
+    const QString folder = w.session().ComponentPath + QStringLiteral("/ID_") + id;
     const QList<QPair<QString, qint64>> files = {{QStringLiteral("screenshot.jpg"), 1 << 20},
                                                  {QStringLiteral("Files for copy/Rus/Assets/Art/a.dds"), 9 << 20},
                                                  {QStringLiteral("Files for copy/Eng/Assets/Art/a.dds"), 9 << 20},

@@ -122,10 +122,10 @@ void BM_Add(benchmark::State &state)
         state.PauseTiming();
         rebuild.run();
         s.prepareAdd(QString(), 1);
-        const QString id = NewElementId(w.WorkingScript, w.PendingFolderDeletions);
+        const QString id = NewElementId(w.session().WorkingScript, w.session().PendingFolderDeletions);
         settle();
         state.ResumeTiming();
-        w.Button21Click();
+        w.addElementPage()->Button21Click();
         settle();
         state.PauseTiming();
         s.expectCount(s.elements + 1);
@@ -151,10 +151,10 @@ void BM_Apply(benchmark::State &state)
         rebuild.run();
         s.select(group.edited);
         w.N1Click();
-        w.LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
+        w.editElementPage()->LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
         settle();
         state.ResumeTiming();
-        w.Button17Click();
+        w.editElementPage()->Button17Click();
         settle();
         state.PauseTiming();
         if (w.CurrentPage() != TFormKVMain::PageElements)
@@ -172,7 +172,7 @@ void BM_Delete(benchmark::State &state)
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
-    const QStringList original = w.WorkingScript;
+    const QStringList original = w.session().WorkingScript;
     for (auto _ : state) {
         state.PauseTiming();
         rebuild.run();
@@ -186,7 +186,7 @@ void BM_Delete(benchmark::State &state)
         w.UndoClick();
         w.ElementHistory->clear();
         settle();
-        if (w.WorkingScript != original)
+        if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
         state.ResumeTiming();
     }
@@ -204,13 +204,13 @@ void BM_Move(benchmark::State &state)
         state.PauseTiming();
         rebuild.run();
         s.select(group.parent);
-        const QStringList before = w.WorkingScript;
+        const QStringList before = w.session().WorkingScript;
         settle();
         state.ResumeTiming();
         (down ? w.Button20 : w.Button16)->click();
         settle();
         state.PauseTiming();
-        if (w.WorkingScript == before)
+        if (w.session().WorkingScript == before)
             Fail(QStringLiteral("the move was refused"));
         w.ElementHistory->clear();
         down = !down;
@@ -231,7 +231,7 @@ void BM_Drop(benchmark::State &state)
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
-    const QStringList original = w.WorkingScript;
+    const QStringList original = w.session().WorkingScript;
     QMimeData data;
     for (auto _ : state) {
         state.PauseTiming();
@@ -257,12 +257,12 @@ void BM_Drop(benchmark::State &state)
         filter->eventFilter(viewport, &drop);
         settle();
         state.PauseTiming();
-        if (w.WorkingScript == original)
+        if (w.session().WorkingScript == original)
             Fail(QStringLiteral("the drop was refused"));
         w.UndoClick();
         w.ElementHistory->clear();
         settle();
-        if (w.WorkingScript != original)
+        if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
         state.ResumeTiming();
     }
@@ -276,7 +276,7 @@ void TimeHistory(benchmark::State &state, bool undo)
     PairedRebuild rebuild(s);
     TFormKVMain &w = *s.window;
     const Group group(s.elements);
-    const QStringList original = w.WorkingScript;
+    const QStringList original = w.session().WorkingScript;
     s.select(group.parent);
     w.Button20->click();
     settle();
@@ -293,12 +293,12 @@ void TimeHistory(benchmark::State &state, bool undo)
         undo ? w.UndoClick() : w.RedoClick();
         settle();
     }
-    if (w.WorkingScript == original)
+    if (w.session().WorkingScript == original)
         w.RedoClick();  // back to the state after the move, then undone below
     w.UndoClick();
     w.ElementHistory->clear();
     settle();
-    if (w.WorkingScript != original)
+    if (w.session().WorkingScript != original)
         Fail(QStringLiteral("undo and redo did not restore the script"));
     Report(state, s, &rebuild);
 }

@@ -116,7 +116,7 @@ void BM_DropToBottom(benchmark::State &state)
 {
     Session &s = BenchSessionOf(int(state.range(0)));
     TFormKVMain &w = *s.window;
-    const QStringList original = w.WorkingScript;
+    const QStringList original = w.session().WorkingScript;
     QMimeData data;
     for (auto _ : state) {
         state.PauseTiming();
@@ -128,12 +128,12 @@ void BM_DropToBottom(benchmark::State &state)
         DropFilter(w)->eventFilter(w.TreeView1->viewport(), &event);
         Session::settle();
         state.PauseTiming();
-        if (w.WorkingScript == original)
+        if (w.session().WorkingScript == original)
             Fail(QStringLiteral("the drop was refused"));
         w.UndoClick();
         w.ElementHistory->clear();
         Session::settle();
-        if (w.WorkingScript != original)
+        if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
         state.ResumeTiming();
     }

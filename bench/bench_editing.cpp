@@ -103,9 +103,9 @@ void BM_Add(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         s.prepareAdd(QString(), 1);
-        const QString id = NewElementId(w.WorkingScript, w.PendingFolderDeletions);
+        const QString id = NewElementId(w.session().WorkingScript, w.session().PendingFolderDeletions);
         state.ResumeTiming();
-        w.Button21Click();
+        w.addElementPage()->Button21Click();
         Session::settle();
         state.PauseTiming();
         s.expectCount(kElements + 1);
@@ -133,7 +133,7 @@ void BM_Delete(benchmark::State &state)
         state.PauseTiming();
         s.expectCount(kElements - 1);
         s.prepareAdd(kParent, 0);
-        w.Button21Click();
+        w.addElementPage()->Button21Click();
         Session::settle();
         s.expectCount(kElements);
         state.ResumeTiming();
@@ -146,12 +146,12 @@ void BM_Move(benchmark::State &state)
 {
     Session &s = session();
     TFormKVMain &w = *s.window;
-    const QStringList original = w.WorkingScript;
+    const QStringList original = w.session().WorkingScript;
     bool down = true;
     for (auto _ : state) {
         state.PauseTiming();
         s.select(kMoved);
-        const QStringList before = w.WorkingScript;
+        const QStringList before = w.session().WorkingScript;
         state.ResumeTiming();
         if (down)
             w.Button20Click();
@@ -159,7 +159,7 @@ void BM_Move(benchmark::State &state)
             w.Button16Click();
         Session::settle();
         state.PauseTiming();
-        if (w.WorkingScript == before)
+        if (w.session().WorkingScript == before)
             Fail(QStringLiteral("the move was refused"));
         down = !down;
         state.ResumeTiming();
@@ -169,7 +169,7 @@ void BM_Move(benchmark::State &state)
         w.Button16Click();
         Session::settle();
     }
-    if (w.WorkingScript != original)
+    if (w.session().WorkingScript != original)
         Fail(QStringLiteral("moving down and up did not restore the script"));
     Report(state);
 }
@@ -178,9 +178,9 @@ void BM_Move(benchmark::State &state)
 void BM_MoveWithoutJournal(benchmark::State &state)
 {
     TFormKVMain &w = *session().window;
-    const QString journal = std::exchange(w.JournalFile, QString());
+    const QString journal = std::exchange(w.session().JournalFile, QString());
     BM_Move(state);
-    w.JournalFile = journal;
+    w.session().JournalFile = journal;
 }
 
 // Apply on the edit page: a level-1 check box's Russian caption changes between two texts.
@@ -194,8 +194,8 @@ void BM_Apply(benchmark::State &state)
         s.select(kEdited);
         state.ResumeTiming();
         w.N1Click();
-        w.LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
-        w.Button17Click();
+        w.editElementPage()->LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
+        w.editElementPage()->Button17Click();
         Session::settle();
         state.PauseTiming();
         if (w.CurrentPage() != TFormKVMain::PageElements)
@@ -244,7 +244,7 @@ void TimeUndo(benchmark::State &state, Make make)
 {
     Session &s = session();
     TFormKVMain &w = *s.window;
-    const QStringList original = w.WorkingScript;
+    const QStringList original = w.session().WorkingScript;
     make(s);
     Session::settle();
     if (!w.ElementHistory->canUndo())
@@ -253,7 +253,7 @@ void TimeUndo(benchmark::State &state, Make make)
         w.UndoClick();
         Session::settle();
         state.PauseTiming();
-        if (w.WorkingScript != original)
+        if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
         w.RedoClick();
         Session::settle();
@@ -286,8 +286,8 @@ void BM_UndoApply(benchmark::State &state)
     TimeUndo(state, [](Session &s) {
         s.select(kEdited);
         s.window->N1Click();
-        s.window->LabeledEdit11->setText(QStringLiteral("Эпоха игры"));
-        s.window->Button17Click();
+        s.window->editElementPage()->LabeledEdit11->setText(QStringLiteral("Эпоха игры"));
+        s.window->editElementPage()->Button17Click();
     });
 }
 

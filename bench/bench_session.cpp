@@ -64,14 +64,14 @@ void moveAndUndo(Session &session)
 {
     TFormKVMain &w = *session.window;
     session.select(kMoved);
-    const QStringList before = w.WorkingScript;
+    const QStringList before = w.session().WorkingScript;
     w.Button20Click();
     Session::settle();
-    if (w.WorkingScript == before)
+    if (w.session().WorkingScript == before)
         Fail(QStringLiteral("the move was refused"));
     w.UndoClick();
     Session::settle();
-    if (w.WorkingScript != before)
+    if (w.session().WorkingScript != before)
         Fail(QStringLiteral("the undo did not restore the script"));
 }
 

@@ -1,8 +1,8 @@
-// The about page, its links and the bottom bar's about/back buttons.
-#include "TFormKVMain.h"
+#include "AboutPage.h"
 
 #include "Desktop.h"
 #include "Texts.h"
+#include "TFormKVMain.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -20,10 +20,12 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 } // namespace
 
-QWidget *TFormKVMain::buildAboutPage()
+AboutPage::AboutPage(TFormKVMain &shell)
+    : shell(shell)
 {
-    QWidget *page = addPage(QStringLiteral("TabSheet2"), QStringLiteral("about"));
-    const int width = PageControl1->width();
+    QWidget *page = this;
+    shell.addPage(page, QStringLiteral("TabSheet2"), QStringLiteral("about"));
+    const int width = shell.PageControl1->width();
 
     auto *heading = new QLabel(
         QStringLiteral("Программа для редактирования внешних дополнительных компонентов для мода Kelvorn"), page);
@@ -65,7 +67,7 @@ QWidget *TFormKVMain::buildAboutPage()
         caption->setGeometry(200, top, 190, 20);
         caption->setMouseTracking(true);
         caption->installEventFilter(this);
-        links.append(makeLink(page, QString::fromLatin1(row.name), row.text, row.target, row.hint));
+        links.append(makeLink(QString::fromLatin1(row.name), row.text, row.target, row.hint));
         links.last()->setGeometry(400, top, 400, 20);
         top += 30;
     }
@@ -73,19 +75,18 @@ QWidget *TFormKVMain::buildAboutPage()
     NTCLabelHTTP = links[1];
     NTCLabelEMail = links[2];
 
-    // Moving over anything but a link turns all links blue again.
-    const QList<QWidget *> surfaces = {this, PageControl1, page, heading, description, version};
+    // Moving over anything but a link turns all links blue again (the bottom bar included).
+    const QList<QWidget *> surfaces = {&shell, shell.PageControl1, page, heading, description, version, shell.Panel6};
     for (QWidget *surface : surfaces) {
         surface->setMouseTracking(true);
         surface->installEventFilter(this);
     }
-    return page;
 }
 
-QLabel *TFormKVMain::makeLink(QWidget *page, const QString &name, const QString &text, const QString &target,
+QLabel *AboutPage::makeLink(const QString &name, const QString &text, const QString &target,
                              const QString &hint)
 {
-    auto *link = new QLabel(text, page);
+    auto *link = new QLabel(text, this);
     link->setObjectName(name);
     link->setProperty("linkTarget", target);
     link->setToolTip(hint);
@@ -99,16 +100,16 @@ QLabel *TFormKVMain::makeLink(QWidget *page, const QString &name, const QString 
     return link;
 }
 
-void TFormKVMain::setLinkColours(QLabel *red)
+void AboutPage::setLinkColours(QLabel *red)
 {
     for (QLabel *link : {Label24, NTCLabelHTTP, NTCLabelEMail})
         setTextColour(link, link == red ? QColor(Qt::red) : QColor(Qt::blue));
 }
 
-bool TFormKVMain::aboutLinkEvent(QObject *watched, QEvent *event)
+bool AboutPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (!Label24)  // still being built
-        return false;
+        return QWidget::eventFilter(watched, event);
     auto *link = qobject_cast<QLabel *>(watched);
     const bool isLink = link && (link == Label24 || link == NTCLabelHTTP || link == NTCLabelEMail);
     switch (event->type()) {
@@ -119,27 +120,12 @@ bool TFormKVMain::aboutLinkEvent(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (isLink) {
             const QString target = link->property("linkTarget").toString();
-            RunGuarded(this, [target] { ShellOpen(target); });
+            RunGuarded(&shell, [target] { ShellOpen(target); });
             return true;
         }
         break;
     default:
         break;
     }
-    return false;
-}
-
-void TFormKVMain::Button4Click()
-{
-    SavedPageIndex = CurrentPage();
-    Button4->hide();
-    Button5->show();
-    ShowPage(PageAbout);
-}
-
-void TFormKVMain::Button5Click()
-{
-    Button5->hide();
-    Button4->show();
-    ShowPage(SavedPageIndex);
+    return QWidget::eventFilter(watched, event);
 }

@@ -1,4 +1,4 @@
-// Connects the controls of the attachments and folders area to their handlers.
+// Connects the element page's commit, screenshot and unit-information controls to their handlers.
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -37,20 +37,4 @@ void TFormKVMain::buildAttachmentConnections()
         connect(N3, &QAction::triggered, this, [this] { RunGuarded(this, [this] { N3Click(); }); });
     if (N3 && PopupMenu1)
         connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { updateUnitDescriptionItem(); });
-
-    // Folders page.
-    connect(TreeView2, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *node) { RunGuarded(this, [this, node] { TreeView2Changing(node); }); });
-    wire(Button35, &TFormKVMain::Button35Click);
-    wire(Button25, &TFormKVMain::Button25Click);
-    wire(Button29, &TFormKVMain::Button29Click);
-    wire(Button23, &TFormKVMain::Button23Click);
-    wire(Button28, &TFormKVMain::Button28Click);
-    wire(Button30, &TFormKVMain::Button30Click);
-    wire(Button31, &TFormKVMain::Button31Click);
-    wire(Button34, &TFormKVMain::Button34Click);
-    wire(Button36, &TFormKVMain::Button36Click);
-    wire(Button37, &TFormKVMain::Button37Click);
-    wire(Button33, &TFormKVMain::Button33Click);
-    wire(Button32, &TFormKVMain::Button32Click);
 }

@@ -83,8 +83,8 @@ QString hintWithoutKeys(const QAbstractButton *button)
 // when a file cannot be captured (unreadable, a full disk): the command then does nothing.
 CopiedElements capturedCopy(TFormKVMain &window, const QString &refused)
 {
-    CopiedElements copy = CopyElements(window.ComponentPath, window.WorkingScript, window.SelectedElementId,
-                                       window.PendingSteps, window.PendingFileCopies, window.foreignFolderIds());
+    CopiedElements copy = CopyElements(window.session().ComponentPath, window.session().WorkingScript, window.SelectedElementId,
+                                       window.session().PendingSteps, window.session().PendingFileCopies, window.foreignFolderIds());
     if (copy.isEmpty())
         return copy;
     try {
@@ -223,9 +223,9 @@ void TFormKVMain::CutClick()
     if (SelectedFrameKind == 0 || !copyToClipboard(*this, QStringLiteral("Элементы не вырезаны")))
         return;
     RecordElementStep(new CutElementStep(*this, SelectedElementId), [this] {
-        const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
-        ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
-        DropPendingFileCopies(PendingFileCopies, deleted.span.ids);
+        const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, SelectedElementId);
+        ClearDeletedElements(session().ComponentPath, deleted.span.ids, session().PendingFolderDeletions);
+        DropPendingFileCopies(session().PendingFileCopies, deleted.span.ids);
     });
 }
 
@@ -268,16 +268,16 @@ void TFormKVMain::DuplicateClick()
 bool TFormKVMain::PasteCopy(const CopiedElements &copy, bool duplicate)
 {
     const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
-    const PastePlace place = FindPastePlace(WorkingScript, selected, copy.elements.first().kind);
+    const PastePlace place = FindPastePlace(session().WorkingScript, selected, copy.elements.first().kind);
     if (!place.allowed()) {
         MessageDialog(this, QStringLiteral("Элементы нельзя вставить сюда. ") + PasteRefusalText(place.refusal),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         return false;
     }
     // The first new ID is the one the add page would give; the step selects it.
-    const QString newId = NewElementId(WorkingScript, PendingFolderDeletions, ElementFolderIds(ComponentPath));
+    const QString newId = NewElementId(session().WorkingScript, session().PendingFolderDeletions, ElementFolderIds(session().ComponentPath));
     RecordElementStep(new PasteElementStep(*this, newId, selected,
                                            duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
-                      [&] { PasteElements(ComponentPath, copy, selected, ElementWorkingState()); }, newId);
+                      [&] { PasteElements(session().ComponentPath, copy, selected, ElementWorkingState()); }, newId);
     return true;
 }

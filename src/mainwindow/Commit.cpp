@@ -5,29 +5,33 @@
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
+#include "ChooseComponentPage.h"
 #include "CrashJournal.h"
 #include "Desktop.h"
 #include "ElementClipboard.h"
 #include "ElementScript.h"
+#include "FoldersPage.h"
 #include "FolderUtils.h"
-#include "PendingFileCopies.h"
 #include "FrameTIRNOPanel.h"
 #include "Naming.h"
 #include "Paths.h"
+#include "PendingFileCopies.h"
+#include "ProgressPage.h"
 #include "ScriptCheck.h"
 #include "ScriptEdit.h"
+#include "SettingsPage.h"
 #include "StoreError.h"
-#include "Texts.h"
 #include "TextFiles.h"
+#include "Texts.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QMimeData>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -46,24 +50,24 @@ QStringList committedScript(const QString &component)
 
 QStringList TFormKVMain::foreignFolderIds() const
 {
-    return ForeignFolderIdsOfNewElements(ComponentPath, committedScript(ComponentPath), WorkingScript, OwnElementFolders);
+    return ForeignFolderIdsOfNewElements(session().ComponentPath, committedScript(session().ComponentPath), session().WorkingScript, session().OwnElementFolders);
 }
 
 void TFormKVMain::Button8Click()
 {
-    ProgressBar1->setRange(0, int(PendingFolderDeletions.size()) + 4);
-    ProgressBar1->setValue(0);
+    progressPage()->ProgressBar1->setRange(0, int(session().PendingFolderDeletions.size()) + 4);
+    progressPage()->ProgressBar1->setValue(0);
     ShowPage(PageProgress);
-    auto advance = [this] { ProgressBar1->setValue(ProgressBar1->value() + 1); };
+    auto advance = [this] { progressPage()->ProgressBar1->setValue(progressPage()->ProgressBar1->value() + 1); };
 
-    const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
-    const QString folder = selected ? selected->text() : FolderNameFromFields();
-    const QString component = StorePath + folder;
+    const QString folder = chooseComponentPage()->HasSelection() ? chooseComponentPage()->SelectedFolder()
+                                                                 : settingsPage()->FolderNameFromFields();
+    const QString component = session().StorePath + folder;
     advance();
 
     // The script to be written passes the check before anything on disk changes (its value
     // editors' folders are made below), so a refused commit leaves the component as it was.
-    const QString objection = CheckElementScriptBytes(EncodeLineList(LineList{WorkingScript, TextEncoding::Ansi}),
+    const QString objection = CheckElementScriptBytes(EncodeLineList(LineList{session().WorkingScript, TextEncoding::Ansi}),
                                                       component, true);
     if (!objection.isEmpty()) {
         ShowPage(PageElements);
@@ -80,8 +84,8 @@ void TFormKVMain::Button8Click()
     // before anything is written, so the element starts with a folder of its own.
     QStringList foreignFolders;
     try {
-        for (const QString &id : ForeignFolderIdsOfNewElements(component, committedScript(component), WorkingScript,
-                                                               OwnElementFolders)) {
+        for (const QString &id : ForeignFolderIdsOfNewElements(component, committedScript(component), session().WorkingScript,
+                                                               session().OwnElementFolders)) {
             foreignFolders << ResolveCase(ElementFolderPath(component, id));
             MoveFolderToTrash(foreignFolders.last());
         }
@@ -93,7 +97,7 @@ void TFormKVMain::Button8Click()
     QStringList missingFiles;  // files of pasted elements whose sources are gone
     try {
         QStringList treeFolders;
-        for (const QString &id : FolderIdsOfScript(WorkingScript))
+        for (const QString &id : FolderIdsOfScript(session().WorkingScript))
             if (IsDecimalId(id))
                 treeFolders << ElementFolderPath(component, id);
         advance();
@@ -102,16 +106,16 @@ void TFormKVMain::Button8Click()
             CreateElementFolderTree(tree);
         advance();
 
-        ComponentPath = component;
-        SaveLines(ComponentPath + QStringLiteral("/Tirno.ini"), LineList{WorkingScript, WorkingScriptEncoding});
+        session().ComponentPath = component;
+        SaveLines(session().ComponentPath + QStringLiteral("/Tirno.ini"), LineList{session().WorkingScript, session().WorkingScriptEncoding});
         advance();
 
         // The working copies stay until every file of the commit is written, so a failure at any
         // step leaves the element page's work whole for the next try.
-        CommitWorkingCopies(ComponentPath);
-        WritePendingIncrements(ComponentPath, PendingSteps);
+        CommitWorkingCopies(session().ComponentPath);
+        WritePendingIncrements(session().ComponentPath, session().PendingSteps);
         // The pasted elements' files, before any deleted folder (a cut element's, say) goes.
-        missingFiles = CopyPendingFiles(ComponentPath, PendingFileCopies, FolderIdsOfScript(WorkingScript));
+        missingFiles = CopyPendingFiles(session().ComponentPath, session().PendingFileCopies, FolderIdsOfScript(session().WorkingScript));
     } catch (const StoreError &) {
         // Nothing is lost: the element page comes back with its work, and the error says why.
         ShowPage(PageElements);
@@ -121,20 +125,20 @@ void TFormKVMain::Button8Click()
     // Everything is written: what is left to do only tidies up, and a failure there is said
     // without taking the commit back.
     StoreErrorList leftovers;
-    leftovers.attempt([&] { DiscardWorkingCopies(ComponentPath); });
-    leftovers.attempt([&] { removeJournal(); });
+    leftovers.attempt([&] { DiscardWorkingCopies(session().ComponentPath); });
+    leftovers.attempt([&] { session().removeJournal(); });
     // The folders of deleted elements go last, to the system's trash, so that a commit that fails
     // earlier leaves them whole; a folder that an element of the script uses again stays.
-    const QStringList liveIds = FolderIdsOfScript(WorkingScript);
-    for (const QString &id : std::as_const(PendingFolderDeletions)) {
+    const QStringList liveIds = FolderIdsOfScript(session().WorkingScript);
+    for (const QString &id : std::as_const(session().PendingFolderDeletions)) {
         const QString deleted = ElementFolderPath(component, id);  // empty for an unsafe ID
         if (!deleted.isEmpty() && !liveIds.contains(id.toUpper()))
             leftovers.attempt([&] { MoveFolderToTrash(deleted); });
         advance();
     }
-    PendingFolderDeletions.clear();
-    PendingFileCopies.clear();
-    OwnElementFolders.clear();
+    session().PendingFolderDeletions.clear();
+    session().PendingFileCopies.clear();
+    session().OwnElementFolders.clear();
     // Captured files that nothing refers to any more (no journal, not the clipboard, older than a
     // week) leave the editor's own store; what cannot be removed now is left for the next time.
     const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
@@ -165,23 +169,22 @@ void TFormKVMain::Button8Click()
     }
 
     freeElementPage();
-    for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30})
+    FoldersPage *folders = foldersPage();
+    for (QToolButton *button : {folders->Button35, folders->Button25, folders->Button29, folders->Button23,
+                                folders->Button28, folders->Button30})
         button->setEnabled(false);
 
-    freeFoldersPage();
-    foldersHeader = new TFrame2;
     const QString identifier = ComponentIdentifier(folder);
-    if (IsValidIdentifier(identifier))
-        foldersHeader->setObjectName(identifier);
+    TFrame2 *foldersHeader = folders->NewFoldersPreview(IsValidIdentifier(identifier) ? identifier : QString());
     ProcessingFrame(PageFolders, foldersHeader);
-    auto *root = new QTreeWidgetItem(TreeView2, QStringList{folder});
+    auto *root = new QTreeWidgetItem(folders->TreeView2, QStringList{folder});
 
-    const QString scriptPath = ComponentPath + QStringLiteral("/Tirno.ini");
+    const QString scriptPath = session().ComponentPath + QStringLiteral("/Tirno.ini");
     if (!QFileInfo(ResolveCase(scriptPath)).isFile()) {
         MessageDialog(this, QStringLiteral("Отсутствует файл TIRNO.ini!"), Texts::CaptionError, ButtonsOk,
                       QStringLiteral("error"));
-        freeFoldersPage();
-        endHold();
+        folders->freeFoldersPage();
+        session().release();
         ShowPage(PageSettings);
         return;
     }
@@ -191,19 +194,19 @@ void TFormKVMain::Button8Click()
                       QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
                           + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
-        freeFoldersPage();
-        endHold();
+        folders->freeFoldersPage();
+        session().release();
         ShowPage(PageSettings);
         return;
     }
     const LineList saved = LoadLines(scriptPath);
-    WorkingScript = saved.lines;
-    WorkingScriptEncoding = saved.encoding;
-    BuildElementTree(PageFolders, WorkingScript, root, foldersHeader);
+    session().WorkingScript = saved.lines;
+    session().WorkingScriptEncoding = saved.encoding;
+    BuildElementTree(PageFolders, session().WorkingScript, root, foldersHeader);
     LastSelectedNodeText = folder;
     SelectedElementId.clear();
     SelectedFrameKind = 0;
-    PageControl2->setCurrentIndex(0);
-    setFoldersMode(false);
+    folders->PageControl2->setCurrentIndex(0);
+    folders->setFoldersMode(false);
     ShowPage(PageFolders);
 }

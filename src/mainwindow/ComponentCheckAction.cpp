@@ -26,19 +26,19 @@ void AddComponentCheckButton(TFormKVMain &window)
 void CheckComponentClick(TFormKVMain &window)
 {
     ElementPageState state;
-    state.script = window.WorkingScript;
-    state.scriptEncoding = window.WorkingScriptEncoding;
-    state.pendingDeletions = window.PendingFolderDeletions;
-    state.increments = window.PendingSteps;
-    state.fileCopies = window.PendingFileCopies;
+    state.script = window.session().WorkingScript;
+    state.scriptEncoding = window.session().WorkingScriptEncoding;
+    state.pendingDeletions = window.session().PendingFolderDeletions;
+    state.increments = window.session().PendingSteps;
+    state.fileCopies = window.session().PendingFileCopies;
     ComponentCheckOptions options;
     options.working = &state;
     options.forumBaseUrl = TFormKVMain::ForumBaseUrl;
     options.displayedLineCount = DisplayedDescriptionLineCount;
-    const QList<CheckFinding> findings = CheckComponent(window.ComponentPath, options);
+    const QList<CheckFinding> findings = CheckComponent(window.session().ComponentPath, options);
 
     ShowModalWindow(&window, [&] {
-        return new TFormComponentCheck(findings, window.ComponentPath,
+        return new TFormComponentCheck(findings, window.session().ComponentPath,
                                        [&window](const QString &id) { SelectElementNode(window, id); }, &window);
     });
 }

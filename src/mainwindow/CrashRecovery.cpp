@@ -1,6 +1,5 @@
 // Crash recovery: the element page's unsaved work is journaled after every command, outside the
-// store, and offered back when the component is opened again after the editor died; the hold on
-// the open component and its end.
+// store, and offered back when the component is opened again after the editor died.
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
@@ -26,8 +25,8 @@ QString journalSummary(const CrashJournal &journal)
 
 void TFormKVMain::offerRecovery(const QString &componentFolder)
 {
-    recoveredWork.reset();
-    recoveredJournal.clear();
+    session().recoveredWork.reset();
+    session().recoveredJournal.clear();
     const QString path = JournalPath(componentFolder);
     auto keptAside = [&](const QString &reason) {
         return QStringLiteral("\r\n\r\nЖурнал сохранён в файле \"%1\".")
@@ -64,8 +63,8 @@ void TFormKVMain::offerRecovery(const QString &componentFolder)
                           .arg(journalSummary(*journal)),
                       Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
         == AnswerYes) {
-        recoveredWork = std::move(journal);
-        recoveredJournal = path;
+        session().recoveredWork = std::move(journal);
+        session().recoveredJournal = path;
     } else {
         RemoveJournal(path);
     }
@@ -73,63 +72,36 @@ void TFormKVMain::offerRecovery(const QString &componentFolder)
 
 void TFormKVMain::startWork(const QString &componentPath)
 {
-    JournalChangeCount = 0;
     journalFailureShown = false;
-    JournalFile = JournalPath(componentPath);
-    if (!recoveredWork) {
-        MakeWorkingCopies(componentPath);
-        return;
-    }
-    WriteWorkingCopyBytes(componentPath, recoveredWork->workingCopies);
-    WorkingScript = recoveredWork->script;
-    WorkingScriptEncoding = recoveredWork->scriptEncoding;
-    PendingFolderDeletions = recoveredWork->pendingFolderDeletions;
-    PendingSteps.setPairs(recoveredWork->pendingSteps);
-    PendingFileCopies = recoveredWork->pendingFileCopies;
-    // A journal of an older editor did not say which folders its work made: all of them count.
-    OwnElementFolders = recoveredWork->ownElementFoldersKnown ? recoveredWork->ownElementFolders
-                                                              : FolderIdsOfScript(recoveredWork->script);
-    JournalChangeCount = recoveredWork->changeCount;
+    session().startWork(componentPath);
 }
 
 void TFormKVMain::finishRecovery()
 {
-    if (!recoveredWork)
+    if (!session().recoveredWork)
         return;
-    const CrashJournal journal = *std::exchange(recoveredWork, std::nullopt);
+    const CrashJournal journal = *std::exchange(session().recoveredWork, std::nullopt);
     SelectElement(journal.selectedId);
     // The journal now lives under the component's path as it is opened (a rename moves it).
-    if (recoveredJournal != JournalFile) {
+    if (session().recoveredJournal != session().JournalFile) {
         try {
-            RemoveJournal(recoveredJournal);
+            RemoveJournal(session().recoveredJournal);
         } catch (const StoreError &error) {
             MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
         }
     }
-    recoveredJournal.clear();
+    session().recoveredJournal.clear();
     writeJournal();
 }
 
 void TFormKVMain::writeJournal()
 {
-    if (JournalFile.isEmpty())
+    if (session().JournalFile.isEmpty())
         return;
     try {
-        CrashJournal journal;
-        journal.componentPath = ComponentPath;
-        journal.written = QDateTime::currentDateTimeUtc();
-        journal.changeCount = JournalChangeCount;
-        journal.selectedId = SelectedFrameKind != 0 ? SelectedElementId : QString();
-        journaledSelection = journal.selectedId;
-        journal.base = journalBase;
-        journal.script = WorkingScript;
-        journal.scriptEncoding = WorkingScriptEncoding;
-        journal.pendingFolderDeletions = PendingFolderDeletions;
-        journal.pendingSteps = PendingSteps.pairs();
-        journal.pendingFileCopies = PendingFileCopies;
-        journal.ownElementFolders = OwnElementFolders;
-        journal.workingCopies = ReadWorkingCopyBytes(ComponentPath);
-        WriteJournal(JournalFile, journal);
+        journaledSelection = SelectedFrameKind != 0 ? SelectedElementId : QString();
+        const CrashJournal journal = session().journal(journaledSelection, journalBase);
+        WriteJournal(session().JournalFile, journal);
     } catch (const StoreError &error) {
         // Editing goes on; the next command tries again, and the box is shown once per page visit.
         if (journalFailureShown)
@@ -147,29 +119,13 @@ void TFormKVMain::writeJournal()
 
 void TFormKVMain::JournalSelection()
 {
-    if (JournalChangeCount == 0 || JournalFile.isEmpty() || journalSelectionPending)
+    if (session().JournalChangeCount == 0 || session().JournalFile.isEmpty() || journalSelectionPending)
         return;
     journalSelectionPending = true;
     QTimer::singleShot(0, this, [this] {
         journalSelectionPending = false;
         const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
-        if (JournalChangeCount > 0 && selected != journaledSelection && CurrentPage() == PageElements)
+        if (session().JournalChangeCount > 0 && selected != journaledSelection && CurrentPage() == PageElements)
             writeJournal();
     });
-}
-
-void TFormKVMain::removeJournal()
-{
-    if (!JournalFile.isEmpty())
-        RemoveJournal(JournalFile);
-}
-
-void TFormKVMain::endHold()
-{
-    recoveredWork.reset();
-    recoveredJournal.clear();
-    recoveryOffered = false;
-    componentLock.release();
-    ComponentFolderName.clear();
-    JournalFile.clear();
 }

@@ -29,9 +29,9 @@ void TFormKVMain::Button19Click()
     }
     // The reduced script first, then the deleted elements' entries and folders.
     RecordElementStep(new DeleteElementStep(*this, SelectedElementId), [this] {
-        const DeletedSpan deleted = DeleteElementSpan(WorkingScript, SelectedElementId);
-        ClearDeletedElements(ComponentPath, deleted.span.ids, PendingFolderDeletions);
-        DropPendingFileCopies(PendingFileCopies, deleted.span.ids);
+        const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, SelectedElementId);
+        ClearDeletedElements(session().ComponentPath, deleted.span.ids, session().PendingFolderDeletions);
+        DropPendingFileCopies(session().PendingFileCopies, deleted.span.ids);
     });
 }
 
@@ -40,12 +40,12 @@ void TFormKVMain::Button16Click()
 {
     const QString id = SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Up),
-                      [this, id] { MoveElementUp(WorkingScript, id); }, id);
+                      [this, id] { MoveElementUp(session().WorkingScript, id); }, id);
 }
 
 void TFormKVMain::Button20Click()
 {
     const QString id = SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Down),
-                      [this, id] { MoveElementDown(WorkingScript, id); }, id);
+                      [this, id] { MoveElementDown(session().WorkingScript, id); }, id);
 }

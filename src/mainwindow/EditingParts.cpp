@@ -1,17 +1,16 @@
 #include "EditingParts.h"
 
-#include "TFormKVMain.h"
-
 #include "AttributeFiles.h"
 #include "ComponentTexts.h"
 #include "StoreError.h"
+#include "TFormKVMain.h"
 #include "TypingLimit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -36,22 +35,22 @@ private:
     QLabel *caption_;
 };
 
-// Passes a number field's key presses to the window's key filter.
+// Passes a number field's key presses to the edit page's key filter.
 class NumberKeyFilter : public QObject
 {
 public:
-    NumberKeyFilter(TFormKVMain &window, QLineEdit *field) : QObject(field), window_(window) {}
+    NumberKeyFilter(EditElementPage &page, QLineEdit *field) : QObject(field), page_(page) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        return window_.LabeledEdit15KeyPress(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+        return page_.LabeledEdit15KeyPress(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
     }
 
 private:
-    TFormKVMain &window_;
+    EditElementPage &page_;
 };
 
 const char kInvalidProperty[] = "tirnoInvalid";
@@ -160,9 +159,9 @@ QString DllNotesQuestion(const DllNotes &notes)
         + QStringLiteral("\r\n\r\nК надписи по английски будет добавлено \"") + notes.eng + QLatin1Char('"');
 }
 
-void InstallNumberKeyFilter(TFormKVMain &window, QLineEdit *field)
+void InstallNumberKeyFilter(EditElementPage &page, QLineEdit *field)
 {
-    field->installEventFilter(new NumberKeyFilter(window, field));
+    field->installEventFilter(new NumberKeyFilter(page, field));
 }
 
 bool IsHintText(const QString &text)
@@ -174,10 +173,10 @@ bool IsHintText(const QString &text)
 void RefuseCharactersOutsideScriptAndHints(TFormKVMain &window, QLineEdit *captionRus, QLineEdit *captionEng,
                                            QLineEdit *hintRus, QLineEdit *hintEng)
 {
-    const CodePageTest script = [&window] { return window.WorkingScriptEncoding == TextEncoding::Ansi; };
+    const CodePageTest script = [&window] { return window.session().WorkingScriptEncoding == TextEncoding::Ansi; };
     const CodePageTest hints = [&window] {
         try {
-            const QString path = AttributeFilePath(window.ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+            const QString path = AttributeFilePath(window.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
             return LoadAttributeLines(path).encoding == TextEncoding::Ansi;
         } catch (const StoreError &) {
             return true;  // unreadable now: the apply will say so; the character is refused meanwhile

@@ -50,10 +50,11 @@ DllNotes DllNotesFor(bool tolmar, bool grenmoor);
 // The question whether to add the notes to the captions.
 QString DllNotesQuestion(const DllNotes &notes);
 
+class EditElementPage;
 class TFormKVMain;
 
-// Sends the field's key presses through the window's LabeledEdit15KeyPress.
-void InstallNumberKeyFilter(TFormKVMain &window, QLineEdit *field);
+// Sends the field's key presses through the edit page's LabeledEdit15KeyPress.
+void InstallNumberKeyFilter(EditElementPage &page, QLineEdit *field);
 
 // True when "Hints" gives the hint back as typed, as the texts table checks it: not one that
 // reads as an entry's key line ("ID=..."); the length is left to the field's typing limit.

@@ -8,6 +8,7 @@
 #include "StoreError.h"
 #include "WorkingState.h"
 
+#include <memory>
 #include <QAction>
 #include <QKeySequence>
 #include <QPushButton>
@@ -17,8 +18,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUndoStack>
-
-#include <memory>
 
 namespace {
 
@@ -105,7 +104,9 @@ void TFormKVMain::buildElementHistory()
     addKeysToHint(Button24, QStringLiteral("Ctrl+Insert"));
 
     // The edit and add pages: Escape cancels, Ctrl+Enter applies.
-    for (const auto &[apply, cancel] : {qMakePair(Button17, Button18), qMakePair(Button21, Button22)}) {
+    const EditElementPage *edit = editElementPage();
+    const AddElementPage *add = addElementPage();
+    for (const auto &[apply, cancel] : {qMakePair(edit->Button17, edit->Button18), qMakePair(add->Button21, add->Button22)}) {
         QWidget *form = apply->parentWidget();
         bindKey(form, QKeySequence(Qt::Key_Escape), cancel, Qt::WindowShortcut);
         bindKey(form, QKeySequence(Qt::CTRL | Qt::Key_Return), apply, Qt::WindowShortcut);
@@ -128,7 +129,7 @@ void TFormKVMain::updateHistoryButtons()
 
 WorkingStateRef TFormKVMain::ElementWorkingState()
 {
-    return WorkingStateRef{WorkingScript, PendingFolderDeletions, PendingSteps, &PendingFileCopies};
+    return session().workingState();
 }
 
 QString TFormKVMain::NodeTextOf(const QString &id) const
@@ -157,19 +158,19 @@ void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<vo
     std::unique_ptr<ElementStep> step(newStep);
     const QString subjectBefore = NodeTextOf(step->subjectId());
     const WorkingStateRef state = ElementWorkingState();
-    const WorkingStateSnapshot before = TakeWorkingState(ComponentPath, state);
+    const WorkingStateSnapshot before = TakeWorkingState(session().ComponentPath, state);
     try {
         command();
     } catch (...) {
         // A command that failed part-way leaves no trace: the working state goes back whole.
         try {
-            RestoreWorkingState(ComponentPath, before, state);
+            RestoreWorkingState(session().ComponentPath, before, state);
         } catch (const StoreError &) {
             // The command's own failure is the one to report.
         }
         throw;
     }
-    step->setChange(DiffWorkingState(before, TakeWorkingState(ComponentPath, state)));
+    step->setChange(DiffWorkingState(before, TakeWorkingState(session().ComponentPath, state)));
     RebuildElementPage();
     SelectElement(selectAfter);  // the journal below keeps this selection: it is written once
     const QString subject = subjectBefore.isEmpty() ? NodeTextOf(step->subjectId()) : subjectBefore;
@@ -178,7 +179,7 @@ void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<vo
     if (step->change().isEmpty())
         return;
     ElementHistory->push(step.release());
-    ++JournalChangeCount;
+    session().recordStep();
     writeJournal();
 }
 
@@ -189,7 +190,7 @@ void TFormKVMain::UndoClick()
     auto *step = static_cast<ElementStep *>(const_cast<QUndoCommand *>(ElementHistory->command(ElementHistory->index() - 1)));
     ElementHistory->undo();
     settleHistoryMove(step, true);
-    ++JournalChangeCount;
+    session().recordStep();
     writeJournal();
 }
 
@@ -200,7 +201,7 @@ void TFormKVMain::RedoClick()
     auto *step = static_cast<ElementStep *>(const_cast<QUndoCommand *>(ElementHistory->command(ElementHistory->index())));
     ElementHistory->redo();
     settleHistoryMove(step, false);
-    ++JournalChangeCount;
+    session().recordStep();
     writeJournal();
 }
 

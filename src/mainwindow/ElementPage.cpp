@@ -3,15 +3,25 @@
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
+#include "ChooseComponentPage.h"
+#include "CrashJournal.h"
 #include "Desktop.h"
+#include "EditElementPage.h"
+#include "FileIo.h"
+#include "FolderUtils.h"
 #include "FrameTIRNOPanel.h"
 #include "ModResultView.h"
 #include "Naming.h"
 #include "PageParts.h"
+#include "Paths.h"
 #include "PreviewBehaviour.h"
+#include "ScriptCheck.h"
+#include "SettingsPage.h"
 #include "StoreError.h"
+#include "TextFiles.h"
 #include "Texts.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -76,9 +86,9 @@ void TFormKVMain::buildElementPage(QWidget *page)
 
 void TFormKVMain::ProcessingFrame(int page, TFrame2 *header)
 {
-    const HeaderTexts texts{LabeledEdit2->text(), LabeledEdit3->text(), LabeledEdit4->text(), LabeledEdit5->text(),
-                            LabeledEdit6->text(), LabeledEdit1->text()};
-    ::ProcessingFrame(header, page == PageFolders ? ScrollBox2 : ScrollBox1, texts, PreviewLanguageShown);
+    const HeaderTexts texts{settingsPage()->LabeledEdit2->text(), settingsPage()->LabeledEdit3->text(), settingsPage()->LabeledEdit4->text(), settingsPage()->LabeledEdit5->text(),
+                            settingsPage()->LabeledEdit6->text(), settingsPage()->LabeledEdit1->text()};
+    ::ProcessingFrame(header, page == PageFolders ? foldersPage()->ScrollBox2 : ScrollBox1, texts, PreviewLanguageShown);
     NodeTexts.clear();
     NodeIds.clear();
 }
@@ -87,11 +97,11 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
 {
     PreviewBuild build;
     build.script = script;
-    build.componentFolder = page == PageFolders ? StorePath + ComponentFolderName : ComponentPath;
+    build.componentFolder = page == PageFolders ? session().StorePath + session().ComponentFolderName : session().ComponentPath;
     build.attributes = page == PageFolders ? AttributeForm::Committed : AttributeForm::Working;
     build.componentIdentifier = header->objectName();
     build.readStoredIncrements = ReadStoredIncrements;
-    build.pendingIncrements = &PendingSteps;
+    build.pendingIncrements = &session().PendingSteps;
     build.behaviour = behaviour;
     build.language = PreviewLanguageShown;
     ::BuildElementTree(build, root, header);
@@ -105,8 +115,8 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
         FindElementsChange(find);
     if (ModResultView *result = page == PageFolders ? FoldersModResult : ElementModResult)
         result->setBuild(script, build.componentFolder, build.attributes, header, PreviewLanguageShown,
-                         page == PageFolders ? QList<PendingFileCopy>() : PendingFileCopies);
-    (page == PageFolders ? ScrollBox2 : ScrollBox1)->viewport()->update();
+                         page == PageFolders ? QList<PendingFileCopy>() : session().PendingFileCopies);
+    (page == PageFolders ? foldersPage()->ScrollBox2 : ScrollBox1)->viewport()->update();
     if (!build.completed)
         return;
     UnSelectElements();
@@ -133,13 +143,8 @@ void TFormKVMain::UnSelectElements()
     SelectedCaptionEng.clear();
     LastSelectedNodeText.clear();
     UpdateClipboardButtons();
-    if (Panel10) {  // the edit page's groups, once that page is built
-        for (QWidget *group : {Panel10, Panel1, Panel15, Panel17})
-            group->hide();
-        LabeledEdit15->setText(QStringLiteral("0"));
-        LabeledEdit16->setText(QStringLiteral("1"));
-        LabeledEdit26->setText(QStringLiteral("1"));
-    }
+    if (EditElementPage *edit = editElementPage())  // once that page is built
+        edit->ShowNoElement();
 }
 
 void TFormKVMain::freeElementPage()
@@ -158,12 +163,12 @@ void TFormKVMain::freeElementPage()
 void TFormKVMain::RebuildElementPage()
 {
     freeElementPage();
-    const QString folder = FolderNameFromFields();
+    const QString folder = settingsPage()->FolderNameFromFields();
     elementHeader = new TFrame2;
     elementHeader->setObjectName(ComponentIdentifier(folder));
     ProcessingFrame(PageElements, elementHeader);
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
-    BuildElementTree(PageElements, WorkingScript, root, elementHeader);
+    BuildElementTree(PageElements, session().WorkingScript, root, elementHeader);
 }
 
 void TFormKVMain::Button9Click()
@@ -176,14 +181,14 @@ void TFormKVMain::Button9Click()
         return;
     ShowPage(PageSettings);
     releaseElementState();
-    ReenterFromFolders = false;
+    settingsPage()->ReenterFromFolders = false;
     UnSelectElements();
     // The working copies and the journal go while the component is still held, so that no other
     // editor can have made its own in the meantime; the hold ends whatever became of them.
     StoreErrorList failures;
-    failures.attempt([&] { DiscardWorkingCopies(ComponentPath); });
-    failures.attempt([&] { removeJournal(); });
-    endHold();
+    failures.attempt([&] { DiscardWorkingCopies(session().ComponentPath); });
+    failures.attempt([&] { session().removeJournal(); });
+    session().release();
     failures.throwIfAny();
 }
 
@@ -209,7 +214,7 @@ void TFormKVMain::TIRNOComboboxProcessor(QObject *sender)
 
 bool TFormKVMain::scrollPreviewByWheel(int delta)
 {
-    QScrollArea *preview = CurrentPage() == PageElements ? ScrollBox1 : CurrentPage() == PageFolders ? ScrollBox2 : nullptr;
+    QScrollArea *preview = CurrentPage() == PageElements ? ScrollBox1 : CurrentPage() == PageFolders ? foldersPage()->ScrollBox2 : nullptr;
     if (!preview || delta == 0)
         return false;
     // One step per turn of the wheel, up or down, within the range.
@@ -217,4 +222,84 @@ bool TFormKVMain::scrollPreviewByWheel(int delta)
     const int step = bar->singleStep();
     bar->setValue(delta > 0 ? qMax(bar->minimum(), bar->value() - step) : qMin(bar->maximum(), bar->value() + step));
     return true;
+}
+
+// Steps of Next after the component folder is in place: the working script, the working copies,
+// the version stamp, the tree and preview, and the registration of a new component. False when
+// the element script is refused.
+bool TFormKVMain::openElementPage(const QString &folder)
+{
+    settingsPage()->SettingsChanged = false;
+    TFrame2 *header = elementHeader;
+    ProcessingFrame(PageElements, header);
+    auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
+    session().WorkingScript.clear();
+    session().WorkingScriptEncoding = TextEncoding::Ansi;
+    session().clearPending();
+
+    const QString scriptPath = session().StorePath + folder + QStringLiteral("/Tirno.ini");
+    if (session().IsNewComponent) {
+        session().WorkingScript = QStringList{QStringLiteral("{END_SCRIPT}")};
+    } else if (QFileInfo(ResolveCase(scriptPath)).isFile()) {
+        const QString offending = CheckElementScript(scriptPath);
+        if (!offending.isEmpty()) {
+            freeElementPage();
+            // A script cut short is told as such: which elements, from which line, cannot be read.
+            QString warning = CutShortScriptWarning(scriptPath);
+            if (warning.isEmpty())
+                warning = QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
+                    + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова.");
+            settingsPage()->refuseSettings(warning);
+            return false;
+        }
+        const LineList script = LoadLines(scriptPath);
+        session().WorkingScript = script.lines;
+        session().WorkingScriptEncoding = script.encoding;
+    } else {
+        if (MessageDialog(this,
+                          QStringLiteral("У выбранного компонента отсутствует файл TIRNO.ini!\r\nБудет создан новый файл.\r\n"
+                                         "Рекомендуется удалить вручную все существующие папки \"ID_\" у этого компонента, "
+                                         "для предотвращения возможных ошибок.\r\n\r\nОткрыть папку компонента в новом окне?"),
+                          Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+            == AnswerYes)
+            ShellOpen(session().StorePath + folder);
+        session().WorkingScript = QStringList{QStringLiteral("{END_SCRIPT}")};
+    }
+
+    session().ComponentPath = session().StorePath + folder;
+    startWork(session().ComponentPath);
+    WriteVersionRequires(session().ComponentPath);
+    // A new component is registered only once its empty element script is written.
+    if (session().IsNewComponent)
+        WriteFileAtomic(scriptPath, QByteArray());
+    // What the committed files hold as the work starts: a journal of this work applies only to them.
+    journalBase = CommittedFilesDigest(session().ComponentPath);
+
+    ReadStoredIncrements = true;
+    session().ComponentFolderName = folder;
+    if (chooseComponentPage()->HasSelection())
+        BuildElementTree(PageElements, session().WorkingScript, root, header);
+    LastSelectedNodeText = folder;
+    ShowPage(PageElements);
+    if (!chooseComponentPage()->HasSelection()) {
+        chooseComponentPage()->AddAndSelect(folder);
+        session().IsNewComponent = false;
+        session().OpenedFolderName = folder;
+    }
+    return true;
+}
+
+// The element page's state, released: preview, tree, lists and the working script.
+void TFormKVMain::releaseElementState()
+{
+    freeElementPage();
+    session().clearPending();
+    session().WorkingScript.clear();
+}
+
+void TFormKVMain::NewElementHeader(const QString &identifier)
+{
+    auto *header = new TFrame2;
+    header->setObjectName(identifier);
+    elementHeader = header;
 }

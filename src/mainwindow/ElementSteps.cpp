@@ -35,7 +35,7 @@ void ElementStep::take(bool forward)
         return;
     m_failure = nullptr;
     try {
-        m_outcome = ApplyWorkingStateChange(m_window.ComponentPath, m_change, forward, m_window.ElementWorkingState());
+        m_outcome = ApplyWorkingStateChange(m_window.session().ComponentPath, m_change, forward, m_window.ElementWorkingState());
     } catch (...) {
         m_outcome = ChangeOutcome::Applied;
         m_failure = std::current_exception();

@@ -18,7 +18,6 @@
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-
 #include <tuple>
 
 namespace {
@@ -31,7 +30,7 @@ const QColor kMatchColour(255, 236, 140);
 
 void TFormKVMain::buildFind()
 {
-    for (auto [tree, field, name] : {std::tuple{TreeView1, &FindEdit1, "FindEdit1"}, std::tuple{TreeView2, &FindEdit2, "FindEdit2"}}) {
+    for (auto [tree, field, name] : {std::tuple{TreeView1, &FindEdit1, "FindEdit1"}, std::tuple{foldersPage()->TreeView2, &FindEdit2, "FindEdit2"}}) {
         QWidget *page = tree->parentWidget();
         auto *edit = new QLineEdit(page);
         *field = edit;
@@ -67,8 +66,8 @@ void TFormKVMain::buildFind()
 void TFormKVMain::FindElementsChange(QLineEdit *field)
 {
     const bool elements = field == FindEdit1;
-    QTreeWidget *tree = elements ? TreeView1 : TreeView2;
-    const QString componentFolder = elements ? ComponentPath : StorePath + ComponentFolderName;
+    QTreeWidget *tree = elements ? TreeView1 : foldersPage()->TreeView2;
+    const QString componentFolder = elements ? session().ComponentPath : session().StorePath + session().ComponentFolderName;
     const QString text = field->text();
     QStringList matches;
     if (!text.isEmpty()) {
@@ -76,7 +75,7 @@ void TFormKVMain::FindElementsChange(QLineEdit *field)
             LoadAttributeLines(AttributeFilePath(componentFolder, AttributeFile::Hints,
                                                  elements ? AttributeForm::Working : AttributeForm::Committed))
                 .lines;
-        matches = FindElementIds(WorkingScript, hints, text);
+        matches = FindElementIds(session().WorkingScript, hints, text);
     }
     field->setProperty(kMatchesProperty, matches);
     SetFieldInvalid(field, !text.isEmpty() && matches.isEmpty());
@@ -102,7 +101,7 @@ void TFormKVMain::FindElementsChange(QLineEdit *field)
 void TFormKVMain::FindNextElement(QLineEdit *field, bool backward)
 {
     const bool elements = field == FindEdit1;
-    QTreeWidget *tree = elements ? TreeView1 : TreeView2;
+    QTreeWidget *tree = elements ? TreeView1 : foldersPage()->TreeView2;
     const QStringList matches = field->property(kMatchesProperty).toStringList();
     if (matches.isEmpty())
         return;
@@ -138,8 +137,8 @@ void TFormKVMain::FindNextElement(QLineEdit *field, bool backward)
             break;
         }
     }
-    TFrame2 *header = elements ? ElementPreview() : FoldersPreview();
-    QScrollArea *preview = elements ? ScrollBox1 : ScrollBox2;
+    TFrame2 *header = elements ? ElementPreview() : foldersPage()->FoldersPreview();
+    QScrollArea *preview = elements ? ScrollBox1 : foldersPage()->ScrollBox2;
     if (!header)
         return;
     for (QWidget *frame : header->ElementFrames()) {

@@ -1,6 +1,4 @@
-// The element folders page: the committed component's tree and preview, the buttons that open an
-// element's folders, the copy and XML modes, and Back to the element page.
-#include "TFormKVMain.h"
+#include "FoldersPage.h"
 
 #include "Desktop.h"
 #include "ElementScript.h"
@@ -8,6 +6,8 @@
 #include "FrameTIRNOPanel.h"
 #include "PageParts.h"
 #include "Paths.h"
+#include "SettingsPage.h"
+#include "TFormKVMain.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -58,8 +58,11 @@ QFrame *divider(QWidget *page, const char *name, int x)
 
 } // namespace
 
-void TFormKVMain::buildFoldersPage(QWidget *page)
+FoldersPage::FoldersPage(TFormKVMain &shell, QTextBrowser *foldersManual, QTextBrowser *xmlManual)
+    : RichEdit1(foldersManual), RichEdit2(xmlManual), shell(shell)
 {
+    QWidget *page = this;
+    shell.addPage(page, QStringLiteral("EditFolders"), QStringLiteral("EditFolders"));
     // The copy mode shows the folders manual, the XML mode the XML scripts manual, one at a time.
     auto *manuals = new QWidget;
     auto *layout = new QVBoxLayout(manuals);
@@ -78,7 +81,7 @@ void TFormKVMain::buildFoldersPage(QWidget *page)
     Button43 = parts.expand;
     Button32 = MakePushButton(page, QStringLiteral("Button32"), QStringLiteral("<<< Назад"), page->width() - 244, 572, 110, 30);
     Button33 = MakePushButton(page, QStringLiteral("Button33"), QStringLiteral("Дальше >>>"), page->width() - 126, 572, 110, 30);
-    ScrollBox2->viewport()->installEventFilter(this);
+    ScrollBox2->viewport()->installEventFilter(&shell);  // the shell's wheel scrolling
 
     // The heading stands above the preview, which moves down to make room for it.
     Label17 = new QLabel(kCopyHeading, page);
@@ -124,15 +127,47 @@ void TFormKVMain::buildFoldersPage(QWidget *page)
         button->setAttribute(Qt::WA_AlwaysShowToolTips);
     }
     setFoldersMode(false);
-    buildAttachmentConnections();
+
+    auto wire = [this](QAbstractButton *button, void (FoldersPage::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this,
+                [this, handler] { RunGuarded(&this->shell, [this, handler] { (this->*handler)(); }); });
+    };
+    connect(TreeView2, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *node) { RunGuarded(&this->shell, [this, node] { TreeView2Changing(node); }); });
+    wire(Button35, &FoldersPage::Button35Click);
+    wire(Button25, &FoldersPage::Button25Click);
+    wire(Button29, &FoldersPage::Button29Click);
+    wire(Button23, &FoldersPage::Button23Click);
+    wire(Button28, &FoldersPage::Button28Click);
+    wire(Button30, &FoldersPage::Button30Click);
+    wire(Button31, &FoldersPage::Button31Click);
+    wire(Button34, &FoldersPage::Button34Click);
+    wire(Button36, &FoldersPage::Button36Click);
+    wire(Button37, &FoldersPage::Button37Click);
+    wire(Button33, &FoldersPage::Button33Click);
+    wire(Button32, &FoldersPage::Button32Click);
 }
 
-bool TFormKVMain::FoldersXmlMode() const
+ComponentSession &FoldersPage::session()
+{
+    return shell.session();
+}
+
+TFrame2 *FoldersPage::NewFoldersPreview(const QString &identifier)
+{
+    freeFoldersPage();
+    foldersHeader = new TFrame2;
+    if (!identifier.isEmpty())
+        foldersHeader->setObjectName(identifier);
+    return foldersHeader;
+}
+
+bool FoldersPage::FoldersXmlMode() const
 {
     return !RichEdit2->isHidden();
 }
 
-void TFormKVMain::setFoldersMode(bool xml)
+void FoldersPage::setFoldersMode(bool xml)
 {
     for (QWidget *copy : {static_cast<QWidget *>(Button35), static_cast<QWidget *>(Button25),
                           static_cast<QWidget *>(Button29), static_cast<QWidget *>(Button23),
@@ -147,7 +182,7 @@ void TFormKVMain::setFoldersMode(bool xml)
     Label17->setText(xml ? kXmlHeading : kCopyHeading);
 }
 
-void TFormKVMain::freeFoldersPage()
+void FoldersPage::freeFoldersPage()
 {
     if (foldersHeader)
         foldersHeader->hide();  // off the screen whole before its frames go one by one
@@ -156,16 +191,17 @@ void TFormKVMain::freeFoldersPage()
     TreeView2->clear();
 }
 
-void TFormKVMain::TreeView2Changing(QTreeWidgetItem *node)
+void FoldersPage::TreeView2Changing(QTreeWidgetItem *node)
 {
-    if (!node || node->text(0) == LastSelectedNodeText)
+    TFormKVMain &w = shell;  // the selection the element page shares
+    if (!node || node->text(0) == w.LastSelectedNodeText)
         return;
     for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30, Button31, Button34,
                                 Button36, Button37, Button26, Button27})
         button->setEnabled(false);
-    SelectedFrameKind = 0;
-    SelectedHasValueEditor = false;
-    LastSelectedNodeText = node->text(0);
+    w.SelectedFrameKind = 0;
+    w.SelectedHasValueEditor = false;
+    w.LastSelectedNodeText = node->text(0);
 
     const QList<QWidget *> frames = foldersHeader ? foldersHeader->ElementFrames() : QList<QWidget *>();
     auto frameOf = [&frames](const QString &id) -> QWidget * {
@@ -176,28 +212,28 @@ void TFormKVMain::TreeView2Changing(QTreeWidgetItem *node)
         }
         return nullptr;
     };
-    if (QWidget *previous = frameOf(SelectedElementId))
+    if (QWidget *previous = frameOf(w.SelectedElementId))
         SetFrameHighlighted(previous, false);
 
-    const qsizetype at = NodeTexts.indexOf(node->text(0));
+    const qsizetype at = w.NodeTexts.indexOf(node->text(0));
     if (at < 0)
         return;  // the root node
-    QWidget *frame = frameOf(NodeIds.value(at));
+    QWidget *frame = frameOf(w.NodeIds.value(at));
     if (!frame)
         return;
-    SelectedElementId = NodeIds.at(at);
+    w.SelectedElementId = w.NodeIds.at(at);
     SetFrameHighlighted(frame, true);
-    SelectedFrameKind = FrameKindOf(PartsOf(frame));
-    if (SelectedFrameKind == 7)
+    w.SelectedFrameKind = FrameKindOf(PartsOf(frame));
+    if (w.SelectedFrameKind == 7)
         return;  // labels have no folders
     for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30, Button31, Button34,
                                 Button36, Button37})
         button->setEnabled(true);
 }
 
-void TFormKVMain::openElementSubfolder(const QString &subfolder)
+void FoldersPage::openElementSubfolder(const QString &subfolder)
 {
-    const QString element = ElementFolderPath(ComponentPath, SelectedElementId);
+    const QString element = ElementFolderPath(session().ComponentPath, shell.SelectedElementId);
     if (element.isEmpty())
         return;
     // A folder deleted by hand meanwhile opens nothing and is not reported.
@@ -206,39 +242,40 @@ void TFormKVMain::openElementSubfolder(const QString &subfolder)
         ShellOpen(target);
 }
 
-void TFormKVMain::Button35Click() { openElementSubfolder(QStringLiteral("Files for copy/Beyond the Sword")); }
-void TFormKVMain::Button25Click() { openElementSubfolder(QStringLiteral("Files for copy/Rus")); }
-void TFormKVMain::Button29Click() { openElementSubfolder(QStringLiteral("Files for copy/Eng")); }
-void TFormKVMain::Button23Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Standart dll")); }
-void TFormKVMain::Button28Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Tlmr")); }
-void TFormKVMain::Button30Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Grm")); }
-void TFormKVMain::Button31Click() { openElementSubfolder(QStringLiteral("XML")); }
-void TFormKVMain::Button34Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Standart dll")); }
-void TFormKVMain::Button36Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Tlmr")); }
-void TFormKVMain::Button37Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Grm")); }
+void FoldersPage::Button35Click() { openElementSubfolder(QStringLiteral("Files for copy/Beyond the Sword")); }
+void FoldersPage::Button25Click() { openElementSubfolder(QStringLiteral("Files for copy/Rus")); }
+void FoldersPage::Button29Click() { openElementSubfolder(QStringLiteral("Files for copy/Eng")); }
+void FoldersPage::Button23Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Standart dll")); }
+void FoldersPage::Button28Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Tlmr")); }
+void FoldersPage::Button30Click() { openElementSubfolder(QStringLiteral("Files for copy/Req_dll/Grm")); }
+void FoldersPage::Button31Click() { openElementSubfolder(QStringLiteral("XML")); }
+void FoldersPage::Button34Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Standart dll")); }
+void FoldersPage::Button36Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Tlmr")); }
+void FoldersPage::Button37Click() { openElementSubfolder(QStringLiteral("XML Req_dll/Grm")); }
 
-void TFormKVMain::Button33Click()
+void FoldersPage::Button33Click()
 {
     setFoldersMode(true);
     PageControl2->setCurrentIndex(0);
 }
 
-void TFormKVMain::Button32Click()
+void FoldersPage::Button32Click()
 {
     if (FoldersXmlMode()) {
         setFoldersMode(false);
         return;
     }
-    UnSelectElements();
+    shell.UnSelectElements();
     freeFoldersPage();
-    releaseElementState();
-    ReenterFromFolders = true;
+    shell.releaseElementState();
+    SettingsPage *settings = shell.settingsPage();
+    settings->ReenterFromFolders = true;
     // The flag is cleared whatever the settings page's Next does, a failure included.
     struct ClearFlag
     {
         bool &flag;
         ~ClearFlag() { flag = false; }
-    } clearFlag{ReenterFromFolders};
-    Button7Click();
-    PageControl3->setCurrentIndex(0);
+    } clearFlag{settings->ReenterFromFolders};
+    settings->Button7Click();
+    shell.PageControl3->setCurrentIndex(0);
 }

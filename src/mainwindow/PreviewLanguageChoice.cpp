@@ -4,8 +4,10 @@
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
+#include "FoldersPage.h"
 #include "FrameTIRNOPanel.h"
 #include "ModResultView.h"
+#include "SettingsPage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -51,7 +53,7 @@ QTreeWidgetItem *nodeWithText(QTreeWidget *tree, const QString &text)
 void TFormKVMain::buildPreviewLanguageChoices()
 {
     ElementPreviewLanguage = addLanguageChoice(PageControl3, QStringLiteral("ElementPreviewLanguage"));
-    FoldersPreviewLanguage = addLanguageChoice(PageControl2, QStringLiteral("FoldersPreviewLanguage"));
+    FoldersPreviewLanguage = addLanguageChoice(foldersPage()->PageControl2, QStringLiteral("FoldersPreviewLanguage"));
     for (QComboBox *choice : {ElementPreviewLanguage, FoldersPreviewLanguage}) {
         connect(choice, &QComboBox::activated, this, [this, choice](int index) {
             RunGuarded(this, [this, choice, index] { SetPreviewLanguage(PreviewLanguage(choice->itemData(index).toInt())); });
@@ -77,12 +79,12 @@ void TFormKVMain::SetPreviewLanguage(PreviewLanguage language)
         ScrollBox1->verticalScrollBar()->setValue(scrolled);
         if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(TreeView1, selected))
             TreeView1->setCurrentItem(node);
-    } else if (foldersHeader) {
-        const int scrolled = ScrollBox2->verticalScrollBar()->value();
+    } else if (FoldersPage *folders = foldersPage(); folders && folders->FoldersPreview()) {
+        const int scrolled = folders->ScrollBox2->verticalScrollBar()->value();
         rebuildFoldersPreview();
-        ScrollBox2->verticalScrollBar()->setValue(scrolled);
-        if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(TreeView2, selected))
-            TreeView2->setCurrentItem(node);
+        folders->ScrollBox2->verticalScrollBar()->setValue(scrolled);
+        if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(folders->TreeView2, selected))
+            folders->TreeView2->setCurrentItem(node);
     }
 }
 
@@ -90,14 +92,13 @@ void TFormKVMain::rebuildFoldersPreview()
 {
     // The folders page shows the committed component: the script as it was saved (held as the
     // working script while the page is open) and the committed attribute files.
-    const QString folder = TreeView2->topLevelItem(0) ? TreeView2->topLevelItem(0)->text(0) : FolderNameFromFields();
-    const QString identifier = foldersHeader->objectName();
-    freeFoldersPage();
-    foldersHeader = new TFrame2;
-    foldersHeader->setObjectName(identifier);
+    FoldersPage *folders = foldersPage();
+    QTreeWidget *tree = folders->TreeView2;
+    const QString folder = tree->topLevelItem(0) ? tree->topLevelItem(0)->text(0) : settingsPage()->FolderNameFromFields();
+    TFrame2 *foldersHeader = folders->NewFoldersPreview(folders->FoldersPreview()->objectName());
     ProcessingFrame(PageFolders, foldersHeader);
-    auto *root = new QTreeWidgetItem(TreeView2, QStringList{folder});
-    BuildElementTree(PageFolders, WorkingScript, root, foldersHeader);
+    auto *root = new QTreeWidgetItem(tree, QStringList{folder});
+    BuildElementTree(PageFolders, session().WorkingScript, root, foldersHeader);
     LastSelectedNodeText = folder;
 }
 
@@ -105,7 +106,7 @@ void TFormKVMain::buildModResultTabs()
 {
     ElementModResult = new ModResultView(QStringLiteral("ElementModResult"));
     FoldersModResult = new ModResultView(QStringLiteral("FoldersModResult"));
-    for (auto [tabs, view] : {std::pair{PageControl3, ElementModResult}, std::pair{PageControl2, FoldersModResult}}) {
+    for (auto [tabs, view] : {std::pair{PageControl3, ElementModResult}, std::pair{foldersPage()->PageControl2, FoldersModResult}}) {
         tabs->addTab(view, QStringLiteral("Что получит мод"));
         // Shown, the tab reads the preview's choices of this moment.
         connect(tabs, &QTabWidget::currentChanged, view, [this, tabs = tabs, view = view](int index) {

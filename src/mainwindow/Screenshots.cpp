@@ -31,7 +31,7 @@ bool fileExists(const QString &path)
 
 QString TFormKVMain::selectedElementFolder() const
 {
-    const QString folder = ElementFolderPath(ComponentPath, SelectedElementId);
+    const QString folder = ElementFolderPath(session().ComponentPath, SelectedElementId);
     if (folder.isEmpty())
         throw StoreError(QStringLiteral("ID элемента \"%1\" не может быть именем папки.").arg(SelectedElementId));
     return folder;
@@ -43,10 +43,10 @@ void TFormKVMain::writeIntoElementFolder(const std::function<void()> &write)
     const QString folder = selectedElementFolder();
     const bool existed = QFileInfo::exists(ResolveCase(folder));
     auto record = [&] {
-        if (existed || OwnElementFolders.contains(id) || !QFileInfo::exists(ResolveCase(folder)))
+        if (existed || session().OwnElementFolders.contains(id) || !QFileInfo::exists(ResolveCase(folder)))
             return;
-        OwnElementFolders << id;
-        if (JournalChangeCount > 0)
+        session().OwnElementFolders << id;
+        if (session().JournalChangeCount > 0)
             writeJournal();
     };
     try {

@@ -2,8 +2,10 @@
 // loads into the edit page; the unit-information menu; the toolbar's editing connections.
 #include "TFormKVMain.h"
 
+#include "AddElementPage.h"
 #include "AttributeFiles.h"
 #include "Desktop.h"
+#include "EditElementPage.h"
 #include "EditingParts.h"
 #include "ElementScript.h"
 #include "FrameParts.h"
@@ -63,22 +65,15 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
 
     // 2. The working copies of the open component.
     auto workingCopy = [this](AttributeFile file) {
-        return LoadAttributeLines(AttributeFilePath(ComponentPath, file, AttributeForm::Working)).lines;
+        return LoadAttributeLines(AttributeFilePath(session().ComponentPath, file, AttributeForm::Working)).lines;
     };
 
     // 3. Reset.
     UnSelectElements();
-    for (QCheckBox *box : {CheckBox3, CheckBox4, CheckBox5, CheckBox6})
-        box->setChecked(false);
-    RadioButton5->setChecked(true);
-    RadioButton8->setChecked(true);
+    EditElementPage *edit = editElementPage();
+    edit->ResetForSelection();
     SelectedHasValueEditor = false;
     LastSelectedNodeText = nodeText;
-    for (QLineEdit *hint : {LabeledEdit27, LabeledEdit28}) {
-        hint->clear();
-        hint->setToolTip(QString());
-        hint->hide();
-    }
 
     // 4. The old highlight goes.
     const QList<QWidget *> frames = ElementPreview() ? ElementPreview()->ElementFrames() : QList<QWidget *>();
@@ -110,17 +105,9 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
     const FrameCaptions captions = CaptionsOf(frame);
     const QString captionRus = captions.rus;
     const QString captionEng = captions.eng;
-    if (parts.upDown) {
-        Panel10->show();
-        const QList<QPair<QLineEdit *, int>> numbers = {{LabeledEdit15, parts.upDown->minimum()},
-                                                       {LabeledEdit16, parts.upDown->maximum()},
-                                                       {LabeledEdit17, parts.upDown->position()},
-                                                       {LabeledEdit26, parts.upDown->increment()}};
-        for (const auto &[field, value] : numbers) {
-            field->setText(QString::number(value));
-            field->setToolTip(field->text());
-        }
-    }
+    if (parts.upDown)
+        edit->ShowNumbers(parts.upDown->minimum(), parts.upDown->maximum(), parts.upDown->position(),
+                          parts.upDown->increment());
 
     // 7. The selection state.
     SelectedElementId = id;
@@ -141,7 +128,7 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
         Button13->hide();
         Button14->show();
         Button14->setEnabled(true);
-        const QString folder = ElementFolderPath(ComponentPath, id);
+        const QString folder = ElementFolderPath(session().ComponentPath, id);
         if (!folder.isEmpty() && QFileInfo::exists(ResolveCase(folder + QStringLiteral("/eng_screenshot.jpg")))) {
             Button38->hide();
             Button39->show();
@@ -165,51 +152,45 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
     const bool option = kind <= 4 || kind == 8 || kind == 9;
     if (option) {
         const DllRequirements dll = ReadRequiresDll(workingCopy(AttributeFile::RequiresDll), id);
-        CheckBox3->setChecked(dll.tolmar);
-        CheckBox4->setChecked(dll.grenmoor);
-        CheckBox5->setChecked(dll.tolmar);
-        CheckBox6->setChecked(dll.grenmoor);
-        Panel15->show();
+        edit->ShowDllRequirement(dll.tolmar, dll.grenmoor);
         BitBtn4->setEnabled(true);
     }
 
     // 11. Child options of level-1 check boxes.
     if (kind == 1 || kind == 2) {
         const bool dependent = ReadDependentChildren(workingCopy(AttributeFile::DependGroups), id);
-        CheckBox11->setChecked(dependent);
-        CheckBox15->setChecked(dependent);
         const bool dropDown = ReadChildrenAsDropDown(workingCopy(AttributeFile::ComboboxList), id);
-        CheckBox18->setChecked(dropDown);
-        CheckBox19->setChecked(dropDown);
-        Panel17->show();
+        edit->ShowChildOptions(dependent, dropDown);
     }
 
     // 12. Hints of every kind but labels; 13. the alignment of labels.
     if (kind != 7) {
         const ElementHints hints = ReadHints(workingCopy(AttributeFile::Hints), id);
-        LabeledEdit27->setText(hints.rus);
-        LabeledEdit27->setToolTip(hints.rus);
-        LabeledEdit28->setText(hints.eng);
-        LabeledEdit28->setToolTip(hints.eng);
-        LabeledEdit27->show();
-        LabeledEdit28->show();
+        edit->ShowHints(hints.rus, hints.eng);
     } else {
-        switch (ReadAlignmentAsInteger(workingCopy(AttributeFile::Alignment), id)) {
-        case LabelAlignment::Left:
-            RadioButton4->setChecked(true);
-            RadioButton7->setChecked(true);
-            break;
-        case LabelAlignment::Right:
-            RadioButton6->setChecked(true);
-            RadioButton9->setChecked(true);
-            break;
-        case LabelAlignment::Centre:
-            break;
-        }
-        Panel1->show();
+        edit->ShowAlignment(ReadAlignmentAsInteger(workingCopy(AttributeFile::Alignment), id));
     }
 
     // 14. Edit and delete.
     Button12->setEnabled(true);
     Button19->setEnabled(true);
+}
+
+void TFormKVMain::N1Click()
+{
+    editElementPage()->Open(SelectedCaptionRus, SelectedCaptionEng);
+}
+
+void TFormKVMain::Button15Click()
+{
+    addElementPage()->OpenAtEnd();
+}
+
+void TFormKVMain::Button24Click()
+{
+    const bool levelOne = SelectedFrameKind == 1 || SelectedFrameKind == 2;
+    const bool levelTwo = SelectedFrameKind == 3 || SelectedFrameKind == 4 || SelectedFrameKind == 8 || SelectedFrameKind == 9;
+    if (!levelOne && !levelTwo)
+        return;  // no element that takes children is selected
+    addElementPage()->OpenForChild(levelOne, SelectedHasValueEditor);
 }

@@ -1,7 +1,6 @@
-// The settings page: its fields, their live validation and its Next, where a component comes
-// into being, is renamed or copied, and the element page opens.
-#include "TFormKVMain.h"
+#include "SettingsPage.h"
 
+#include "ChooseComponentPage.h"
 #include "Desktop.h"
 #include "EditingParts.h"
 #include "FileIo.h"
@@ -13,8 +12,9 @@
 #include "ScriptCheck.h"
 #include "Sections.h"
 #include "StoreError.h"
-#include "Texts.h"
 #include "TextFiles.h"
+#include "Texts.h"
+#include "TFormKVMain.h"
 #include "TypingLimit.h"
 
 #include <QComboBox>
@@ -27,9 +27,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-
-const QString TFormKVMain::ForumName = QStringLiteral("kelvorn.example");
-const QString TFormKVMain::ForumBaseUrl = QStringLiteral("http://kelvorn.example/");
 
 namespace {
 
@@ -77,8 +74,11 @@ const QString kFaultLabel = QStringLiteral("LabelSettingsFault");
 
 } // namespace
 
-void TFormKVMain::buildSettingsPage(QWidget *page)
+SettingsPage::SettingsPage(TFormKVMain &shell)
+    : shell(shell)
 {
+    QWidget *page = this;
+    shell.addPage(page, QStringLiteral("TabSheet3"), QStringLiteral("InfoINI"));
     const int left = 16, column = 470, right = 520;
     heading(page, QStringLiteral("Основные настройки компонента"), left, 10, column);
     LabeledEdit1 = labeledEdit(page, "LabeledEdit1", QStringLiteral(" Название компонента по английски (*)"), left, 40, column);
@@ -94,7 +94,7 @@ void TFormKVMain::buildSettingsPage(QWidget *page)
     LabeledEdit4 = labeledEdit(page, "LabeledEdit4", QStringLiteral(" Автор (*) - только латиницей"), left, 276, column);
     LabeledEdit5 = labeledEdit(page, "LabeledEdit5", QStringLiteral(" E-mail автора (для отзывов)"), left, 320, column);
     LabeledEdit6 = labeledEdit(page, "LabeledEdit6",
-                               QStringLiteral(" URL темы компонента на форуме (можно вводить адрес только на форуме ") + ForumName
+                               QStringLiteral(" URL темы компонента на форуме (можно вводить адрес только на форуме ") + TFormKVMain::ForumName
                                    + QLatin1Char(')'),
                                left, 364, column);
     auto *mandatory = new QLabel(QStringLiteral("(*) - обязательные поля"), page);
@@ -138,17 +138,17 @@ void TFormKVMain::buildSettingsPage(QWidget *page)
 
     for (QLineEdit *edit : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6,
                             LabeledEdit7, LabeledEdit8, LabeledEdit9, LabeledEdit10}) {
-        connect(edit, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { CheckINFOINI(); }); });
+        connect(edit, &QLineEdit::textChanged, this, [this] { RunGuarded(&this->shell, [this] { CheckINFOINI(); }); });
         // info.ini is kept in Windows-1251.
         RefuseCharactersOutsideCodePage(edit);
     }
     for (QComboBox *list : {ComboBox1, ComboBox2})
-        connect(list, &QComboBox::activated, this, [this] { RunGuarded(this, [this] { CheckINFOINI(); }); });
-    connect(Button10, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button10Click(); }); });
-    connect(Button7, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button7Click(); }); });
+        connect(list, &QComboBox::activated, this, [this] { RunGuarded(&this->shell, [this] { CheckINFOINI(); }); });
+    connect(Button10, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button10Click(); }); });
+    connect(Button7, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button7Click(); }); });
 }
 
-ComponentSettings TFormKVMain::SettingsFromFields() const
+ComponentSettings SettingsPage::SettingsFromFields() const
 {
     ComponentSettings s;
     s.englishName = LabeledEdit1->text();
@@ -165,7 +165,7 @@ ComponentSettings TFormKVMain::SettingsFromFields() const
     return s;
 }
 
-void TFormKVMain::SetSettingsFields(const ComponentSettings &s)
+void SettingsPage::SetSettingsFields(const ComponentSettings &s)
 {
     LabeledEdit1->setText(s.englishName);
     LabeledEdit2->setText(s.russianName);
@@ -180,18 +180,18 @@ void TFormKVMain::SetSettingsFields(const ComponentSettings &s)
     LabeledEdit10->setText(s.newUnits);
 }
 
-void TFormKVMain::ResetSettingsFields()
+void SettingsPage::ResetSettingsFields()
 {
     SetSettingsFields(ComponentSettings());
 }
 
-QString TFormKVMain::FolderNameFromFields() const
+QString SettingsPage::FolderNameFromFields() const
 {
     return ::ComponentFolderName(ComboBox1->currentIndex() + 1, ComboBox2->currentIndex() + 1, LabeledEdit4->text(),
                                LabeledEdit1->text());
 }
 
-void TFormKVMain::CheckINFOINI()
+void SettingsPage::CheckINFOINI()
 {
     SettingsValid = false;
     if (!LoadingSettings)
@@ -242,279 +242,49 @@ void TFormKVMain::CheckINFOINI()
     }
 }
 
-void TFormKVMain::refuseSettings(const QString &warning)
+ComponentSession &SettingsPage::session()
 {
-    endHold();
-    MessageDialog(this, warning, Texts::CaptionWarning, ButtonsOk, kWarning);
-    ShowPage(PageSettings);
+    return shell.session();
 }
 
-void TFormKVMain::Button7Click()
+void SettingsPage::OpenNewComponent()
 {
+    LoadingSettings = true;
+    FlagReset loading{LoadingSettings};
+    shell.chooseComponentPage()->ClearChoice();
+    ResetSettingsFields();
+    shell.ShowPage(TFormKVMain::PageSettings);
     CheckINFOINI();
-    ShowPage(PageBusy);
-    PageControl3->setCurrentIndex(0);
-    // The journal was offered when the component was opened, under the hold it still has.
-    const bool recoveryOfferedAtOpening = std::exchange(recoveryOffered, false) && !IsNewComponent;
-    if (!recoveryOfferedAtOpening)
-        recoveredWork.reset();
-    auto clearSelection = [this] {
-        SelectedElementId.clear();
-        SelectedFrameKind = 0;
-    };
-
-    if (!IsForumUrlAccepted(LabeledEdit6->text(), ForumBaseUrl)) {
-        refuseSettings(QStringLiteral("Не корректно заполнено поле \"URL темы компонента на форуме\"!\r\n"
-                                      "Можно вводить адрес только на форуме ")
-                       + ForumName + QStringLiteral(" (") + ForumBaseUrl + QStringLiteral(")."));
-        clearSelection();
-        return;
-    }
-    if (!SettingsValid) {
-        refuseSettings(QStringLiteral("Не корректно заполнены некоторые поля!\r\nИсправьте выделенные красным поля."));
-        clearSelection();
-        return;
-    }
-
-    // The folder as it is on disk: the selected component's, or the one a new component gets.
-    const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
-    QString folder = selected ? selected->text() : FolderNameFromFields();
-
-    freeElementPage();
-    auto *header = new TFrame2;
-    const QString identifier = ComponentIdentifier(folder);
-    if (!IsValidIdentifier(identifier)) {
-        SetFieldInvalid(LabeledEdit1, true);
-        delete header;
-        refuseSettings(QStringLiteral("Не корректно заполнено поле \"Название компонента по английски\"!"));
-        return;
-    }
-    header->setObjectName(identifier);
-    elementHeader = header;
-    auto refuse = [&](const QString &warning) {
-        freeElementPage();
-        refuseSettings(warning);
-    };
-    const QString exists = QStringLiteral("Компонент с таким именем уже существует!\r\n\r\nИзмените \"Название компонента "
-                                          "по английски\", чтобы создать новый внешний компонент.");
-    auto folderExists = [this](const QString &name) { return QFileInfo(ResolveCase(StorePath + name)).isDir(); };
-    // A folder of that name that is not the selected component's own (a copy made by hand keeps
-    // its original's settings, and so names the original's folder).
-    auto otherFolderExists = [&](const QString &name) {
-        return name.compare(folder, Qt::CaseInsensitive) != 0 && folderExists(name);
-    };
-    // The folder the component was opened from is always the selected entry's, whatever its settings
-    // name: a folder renamed by hand, or copied by hand with the original's info.ini, is still itself.
-    const QString openedFolder = folder;
-    // Renames a component folder; equal names leave it as it is.
-    auto renameFolder = [this](const QString &from, const QString &to) {
-        if (from == to)
-            return;
-        const QString source = ResolveCase(StorePath + from);
-        if (!QDir().rename(source, StorePath + to))
-            throw StoreError(QStringLiteral("Не удалось переименовать папку компонента \"%1\" в \"%2\": папка занята "
-                                            "другой программой или недоступна.")
-                                 .arg(QDir::toNativeSeparators(source), to));
-    };
-
-    const QString name = FolderNameFromFields();
-    const ComponentSettings settings = SettingsFromFields();
-
-    // One editor per component: the component being opened is held before anything is written,
-    // and a new name it moves or is copied to is held before the folder gets there.
-    LockHolder holder;
-    if (!componentLock.acquire(StorePath + (IsNewComponent ? name : openedFolder), &holder))
-        return refuse(QStringLiteral("Этот компонент уже открыт в другом окне редактора.\r\n\r\nТам он открыт "
-                                     "редактором на компьютере \"%1\" (номер процесса %2).")
-                          .arg(holder.host)
-                          .arg(holder.pid));
-    ComponentLock targetLock;
-    auto targetTaken = [&] {
-        return !componentLock.holds(StorePath + name) && !targetLock.acquire(StorePath + name);
-    };
-    auto moveLockToTarget = [&] {
-        if (!componentLock.holds(StorePath + name))
-            componentLock = std::move(targetLock);
-    };
-
-    bool folderReady = false;  // the component folder is in place and its info.ini written
-    try {
-        // Work an editor left behind is offered before anything is written.
-        if (!IsNewComponent && !recoveryOfferedAtOpening)
-            offerRecovery(StorePath + openedFolder);
-        if (IsNewComponent) {
-            if (folderExists(name))
-                return refuse(exists);
-            CreateFolderPath(StorePath + name);
-            SaveInfoIni(StorePath + name, settings, ForumName);
-        } else if (ReenterFromFolders) {
-            if (targetTaken())
-                return refuse(exists);
-            renameFolder(openedFolder, name);
-            moveLockToTarget();
-            SaveInfoIni(StorePath + name, settings, ForumName);
-        } else if (MessageDialog(this,
-                                 QStringLiteral("Создать новый внешний компонент?\r\n\r\nЕсли Вы нажмете \"Нет\", то "
-                                                "изменения будут внесены в выбранный компонент."),
-                                 Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
-                   == AnswerYes) {
-            if (OpenedFolderName == name || name.compare(openedFolder, Qt::CaseInsensitive) == 0)
-                return refuse(QStringLiteral("Имя нового компонента не отличается от старого!\r\n\r\nИзмените "
-                                             "\"Название компонента по английски\", чтобы создать новый внешний компонент."));
-            if (otherFolderExists(name) || targetTaken())
-                return refuse(exists);
-            copyComponent(openedFolder, name, settings);
-            moveLockToTarget();
-            folder = name;
-            // The copy is a component of its own: the list keeps the original and selects the copy.
-            ListBox1->addItem(name);
-            ListBox1->setCurrentRow(ListBox1->count() - 1);
-            OpenedFolderName = name;
-        } else {
-            if (otherFolderExists(name) || targetTaken())
-                return refuse(exists);
-            renameFolder(openedFolder, name);
-            moveLockToTarget();
-            // The list follows the folder on disk as soon as it has moved.
-            folder = name;
-            if (QListWidgetItem *item = ListBox1->selectedItems().value(0))
-                item->setText(name);
-            OpenedFolderName = name;
-            SaveInfoIni(StorePath + name, settings, ForumName);
-        }
-        folderReady = true;
-        if (!openElementPage(folder)) {
-            recoveredWork.reset();
-            return;
-        }
-    } catch (const StoreError &error) {
-        // Back to the settings page as it was: the element page's state goes with its working
-        // copies, and a new component that was never registered leaves no folder behind.
-        SettingsChanged = true;
-        StoreErrorList failures;
-        failures.add(error);
-        if (folderReady)
-            failures.attempt([&] { DiscardWorkingCopies(StorePath + folder); });
-        releaseElementState();
-        if (IsNewComponent)
-            failures.attempt([&] { removeUnregisteredComponent(name); });
-        recoveredWork.reset();
-        endHold();
-        ShowPage(PageSettings);
-        failures.throwIfAny();
-    }
-    clearSelection();
-    finishRecovery();
-}
-
-// Steps of Next after the component folder is in place: the working script, the working copies,
-// the version stamp, the tree and preview, and the registration of a new component. False when
-// the element script is refused.
-bool TFormKVMain::openElementPage(const QString &folder)
-{
+    session().IsNewComponent = true;
     SettingsChanged = false;
-    TFrame2 *header = elementHeader;
-    ProcessingFrame(PageElements, header);
-    auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
-    WorkingScript.clear();
-    WorkingScriptEncoding = TextEncoding::Ansi;
-    PendingFolderDeletions.clear();
-    PendingSteps.clear();
-    PendingFileCopies.clear();
-    OwnElementFolders.clear();
-
-    const QString scriptPath = StorePath + folder + QStringLiteral("/Tirno.ini");
-    if (IsNewComponent) {
-        WorkingScript = QStringList{QStringLiteral("{END_SCRIPT}")};
-    } else if (QFileInfo(ResolveCase(scriptPath)).isFile()) {
-        const QString offending = CheckElementScript(scriptPath);
-        if (!offending.isEmpty()) {
-            freeElementPage();
-            // A script cut short is told as such: which elements, from which line, cannot be read.
-            QString warning = CutShortScriptWarning(scriptPath);
-            if (warning.isEmpty())
-                warning = QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
-                    + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова.");
-            refuseSettings(warning);
-            return false;
-        }
-        const LineList script = LoadLines(scriptPath);
-        WorkingScript = script.lines;
-        WorkingScriptEncoding = script.encoding;
-    } else {
-        if (MessageDialog(this,
-                          QStringLiteral("У выбранного компонента отсутствует файл TIRNO.ini!\r\nБудет создан новый файл.\r\n"
-                                         "Рекомендуется удалить вручную все существующие папки \"ID_\" у этого компонента, "
-                                         "для предотвращения возможных ошибок.\r\n\r\nОткрыть папку компонента в новом окне?"),
-                          Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
-            == AnswerYes)
-            ShellOpen(StorePath + folder);
-        WorkingScript = QStringList{QStringLiteral("{END_SCRIPT}")};
-    }
-
-    ComponentPath = StorePath + folder;
-    startWork(ComponentPath);
-    WriteVersionRequires(ComponentPath);
-    // A new component is registered only once its empty element script is written.
-    if (IsNewComponent)
-        WriteFileAtomic(scriptPath, QByteArray());
-    // What the committed files hold as the work starts: a journal of this work applies only to them.
-    journalBase = CommittedFilesDigest(ComponentPath);
-
-    ReadStoredIncrements = true;
-    ComponentFolderName = folder;
-    if (!ListBox1->selectedItems().isEmpty())
-        BuildElementTree(PageElements, WorkingScript, root, header);
-    LastSelectedNodeText = folder;
-    ShowPage(PageElements);
-    if (ListBox1->selectedItems().isEmpty()) {
-        ListBox1->addItem(folder);
-        ListBox1->setCurrentRow(ListBox1->count() - 1);
-        IsNewComponent = false;
-        OpenedFolderName = folder;
-    }
-    return true;
+    ReenterFromFolders = false;
 }
 
-// Save as new: the whole component folder is copied and the copy gets the new settings. A copy
-// that fails part-way is removed again, so that a retry does not meet a half-made component.
-void TFormKVMain::copyComponent(const QString &from, const QString &to, const ComponentSettings &settings)
+void SettingsPage::ShowComponentSettings(const QString &folder)
 {
-    const QString target = StorePath + to;
-    try {
-        QString failure;
-        if (!CopyFolderContents(ResolveCase(StorePath + from), target, false, &failure))
-            throw StoreError(QStringLiteral("Не удалось скопировать компонент \"%1\" в \"%2\": %3")
-                                 .arg(from, to, failure));
-        SaveInfoIni(target, settings, ForumName);
-    } catch (const StoreError &error) {
-        DeleteFolder(target);
-        if (QFileInfo::exists(target))
-            throw StoreError(error.text() + QStringLiteral("\r\n\r\nНе удалось удалить неполную копию \"%1\"; удалите "
-                                                           "её вручную.")
-                                                .arg(QDir::toNativeSeparators(target)));
-        throw;
+    SetSettingsFields(ReadInfoIni(InfoIniPath(session().StorePath + folder)));
+
+    // The subsection is the third character of the folder name, counted in the section's list.
+    const QStringList subsections = SubsectionNames(ComboBox1->currentIndex() + 1);
+    if (ComboBox1->currentIndex() >= 0) {
+        ComboBox2->clear();
+        ComboBox2->addItems(subsections);
     }
+    const int k = SubsectionFromFolderName(folder);
+    ComboBox2->setCurrentIndex(k < 0 ? 0 : (k >= 1 && k <= ComboBox2->count() ? k - 1 : -1));
+    session().OpenedFolderName = FolderNameFromFields();
+
+    CheckINFOINI();
 }
 
-// The element page's state, released: preview, tree, lists and the working script.
-void TFormKVMain::releaseElementState()
+void SettingsPage::Button10Click()
 {
-    freeElementPage();
-    PendingFolderDeletions.clear();
-    PendingSteps.clear();
-    PendingFileCopies.clear();
-    OwnElementFolders.clear();
-    WorkingScript.clear();
-}
-
-// A new component whose Next failed before it was registered: its folder, made by this Next, goes
-// again, so that the next try starts as the first did.
-void TFormKVMain::removeUnregisteredComponent(const QString &folder)
-{
-    const QString path = StorePath + folder;
-    DeleteFolder(path);
-    if (QFileInfo(ResolveCase(path)).isDir())
-        throw StoreError(QStringLiteral("Не удалось удалить папку нового компонента \"%1\"; удалите её вручную.")
-                             .arg(QDir::toNativeSeparators(path)));
+    if (SettingsChanged
+        && MessageDialog(&shell,
+                         QStringLiteral("Внимание, изменения не будут сохранены!\r\nВернуться к выбору компонента без сохранения?"),
+                         Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+               != AnswerYes)
+        return;
+    session().release();
+    shell.ShowPage(TFormKVMain::PageWelcome);
 }

@@ -31,10 +31,10 @@ bool TFormKVMain::FormCloseQuery()
         return false;
     // Only the working copies of a component this editor holds are its own: once the hold has
     // ended, they may be another editor's.
-    if (!StorePath.isEmpty() && !ComponentFolderName.isEmpty() && componentLock.holds(StorePath + ComponentFolderName)) {
+    if (!session().StorePath.isEmpty() && !session().ComponentFolderName.isEmpty() && session().holds(session().StorePath + session().ComponentFolderName)) {
         StoreErrorList failures;
-        failures.attempt([&] { DiscardWorkingCopies(StorePath + ComponentFolderName); });
-        failures.attempt([&] { removeJournal(); });
+        failures.attempt([&] { DiscardWorkingCopies(session().StorePath + session().ComponentFolderName); });
+        failures.attempt([&] { session().removeJournal(); });
         try {
             failures.throwIfAny();
         } catch (const StoreError &error) {
@@ -43,6 +43,6 @@ bool TFormKVMain::FormCloseQuery()
             MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
         }
     }
-    endHold();
+    session().release();
     return true;
 }

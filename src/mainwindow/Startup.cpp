@@ -4,6 +4,7 @@
 #include "Hints.h"
 #include "Manuals.h"
 #include "Paths.h"
+#include "WelcomePage.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -46,11 +47,9 @@ void TFormKVMain::FormCreate()
 
     ShowPage(PageWelcome);
     const QString programFolder = ProgramFolder();
-    StorePath = FindStorePath(programFolder);
-    const bool found = !StorePath.isEmpty();
-    Label5->setEnabled(!found);
-    Button1->setEnabled(found);
-    Button3->setEnabled(found);
+    session().StorePath = FindStorePath(programFolder);
+    const bool found = !session().StorePath.isEmpty();
+    welcome->ShowStoreFound(found);
 }
 
 void TFormKVMain::LoadManuals()
@@ -58,6 +57,6 @@ void TFormKVMain::LoadManuals()
     // Manuals are looked for beside the executable only; a missing file keeps the built-in text.
     const QString manuals = ProgramFolder() + QStringLiteral("/Manuals/");
     LoadManual(RichEdit3, manuals + QStringLiteral("Elements_manual.rtf"));
-    LoadManual(RichEdit1, manuals + QStringLiteral("Folders_manual.rtf"));
-    LoadManual(RichEdit2, manuals + QStringLiteral("XML_manual.rtf"));
+    LoadManual(foldersPage()->RichEdit1, manuals + QStringLiteral("Folders_manual.rtf"));
+    LoadManual(foldersPage()->RichEdit2, manuals + QStringLiteral("XML_manual.rtf"));
 }

@@ -1,24 +1,30 @@
 #include "TFormKVMain.h"
 
+#include "AboutPage.h"
 #include "BuiltInManuals.h"
+#include "ChooseComponentPage.h"
 #include "ComponentCheckAction.h"
 #include "Desktop.h"
+#include "EditingParts.h"
+#include "ErrorSink.h"
 #include "FrameTIRNOPanel.h"
 #include "PreviewBehaviour.h"
-#include "ErrorSink.h"
+#include "ProgressPage.h"
+#include "SettingsPage.h"
 #include "Texts.h"
+#include "WelcomePage.h"
 
 #include <QGuiApplication>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUndoStack>
+#include <QWheelEvent>
 
 namespace {
 
@@ -27,6 +33,9 @@ constexpr int kClientHeight = 661;
 constexpr int kBottomBarHeight = 45;
 
 } // namespace
+
+const QString TFormKVMain::ForumName = QStringLiteral("kelvorn.example");
+const QString TFormKVMain::ForumBaseUrl = QStringLiteral("http://kelvorn.example/");
 
 TFormKVMain::TFormKVMain(QWidget *parent, StartUp startUp)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -52,7 +61,7 @@ void TFormKVMain::buildFrame()
     PageControl1 = new QStackedWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setGeometry(0, 0, kClientWidth, kClientHeight - kBottomBarHeight);
-    buildWelcomePage();                                                                          // 0
+    welcome = new WelcomePage(*this);                                                            // 0
     buildBottomBar();
     ShowPage(PageWelcome);
 }
@@ -75,20 +84,23 @@ void TFormKVMain::BuildRemainingPages()
         return view;
     };
     RichEdit3 = makeManualView(QStringLiteral("RichEdit3"), ElementsManualHtml());
-    RichEdit1 = makeManualView(QStringLiteral("RichEdit1"), FoldersManualHtml());
-    RichEdit2 = makeManualView(QStringLiteral("RichEdit2"), XmlManualHtml());
+    QTextBrowser *foldersManual = makeManualView(QStringLiteral("RichEdit1"), FoldersManualHtml());
+    QTextBrowser *xmlManual = makeManualView(QStringLiteral("RichEdit2"), XmlManualHtml());
     behaviour = new PreviewBehaviour(this);
 
-    buildSettingsPage(addPage(QStringLiteral("TabSheet3"), QStringLiteral("InfoINI")));          // 1
-    buildAboutPage();                                                                            // 2
-    buildProgressPage();                                                                         // 3
-    buildChooseComponentPage(addPage(QStringLiteral("TabSheet5"), QStringLiteral("ChooseComponent")));
+    settings = new SettingsPage(*this);                                                          // 1
+    about = new AboutPage(*this);                                                                // 2
+    progress = new ProgressPage(*this);                                                          // 3
+    chooseComponent = new ChooseComponentPage(*this);                                            // 4
+    welcome->PagesReady();
     buildElementPage(addPage(QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini")));           // 5
-    buildEditPage(addPage(QStringLiteral("TabSheet6"), QStringLiteral("EditElement")));          // 6
-    buildAddPage(addPage(QStringLiteral("TabSheet7"), QStringLiteral("AddElement")));            // 7
+    editElement = new EditElementPage(*this);                                                    // 6
+    SetUpElementCommands(*this);  // the element page's editing connections
+    addElement = new AddElementPage(*this);                                                      // 7
     buildTextsTab();  // the element page's third tab
-    buildBusyPage();                                                                             // 8
-    buildFoldersPage(addPage(QStringLiteral("EditFolders"), QStringLiteral("EditFolders")));     // 9
+    busy = new BusyPage(*this);                                                                  // 8
+    folders = new FoldersPage(*this, foldersManual, xmlManual);                                  // 9
+    buildAttachmentConnections();
     AddComponentCheckButton(*this);  // after the help button; the history's buttons follow it
     buildElementHistory();
     buildClipboardCommands();
@@ -113,8 +125,7 @@ void TFormKVMain::buildBottomBar()
     Panel6->setObjectName(QStringLiteral("Panel6"));
     Panel6->setGeometry(0, kClientHeight - kBottomBarHeight, kClientWidth, kBottomBarHeight);
     Panel6->setAutoFillBackground(true);
-    Panel6->setMouseTracking(true);
-    Panel6->installEventFilter(this);  // moving over the bottom bar turns the about links blue
+    Panel6->setMouseTracking(true);  // moving over the bottom bar turns the about links blue
 
     Button4 = new QPushButton(QStringLiteral("О программе..."), Panel6);
     Button4->setObjectName(QStringLiteral("Button4"));
@@ -132,42 +143,34 @@ void TFormKVMain::buildBottomBar()
     connect(Button2, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button2Click(); }); });
 }
 
-QWidget *TFormKVMain::addPage(const QString &name, const QString &caption)
+void TFormKVMain::addPage(QWidget *page, const QString &name, const QString &caption)
 {
-    auto *page = new QWidget;
     page->setObjectName(name);
     page->resize(PageControl1->size());
     page->setWindowTitle(caption);  // the sheet's caption; the tabs themselves are never shown
     PageControl1->addWidget(page);
+}
+
+QWidget *TFormKVMain::addPage(const QString &name, const QString &caption)
+{
+    auto *page = new QWidget;
+    addPage(page, name, caption);
     return page;
 }
 
-QWidget *TFormKVMain::buildProgressPage()
+void TFormKVMain::Button4Click()
 {
-    QWidget *page = addPage(QStringLiteral("TabSheet4"), QStringLiteral("Processing"));
-    auto *panel = new QLabel(page);
-    panel->setObjectName(QStringLiteral("Panel3"));
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setGeometry((kClientWidth - 400) / 2, 220, 400, 90);
-    auto *caption = new QLabel(QStringLiteral("Обработка..."), panel);
-    caption->setObjectName(QStringLiteral("Label46"));
-    caption->setAlignment(Qt::AlignCenter);
-    caption->setGeometry(0, 12, 400, 20);
-    ProgressBar1 = new QProgressBar(panel);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(20, 45, 360, 20);
-    ProgressBar1->setTextVisible(false);
-    return page;
+    SavedPageIndex = CurrentPage();
+    Button4->hide();
+    Button5->show();
+    ShowPage(PageAbout);
 }
 
-QWidget *TFormKVMain::buildBusyPage()
+void TFormKVMain::Button5Click()
 {
-    QWidget *page = addPage(QStringLiteral("TabSheet8"), QStringLiteral("Обработка"));
-    auto *label = new QLabel(QStringLiteral("Обработка..."), page);
-    label->setObjectName(QStringLiteral("Label47"));
-    label->move(8, 8);
-    return page;
+    Button5->hide();
+    Button4->show();
+    ShowPage(SavedPageIndex);
 }
 
 void TFormKVMain::ShowPage(int index)
@@ -196,10 +199,8 @@ bool TFormKVMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The previews scroll by their own step, one step per turn of the wheel.
     if (event->type() == QEvent::Wheel && ScrollBox1
-        && (watched == ScrollBox1->viewport() || watched == ScrollBox2->viewport()))
+        && (watched == ScrollBox1->viewport() || watched == foldersPage()->ScrollBox2->viewport()))
         return scrollPreviewByWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
-    if (aboutLinkEvent(watched, event))
-        return true;
     return QWidget::eventFilter(watched, event);
 }
 

@@ -9,10 +9,12 @@
 #include "ElementSteps.h"
 #include "FileIo.h"
 #include "Naming.h"
+#include "SettingsPage.h"
 #include "Texts.h"
 #include "TextsExchange.h"
 #include "TextsTable.h"
 
+#include <memory>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -26,12 +28,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace {
 
@@ -206,14 +206,14 @@ void TFormKVMain::RefreshTextsTable()
 {
     if (!TextsModel)
         return;
-    const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
-    TextsModel->setTexts(ReadComponentTexts(WorkingScript, hints.lines));
+    const LineList hints = LoadAttributeLines(AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    TextsModel->setTexts(ReadComponentTexts(session().WorkingScript, hints.lines));
 }
 
 void TFormKVMain::EditElementText(const TextChange &change)
 {
-    const QString hintsPath = AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working);
-    const bool ansi = change.field == TextField::Caption ? WorkingScriptEncoding == TextEncoding::Ansi
+    const QString hintsPath = AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    const bool ansi = change.field == TextField::Caption ? session().WorkingScriptEncoding == TextEncoding::Ansi
                                                          : LoadAttributeLines(hintsPath).encoding == TextEncoding::Ansi;
     // The cell's editor takes at most 255 typed characters, as the edit page's hint fields do; a
     // longer hint read from the file stays whole, also when it is edited.
@@ -226,7 +226,7 @@ void TFormKVMain::EditElementText(const TextChange &change)
     }
     RecordElementStep(new TextsStep(*this, change.id), [&] {
         LineList hints = LoadAttributeLines(hintsPath);
-        ApplyTextChanges(WorkingScript, hints.lines, {change});
+        ApplyTextChanges(session().WorkingScript, hints.lines, {change});
         if (change.field == TextField::Hint)
             SaveLines(hintsPath, hints);
     }, change.id);
@@ -237,11 +237,11 @@ void TFormKVMain::ApplyImportedTexts(const QList<TextChange> &changes)
     if (changes.isEmpty())
         return;
     const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
-    const QString hintsPath = AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    const QString hintsPath = AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
     RecordElementStep(new TextsStep(*this, selected, int(changes.size())), [&] {
         LineList hints = LoadAttributeLines(hintsPath);
         const QStringList before = hints.lines;
-        ApplyTextChanges(WorkingScript, hints.lines, changes);
+        ApplyTextChanges(session().WorkingScript, hints.lines, changes);
         if (hints.lines != before)
             SaveLines(hintsPath, hints);
     }, selected);
@@ -249,7 +249,7 @@ void TFormKVMain::ApplyImportedTexts(const QList<TextChange> &changes)
 
 void TFormKVMain::ExportTextsClick()
 {
-    const QString folder = FolderNameFromFields();
+    const QString folder = settingsPage()->FolderNameFromFields();
     QString filter;
     QString path = SaveFileDialog(this, QStringLiteral("Экспорт текстов"), folder + QStringLiteral(".csv"),
                                   kCsvFilter + QStringLiteral(";;") + kXliffFilter, &filter);
@@ -266,10 +266,10 @@ void TFormKVMain::ExportTextsClick()
                    != AnswerYes)
             return;
     }
-    const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
-    const TextsFileHeader header{folder, LabeledEdit2->text(), LabeledEdit1->text()};
+    const LineList hints = LoadAttributeLines(AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    const TextsFileHeader header{folder, settingsPage()->LabeledEdit2->text(), settingsPage()->LabeledEdit1->text()};
     WriteFileAtomic(path, WriteTexts(xliff ? TextsFormat::Xliff : TextsFormat::Csv,
-                                     ReadComponentTexts(WorkingScript, hints.lines), header));
+                                     ReadComponentTexts(session().WorkingScript, hints.lines), header));
 }
 
 void TFormKVMain::ImportTextsClick()
@@ -280,10 +280,10 @@ void TFormKVMain::ImportTextsClick()
     if (path.isEmpty())
         return;
     const QByteArray bytes = ReadWholeFile(path);
-    const LineList hints = LoadAttributeLines(AttributeFilePath(ComponentPath, AttributeFile::Hints, AttributeForm::Working));
-    const QList<ElementTexts> texts = ReadComponentTexts(WorkingScript, hints.lines);
+    const LineList hints = LoadAttributeLines(AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    const QList<ElementTexts> texts = ReadComponentTexts(session().WorkingScript, hints.lines);
     const IncomingFile file = ReadTextsFile(bytes);
-    const bool scriptAnsi = WorkingScriptEncoding == TextEncoding::Ansi, hintsAnsi = hints.encoding == TextEncoding::Ansi;
+    const bool scriptAnsi = session().WorkingScriptEncoding == TextEncoding::Ansi, hintsAnsi = hints.encoding == TextEncoding::Ansi;
     auto planFor = [texts, file, scriptAnsi, hintsAnsi](ImportScope scope) {
         return PlanTextImport(texts, file, scriptAnsi, hintsAnsi, scope);
     };

@@ -48,8 +48,8 @@ protected:
         const QTreeWidgetItem *target = tree->itemAt(point);
         // The script does not change while the pointer moves: it is scanned once per drag (and
         // again should it have changed all the same; comparing a shared list costs nothing).
-        if (!m_records || m_scanned != m_window.WorkingScript) {
-            m_scanned = m_window.WorkingScript;
+        if (!m_records || m_scanned != m_window.session().WorkingScript) {
+            m_scanned = m_window.session().WorkingScript;
             m_records = ScanElementScript(m_scanned);
         }
         const std::optional<ElementPlace> place =
@@ -101,7 +101,7 @@ void TFormKVMain::enableTreeDragging()
 
 std::optional<ElementPlace> TFormKVMain::DropPlace(const QTreeWidgetItem *target, DropAt position) const
 {
-    return DropPlace(ScanElementScript(WorkingScript), target, position);
+    return DropPlace(ScanElementScript(session().WorkingScript), target, position);
 }
 
 std::optional<ElementPlace> TFormKVMain::DropPlace(const QList<ElementRecord> &records,
@@ -117,17 +117,17 @@ std::optional<ElementPlace> TFormKVMain::DropPlace(const QList<ElementRecord> &r
 
 bool TFormKVMain::CanDropSelectedElement(const ElementPlace &place) const
 {
-    return CanDropSelectedElement(ScanElementScript(WorkingScript), place);
+    return CanDropSelectedElement(ScanElementScript(session().WorkingScript), place);
 }
 
 bool TFormKVMain::CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const
 {
-    return PlanDrop(WorkingScript, records, SelectedElementId, place).outcome == DropOutcome::Moved;
+    return PlanDrop(session().WorkingScript, records, SelectedElementId, place).outcome == DropOutcome::Moved;
 }
 
 void TFormKVMain::DropSelectedElement(const ElementPlace &place)
 {
     const QString id = SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Drop),
-                      [this, id, place] { DropElement(WorkingScript, id, place); }, id);
+                      [this, id, place] { DropElement(session().WorkingScript, id, place); }, id);
 }

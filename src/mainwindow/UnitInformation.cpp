@@ -44,7 +44,7 @@ void TFormKVMain::updateUnitDescriptionItem()
 {
     bool described = false;
     if (SelectedFrameKind != 0 && !SelectedElementId.isEmpty()) {
-        const QString folder = ElementFolderPath(ComponentPath, SelectedElementId);
+        const QString folder = ElementFolderPath(session().ComponentPath, SelectedElementId);
         described = !folder.isEmpty()
             && (QFileInfo(ResolveCase(UnitInfoRusPath(folder))).isFile()
                 || QFileInfo(ResolveCase(UnitInfoEngPath(folder))).isFile());

@@ -1,7 +1,11 @@
 // The welcome page: header band, title, description, location notice and the two start buttons.
-#include "TFormKVMain.h"
+#include "WelcomePage.h"
 
+#include "ChooseComponentPage.h"
+#include "Desktop.h"
+#include "SettingsPage.h"
 #include "Texts.h"
+#include "TFormKVMain.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -66,10 +70,12 @@ QPixmap drawBanner()
 
 } // namespace
 
-QWidget *TFormKVMain::buildWelcomePage()
+WelcomePage::WelcomePage(TFormKVMain &shell)
+    : shell(shell)
 {
-    QWidget *page = addPage(QStringLiteral("TabSheet1"), QStringLiteral("welcome screen"));
-    const int width = PageControl1->width();
+    QWidget *page = this;
+    shell.addPage(page, QStringLiteral("TabSheet1"), QStringLiteral("welcome screen"));
+    const int width = shell.PageControl1->width();
 
     auto *band = new QWidget(page);
     band->setObjectName(QStringLiteral("Panel1"));
@@ -126,5 +132,36 @@ QWidget *TFormKVMain::buildWelcomePage()
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry((width - 300) / 2, 516, 300, 36);
     Button3->setEnabled(false);
-    return page;
+}
+
+void WelcomePage::PagesReady()
+{
+    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button1Click(); }); });
+    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button3Click(); }); });
+}
+
+ComponentSession &WelcomePage::session()
+{
+    return shell.session();
+}
+
+void WelcomePage::ShowStoreFound(bool found)
+{
+    Label5->setEnabled(!found);
+    Button1->setEnabled(found);
+    Button3->setEnabled(found);
+}
+
+void WelcomePage::Button1Click()
+{
+    session().release();
+    shell.settingsPage()->OpenNewComponent();
+}
+
+void WelcomePage::Button3Click()
+{
+    shell.settingsPage()->ReenterFromFolders = false;
+    session().IsNewComponent = false;
+    shell.chooseComponentPage()->ListStore();
+    shell.ShowPage(TFormKVMain::PageChooseComponent);
 }

@@ -27,7 +27,7 @@ struct EditingFixture : WorkflowFixture
     {
         open(name);
         answers = {AnswerNo};
-        window->Button7->click();  // the settings page's Next opens the element page
+        window->settingsPage()->Button7->click();  // the settings page's Next opens the element page
         messages.clear();
     }
 
@@ -64,7 +64,7 @@ struct EditingFixture : WorkflowFixture
     QStringList scriptIds() const
     {
         QStringList ids;
-        for (const ElementRecord &r : ScanElementScript(window->WorkingScript))
+        for (const ElementRecord &r : ScanElementScript(window->session().WorkingScript))
             ids << r.Id;
         return ids;
     }
@@ -92,12 +92,12 @@ inline QStringList EnabledOf(const QList<QAbstractButton *> &buttons)
 // Opens a component on the element page of a window, the fixture's or another (the settings applied to it).
 inline void openElementPage(TFormKVMain &window, QList<int> &answers, const QString &folder)
 {
-    window.Button3->click();
-    const QList<QListWidgetItem *> items = window.ListBox1->findItems(folder, Qt::MatchExactly);
+    window.welcomePage()->Button3->click();
+    const QList<QListWidgetItem *> items = window.chooseComponentPage()->ListBox1->findItems(folder, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
-    window.ListBox1->setCurrentItem(items.first());
-    window.Button6->click();
+    window.chooseComponentPage()->ListBox1->setCurrentItem(items.first());
+    window.chooseComponentPage()->Button6->click();
     answers = {AnswerNo};
-    window.Button7->click();
+    window.settingsPage()->Button7->click();
     QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageElements));
 }

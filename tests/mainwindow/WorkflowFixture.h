@@ -51,11 +51,11 @@ struct WorkflowFixture
     // Lists the store and opens the named component into the settings page.
     void open(const QString &folder)
     {
-        window->Button3->click();
-        const QList<QListWidgetItem *> items = window->ListBox1->findItems(folder, Qt::MatchExactly);
+        window->welcomePage()->Button3->click();
+        const QList<QListWidgetItem *> items = window->chooseComponentPage()->ListBox1->findItems(folder, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
-        window->ListBox1->setCurrentItem(items.first());
-        window->Button6->click();
+        window->chooseComponentPage()->ListBox1->setCurrentItem(items.first());
+        window->chooseComponentPage()->Button6->click();
     }
 
     // The text of the last message box, or empty.

@@ -32,8 +32,8 @@ void openAdd(EditingFixture &f, const QString &parent)
 
 void chooseKind(TFormKVMain &w, int index)
 {
-    w.ComboBox3->setCurrentIndex(index);
-    w.ComboBox3Change();
+    w.addElementPage()->ComboBox3->setCurrentIndex(index);
+    w.addElementPage()->ComboBox3Change();
 }
 
 QStringList items(const QComboBox *list)
@@ -48,7 +48,7 @@ QStringList items(const QComboBox *list)
 QString samples(const TFormKVMain &w)
 {
     QString states;
-    for (const QWidget *panel : {w.Panel5, w.Panel13, w.Panel8, w.Panel3}) {
+    for (const QWidget *panel : {w.addElementPage()->Panel5, w.addElementPage()->Panel13, w.addElementPage()->Panel8, w.addElementPage()->Panel3}) {
         const QColor colour = panel->palette().color(QPalette::Window);
         states += colour == QColor(Qt::white) ? QLatin1Char('W')
                   : colour == panel->style()->standardPalette().color(QPalette::Dark) ? QLatin1Char('G')
@@ -101,20 +101,20 @@ private slots:
         EditingFixture f(component);
         TFormKVMain &w = f.w();
         openAdd(f, parent);
-        QCOMPARE(w.AddMode, mode);
-        QCOMPARE(items(w.ComboBox3), kinds);
-        QCOMPARE(w.ComboBox3->currentIndex(), 0);
+        QCOMPARE(w.addElementPage()->AddMode, mode);
+        QCOMPARE(items(w.addElementPage()->ComboBox3), kinds);
+        QCOMPARE(w.addElementPage()->ComboBox3->currentIndex(), 0);
         QCOMPARE(samples(w), sampleStates);
         QStringList visible;
-        for (QWidget *group : {w.Panel21, w.Panel9, w.Panel14, w.Panel12, static_cast<QWidget *>(w.LabeledEdit19)})
+        for (QWidget *group : {w.addElementPage()->Panel21, w.addElementPage()->Panel9, w.addElementPage()->Panel14, w.addElementPage()->Panel12, static_cast<QWidget *>(w.addElementPage()->LabeledEdit19)})
             if (!group->isHidden())
                 visible << group->objectName();
         QCOMPARE(visible, shown);
-        QVERIFY(!w.Button21->isEnabled());  // the captions start empty
-        QVERIFY(w.LabeledEdit21->text().isEmpty());
+        QVERIFY(!w.addElementPage()->Button21->isEnabled());  // the captions start empty
+        QVERIFY(w.addElementPage()->LabeledEdit21->text().isEmpty());
         // Grey samples are disabled, the others usable.
-        QCOMPARE(w.CheckBox16->isEnabled(), sampleStates.at(1) != QLatin1Char('G'));
-        QCOMPARE(w.RadioButton10->isEnabled(), sampleStates.at(3) != QLatin1Char('G'));
+        QCOMPARE(w.addElementPage()->CheckBox16->isEnabled(), sampleStates.at(1) != QLatin1Char('G'));
+        QCOMPARE(w.addElementPage()->RadioButton10->isEnabled(), sampleStates.at(3) != QLatin1Char('G'));
     }
 
     // Each kind in each mode lands where it belongs, with the smallest free ID.
@@ -155,15 +155,15 @@ private slots:
         const QByteArray committed = f.raw(QStringLiteral("Tirno.ini"));
         openAdd(f, parent);
         chooseKind(w, kind);
-        w.LabeledEdit21->setText(QStringLiteral("Новый"));
-        w.LabeledEdit20->setText(QStringLiteral("New"));
-        QCOMPARE(w.Button21->isEnabled(), !IsValueEditor(ElementKind(expectedKind)));  // the maximum starts empty
-        w.LabeledEdit23->setText(QStringLiteral("10"));
-        QVERIFY(w.Button21->isEnabled());
-        w.Button21->click();
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новый"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New"));
+        QCOMPARE(w.addElementPage()->Button21->isEnabled(), !IsValueEditor(ElementKind(expectedKind)));  // the maximum starts empty
+        w.addElementPage()->LabeledEdit23->setText(QStringLiteral("10"));
+        QVERIFY(w.addElementPage()->Button21->isEnabled());
+        w.addElementPage()->Button21->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(f.scriptIds(), order);
-        const QList<ElementRecord> records = ScanElementScript(w.WorkingScript);
+        const QList<ElementRecord> records = ScanElementScript(w.session().WorkingScript);
         // The new element is the one ID the order gained.
         QString added;
         for (const QString &candidate : order)
@@ -173,7 +173,7 @@ private slots:
         const ElementRecord &record = records.at(FindElementIndex(records, added));
         QCOMPARE(int(record.Kind), expectedKind);
         QCOMPARE(record.CaptionEng, QStringLiteral("New"));
-        QCOMPARE(w.WorkingScript.last(), QStringLiteral("{END_SCRIPT}"));
+        QCOMPARE(w.session().WorkingScript.last(), QStringLiteral("{END_SCRIPT}"));
         QVERIFY(f.node(added));  // rebuilt: the new element is in the tree
         QCOMPARE(w.SelectedFrameKind, 0);
         QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
@@ -186,35 +186,35 @@ private slots:
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
         openAdd(f, QStringLiteral("6"));
-        w.LabeledEdit21->setText(QStringLiteral("Калибр"));
-        w.LabeledEdit20->setText(QStringLiteral("Calibre"));
-        w.LabeledEdit23->setText(QStringLiteral("20"));
-        w.LabeledEdit24->setText(QStringLiteral("5"));
-        w.LabeledEdit25->setText(QStringLiteral("2"));
-        w.Button21->click();
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Калибр"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Calibre"));
+        w.addElementPage()->LabeledEdit23->setText(QStringLiteral("20"));
+        w.addElementPage()->LabeledEdit24->setText(QStringLiteral("5"));
+        w.addElementPage()->LabeledEdit25->setText(QStringLiteral("2"));
+        w.addElementPage()->Button21->click();
         const QString block = MakeElementBlock(ElementKind::ValueEditor2, QStringLiteral("7"), QStringLiteral("Calibre"),
                                                QStringLiteral("Калибр"), QStringLiteral("0"), QStringLiteral("20"),
                                                QStringLiteral("5"));
         const QStringList blockLines = block.split(QStringLiteral("\r\n"));
-        QCOMPARE(w.WorkingScript.mid(w.WorkingScript.size() - 1 - blockLines.size(), blockLines.size()), blockLines);
-        QCOMPARE(w.PendingSteps.stepOf(QStringLiteral("7")), std::optional<QString>(QStringLiteral("2")));
+        QCOMPARE(w.session().WorkingScript.mid(w.session().WorkingScript.size() - 1 - blockLines.size(), blockLines.size()), blockLines);
+        QCOMPARE(w.session().PendingSteps.stepOf(QStringLiteral("7")), std::optional<QString>(QStringLiteral("2")));
     }
 
     void emptyComponent()
     {
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
-        w.WorkingScript.clear();
+        w.session().WorkingScript.clear();
         w.RebuildElementPage();
         openAdd(f, QString());
-        w.LabeledEdit21->setText(QStringLiteral("Надпись"));
-        w.LabeledEdit20->setText(QStringLiteral("Label"));
-        w.Button21->click();
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Надпись"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Label"));
+        w.addElementPage()->Button21->click();
         QStringList expected = MakeElementBlock(ElementKind::Label, QStringLiteral("1"), QStringLiteral("Label"),
                                                 QStringLiteral("Надпись"))
                                    .split(QStringLiteral("\r\n"));
         expected << QStringLiteral("{END_SCRIPT}");
-        QCOMPARE(w.WorkingScript, expected);
+        QCOMPARE(w.session().WorkingScript, expected);
     }
 
     // A level-1 check box with everything: DLL notes accepted, hints, both child options.
@@ -224,20 +224,20 @@ private slots:
         TFormKVMain &w = f.w();
         openAdd(f, QString());
         chooseKind(w, 1);
-        w.LabeledEdit21->setText(QStringLiteral("Пушки"));
-        w.LabeledEdit20->setText(QStringLiteral("Guns"));
-        w.LabeledEdit19->setText(QStringLiteral("Подсказка"));
-        w.CheckBox1->setChecked(true);
-        w.CheckBox2->setChecked(true);
-        w.CheckBox7->setChecked(true);
-        w.CheckBox17->setChecked(true);
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Пушки"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Guns"));
+        w.addElementPage()->LabeledEdit19->setText(QStringLiteral("Подсказка"));
+        w.addElementPage()->CheckBox1->setChecked(true);
+        w.addElementPage()->CheckBox2->setChecked(true);
+        w.addElementPage()->CheckBox7->setChecked(true);
+        w.addElementPage()->CheckBox17->setChecked(true);
         f.answers = {AnswerYes};
-        w.Button21->click();
+        w.addElementPage()->Button21->click();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages.first().text,
                  QStringLiteral("Добавить к надписи элемента \"(требует \"Tolmar\" или \"Grenmoor\")\"?\r\n\r\n"
                                 "К надписи по английски будет добавлено \"(requires \"Tolmar\" or \"Grenmoor\")\""));
-        const QList<ElementRecord> records = ScanElementScript(w.WorkingScript);
+        const QList<ElementRecord> records = ScanElementScript(w.session().WorkingScript);
         const ElementRecord &added = records.last();
         QCOMPARE(added.Id, QStringLiteral("7"));
         QCOMPARE(added.CaptionRus, QStringLiteral("Пушки (требует \"Tolmar\" или \"Grenmoor\")"));
@@ -256,13 +256,13 @@ private slots:
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         openAdd(f, QStringLiteral("7"));
-        w.LabeledEdit21->setText(QStringLiteral("Баллиста"));
-        w.LabeledEdit20->setText(QStringLiteral("Ballista"));
-        w.CheckBox2->setChecked(true);
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Баллиста"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Ballista"));
+        w.addElementPage()->CheckBox2->setChecked(true);
         f.answers = {AnswerNo};
-        w.Button21->click();
+        w.addElementPage()->Button21->click();
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Добавить к надписи элемента \"(требует \"Grenmoor\")\"?")));
-        QVERIFY(w.WorkingScript.contains(QStringLiteral("Баллиста")));
+        QVERIFY(w.session().WorkingScript.contains(QStringLiteral("Баллиста")));
         QCOMPARE(f.workingCopy(AttributeFile::RequiresDll), QStringList({"ID=12", "0", "1"}));
         QVERIFY(f.workingCopy(AttributeFile::Hints).indexOf(QStringLiteral("ID=12")) < 0);  // no hint typed
     }
@@ -287,14 +287,14 @@ private slots:
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
         openAdd(f, QString());
         chooseKind(w, 1);
-        w.LabeledEdit19->setText(QStringLiteral("подсказка"));
+        w.addElementPage()->LabeledEdit19->setText(QStringLiteral("подсказка"));
         chooseKind(w, 0);
-        QVERIFY(!w.Panel21->isHidden());
-        QVERIFY(w.LabeledEdit19->isHidden());
-        (alignment == 1 ? w.RadioButton1 : alignment == 3 ? w.RadioButton3 : w.RadioButton2)->setChecked(true);
-        w.LabeledEdit21->setText(QStringLiteral("Надпись"));
-        w.LabeledEdit20->setText(QStringLiteral("Label"));
-        w.Button21->click();
+        QVERIFY(!w.addElementPage()->Panel21->isHidden());
+        QVERIFY(w.addElementPage()->LabeledEdit19->isHidden());
+        (alignment == 1 ? w.addElementPage()->RadioButton1 : alignment == 3 ? w.addElementPage()->RadioButton3 : w.addElementPage()->RadioButton2)->setChecked(true);
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Надпись"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Label"));
+        w.addElementPage()->Button21->click();
         QCOMPARE(f.workingCopy(AttributeFile::Alignment), entries);
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
     }
@@ -307,11 +307,11 @@ private slots:
         f.select(QStringLiteral("6"));
         f.answers = {AnswerYes};
         w.Button19->click();
-        QCOMPARE(w.PendingFolderDeletions, QStringList{QStringLiteral("6")});
+        QCOMPARE(w.session().PendingFolderDeletions, QStringList{QStringLiteral("6")});
         openAdd(f, QString());
-        w.LabeledEdit21->setText(QStringLiteral("Надпись"));
-        w.LabeledEdit20->setText(QStringLiteral("Label"));
-        w.Button21->click();
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Надпись"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Label"));
+        w.addElementPage()->Button21->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "7"}));
     }
 
@@ -333,9 +333,9 @@ private slots:
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
         openAdd(f, QStringLiteral("6"));
-        w.LabeledEdit21->setText(QStringLiteral("Калибр"));
-        w.LabeledEdit20->setText(QStringLiteral("Calibre"));
-        const QList<QLineEdit *> fields = {w.LabeledEdit22, w.LabeledEdit23, w.LabeledEdit24, w.LabeledEdit25};
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Калибр"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Calibre"));
+        const QList<QLineEdit *> fields = {w.addElementPage()->LabeledEdit22, w.addElementPage()->LabeledEdit23, w.addElementPage()->LabeledEdit24, w.addElementPage()->LabeledEdit25};
         for (int i = 0; i < 4; ++i)
             fields[i]->setText(numbers[i]);
         QStringList reds;
@@ -343,25 +343,25 @@ private slots:
             if (IsFieldInvalid(field))
                 reds << field->objectName().mid(11);
         QCOMPARE(reds.join(QLatin1Char(' ')), redFields);
-        QCOMPARE(w.Button21->isEnabled(), redFields.isEmpty());
+        QCOMPARE(w.addElementPage()->Button21->isEnabled(), redFields.isEmpty());
         // A click on a disabled button's handler writes nothing either.
-        const QStringList before = w.WorkingScript;
-        w.Button21Click();
+        const QStringList before = w.session().WorkingScript;
+        w.addElementPage()->Button21Click();
         if (!redFields.isEmpty())
-            QCOMPARE(w.WorkingScript, before);
+            QCOMPARE(w.session().WorkingScript, before);
     }
 
     void cancelAndHelp()
     {
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
-        const QStringList before = w.WorkingScript;
+        const QStringList before = w.session().WorkingScript;
         openAdd(f, QString());
-        w.LabeledEdit21->setText(QStringLiteral("x"));
-        w.Button22->click();
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("x"));
+        w.addElementPage()->Button22->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(w.WorkingScript, before);
-        w.BitBtn3Click();
+        QCOMPARE(w.session().WorkingScript, before);
+        w.addElementPage()->BitBtn3Click();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages.first().kind, QStringLiteral("info"));
         QCOMPARE(f.messages.first().caption, QStringLiteral("Информация..."));

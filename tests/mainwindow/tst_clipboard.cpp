@@ -70,25 +70,25 @@ private slots:
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("{CHECKBOX_1}\r\n"));
 
         const QMap<QString, QByteArray> before = filesOf(target);
-        const QStringList scriptBefore = second.WorkingScript;
+        const QStringList scriptBefore = second.session().WorkingScript;
         second.SelectElement("1");  // the label: the check box goes in after it
         QVERIFY(second.PasteButton->isEnabled());
         second.PasteButton->click();
-        QCOMPARE(ScanElementScript(second.WorkingScript).size(), 11 + 5);
+        QCOMPARE(ScanElementScript(second.session().WorkingScript).size(), 11 + 5);
         QCOMPARE(second.SelectedElementId, QString("12"));
-        QVERIFY(second.WorkingScript.indexOf("12") < second.WorkingScript.indexOf("2"));
-        QVERIFY(!second.PendingFileCopies.isEmpty());
+        QVERIFY(second.session().WorkingScript.indexOf("12") < second.session().WorkingScript.indexOf("2"));
+        QVERIFY(!second.session().PendingFileCopies.isEmpty());
 
         second.UndoClick();
-        QCOMPARE(second.WorkingScript, scriptBefore);
-        QVERIFY(second.PendingFileCopies.isEmpty());
+        QCOMPARE(second.session().WorkingScript, scriptBefore);
+        QVERIFY(second.session().PendingFileCopies.isEmpty());
         QCOMPARE(filesOf(target), before);
         second.RedoClick();
 
         // The journal keeps the waiting files for a crash.
-        const std::optional<CrashJournal> journal = ReadJournal(second.JournalFile);
+        const std::optional<CrashJournal> journal = ReadJournal(second.session().JournalFile);
         QVERIFY(journal);
-        QCOMPARE(journal->pendingFileCopies, second.PendingFileCopies);
+        QCOMPARE(journal->pendingFileCopies, second.session().PendingFileCopies);
 
         f.messages.clear();
         second.Button8Click();  // commit
@@ -121,7 +121,7 @@ private slots:
         f.answers = {AnswerYes};
         f.w().Button9->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageSettings));
-        QVERIFY(f.w().PendingFileCopies.isEmpty());
+        QVERIFY(f.w().session().PendingFileCopies.isEmpty());
         QCOMPARE(filesOf(f.store()), before);
     }
 
@@ -130,14 +130,14 @@ private slots:
     void cutUndoPasteAndDuplicate()
     {
         EditingFixture f(kOptions);
-        const QStringList script = f.w().WorkingScript;
+        const QStringList script = f.w().session().WorkingScript;
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
         f.select("2");
         f.w().CutButton->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "7", "8", "9", "10", "11"}));
         QCOMPARE(f.w().ElementHistory->count(), 1);
         f.w().UndoClick();
-        QCOMPARE(f.w().WorkingScript, script);
+        QCOMPARE(f.w().session().WorkingScript, script);
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
         QCOMPARE(f.w().SelectedElementId, QString("2"));
 
@@ -160,11 +160,11 @@ private slots:
     void textAndRefusals()
     {
         EditingFixture f(kOptions);
-        const QStringList script = f.w().WorkingScript;
+        const QStringList script = f.w().session().WorkingScript;
         QGuiApplication::clipboard()->setText("Попробуйте так:\n{CHECKBOX_2}\n1\nBallista\nБаллиста\n");
         f.select("1");
         f.w().PasteButton->click();  // a level-2 check box after a label
-        QCOMPARE(f.w().WorkingScript, script);
+        QCOMPARE(f.w().session().WorkingScript, script);
         QVERIFY2(f.lastMessage().contains("У надписи не бывает дочерних элементов"), qPrintable(f.lastMessage()));
         f.select("7");
         f.w().PasteButton->click();
@@ -172,9 +172,9 @@ private slots:
 
         f.messages.clear();
         QGuiApplication::clipboard()->setText("{CHECKBOX_1}\n1\nA\nБ\n{VALUE_EDITOR_1}\n2\nB\nВ\n0\nмного\n0\n");
-        const QStringList withBallista = f.w().WorkingScript;
+        const QStringList withBallista = f.w().session().WorkingScript;
         f.w().PasteButton->click();
-        QCOMPARE(f.w().WorkingScript, withBallista);
+        QCOMPARE(f.w().session().WorkingScript, withBallista);
         QVERIFY2(f.lastMessage().startsWith("Текст из буфера обмена не вставлен.") && f.lastMessage().contains("МНОГО"),
                  qPrintable(f.lastMessage()));
     }
@@ -191,7 +191,7 @@ private slots:
         f.select("9");
         f.w().PasteButton->click();
         QVERIFY2(f.scriptIds().contains("12"), qPrintable(f.lastMessage()));
-        QVERIFY(!f.w().PendingFileCopies.isEmpty());
+        QVERIFY(!f.w().session().PendingFileCopies.isEmpty());
         QVERIFY(QFile::remove(f.componentPath() + "/ID_8/XML/Catapult.xml"));
         QVERIFY(QFile::remove(f.componentPath() + "/ID_8/XML/siege.xml"));
         f.messages.clear();
@@ -218,12 +218,12 @@ private slots:
             files << filesOf(source + "/ID_" + id);
         QVERIFY(files.first().contains("InfoBigRus.txt"));
 
-        const QStringList script = f.w().WorkingScript;
+        const QStringList script = f.w().session().WorkingScript;
         SetWriteFailureHook([](const QString &path) { return path.contains("/content/"); });
         f.select("2");
         f.w().CutButton->click();
         SetWriteFailureHook({});
-        QCOMPARE(f.w().WorkingScript, script);
+        QCOMPARE(f.w().session().WorkingScript, script);
         QVERIFY2(f.lastMessage().startsWith("Элементы не вырезаны") && f.lastMessage().contains("No space left on device"),
                  qPrintable(f.lastMessage()));
 
@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
         f.w().FindEdit2->setText("trebuchet");
         f.w().FindNextElement(f.w().FindEdit2, false);
-        QCOMPARE(f.w().TreeView2->currentItem()->text(0).section(' ', 0, 0), QString("9"));
+        QCOMPARE(f.w().foldersPage()->TreeView2->currentItem()->text(0).section(' ', 0, 0), QString("9"));
     }
 };
 

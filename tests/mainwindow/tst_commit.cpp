@@ -32,7 +32,7 @@ void openElementPage(WorkflowFixture &f, const QString &component)
 {
     f.open(component);
     f.answers = {AnswerNo};
-    f.window->Button7->click();
+    f.window->settingsPage()->Button7->click();
     QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
 }
 
@@ -74,14 +74,14 @@ private slots:
         CreateFolderPath(component + "/ID_50/XML"); // left over from a hand edit: stays
         WriteRaw(component + "/ID_50/note.txt", "x");
 
-        w.WorkingScript[idLine(w.WorkingScript, "6") + 2] = QStringLiteral("Длинноствольное орудие");
+        w.session().WorkingScript[idLine(w.session().WorkingScript, "6") + 2] = QStringLiteral("Длинноствольное орудие");
         WriteRaw(component + "/Hints.temp", AnsiFile({"ID=2", "Подсказка", "Hint"}));
         QFile::remove(component + "/Alignment.temp");  // gone meanwhile: the committed file stays
         const QByteArray alignment = ReadRaw(component + "/Alignment.ini");
-        w.PendingSteps.append("3", "5");
-        w.PendingSteps.append("5", "20");
-        w.PendingSteps.append("99", "7");              // no such folder: skipped
-        const QStringList script = w.WorkingScript;
+        w.session().PendingSteps.append("3", "5");
+        w.session().PendingSteps.append("5", "20");
+        w.session().PendingSteps.append("99", "7");              // no such folder: skipped
+        const QStringList script = w.session().WorkingScript;
 
         w.Button8->click();
 
@@ -101,20 +101,20 @@ private slots:
         QCOMPARE(ReadRaw(component + "/ID_3/Increment.ini"), QByteArray("5\r\n"));
         QCOMPARE(ReadRaw(component + "/ID_5/Increment.ini"), QByteArray("20\r\n"));
 
-        QCOMPARE(w.ProgressBar1->maximum(), 4);
-        QCOMPARE(w.ProgressBar1->value(), 4);
-        QCOMPARE(w.ComponentPath, component);
+        QCOMPARE(w.progressPage()->ProgressBar1->maximum(), 4);
+        QCOMPARE(w.progressPage()->ProgressBar1->value(), 4);
+        QCOMPARE(w.session().ComponentPath, component);
         // The folders page is built from the committed files; the element page is released.
-        QVERIFY(w.FoldersPreview());
-        QCOMPARE(w.FoldersPreview()->ElementFrames().size(), 6);
-        QCOMPARE(w.FoldersPreview()->objectName(), ComponentIdentifier(kTanks));
+        QVERIFY(w.foldersPage()->FoldersPreview());
+        QCOMPARE(w.foldersPage()->FoldersPreview()->ElementFrames().size(), 6);
+        QCOMPARE(w.foldersPage()->FoldersPreview()->objectName(), ComponentIdentifier(kTanks));
         QVERIFY(!w.ElementPreview());
         QCOMPARE(w.TreeView1->topLevelItemCount(), 0);
-        QCOMPARE(w.TreeView2->topLevelItem(0)->text(0), kTanks);
+        QCOMPARE(w.foldersPage()->TreeView2->topLevelItem(0)->text(0), kTanks);
         QCOMPARE(w.NodeIds, QStringList({"1", "2", "3", "4", "5", "6"}));
         QCOMPARE(w.LastSelectedNodeText, kTanks);
         QVERIFY(w.SelectedElementId.isEmpty());
-        QCOMPARE(w.PageControl2->currentIndex(), 0);
+        QCOMPARE(w.foldersPage()->PageControl2->currentIndex(), 0);
         QVERIFY(f.messages.size() == 1);  // only the question of the settings page's Next
     }
 
@@ -124,8 +124,8 @@ private slots:
         WorkflowFixture f;
         openElementPage(f, kTanks);
         TFormKVMain &w = *f.window;
-        w.WorkingScriptEncoding = TextEncoding::Utf8;
-        const QStringList script = w.WorkingScript;
+        w.session().WorkingScriptEncoding = TextEncoding::Utf8;
+        const QStringList script = w.session().WorkingScript;
         w.Button8->click();
         QCOMPARE(ReadRaw(f.store() + kTanks + "/Tirno.ini"), "\xEF\xBB\xBF" + script.join("\r\n").toUtf8() + "\r\n");
     }
@@ -141,13 +141,13 @@ private slots:
         CreateFolderPath(component + "/ID_77/Files for copy/Rus/Assets");
         WriteRaw(component + "/ID_77/Files for copy/Rus/Assets/model.nif", "model");
         WriteRaw(component + "/ID_77/screenshot.jpg", "jpg");
-        w.PendingFolderDeletions = {"77", "78"};
+        w.session().PendingFolderDeletions = {"77", "78"};
         w.Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         QVERIFY(!QFileInfo::exists(component + "/ID_77"));
         QVERIFY(!QFileInfo::exists(component + "/ID_78"));
-        QCOMPARE(w.ProgressBar1->maximum(), 6);
-        QCOMPARE(w.ProgressBar1->value(), 6);
+        QCOMPARE(w.progressPage()->ProgressBar1->maximum(), 6);
+        QCOMPARE(w.progressPage()->ProgressBar1->value(), 6);
     }
 
     // A blank line after a marker is skipped, as the check and the scan skip it: the ID after it
@@ -159,7 +159,7 @@ private slots:
         TFormKVMain &w = *f.window;
         const QString component = f.store() + kTanks;
         DeleteFolder(component + "/ID_4");
-        w.WorkingScript.insert(idLine(w.WorkingScript, "4") - 1, QString());  // right after the marker
+        w.session().WorkingScript.insert(idLine(w.session().WorkingScript, "4") - 1, QString());  // right after the marker
         w.Button8->click();
         QVERIFY(!isDir(component + "/ID_"));
         QVERIFY(hasFolderTree(component + "/ID_4"));
@@ -191,13 +191,13 @@ private slots:
         TFormKVMain &w = *f.window;
         const QString component = f.store() + kTanks;
         CreateFolderPath(component + "/ID_77");
-        w.PendingFolderDeletions = {"77"};
-        const qsizetype line = idLine(w.WorkingScript, from);
+        w.session().PendingFolderDeletions = {"77"};
+        const qsizetype line = idLine(w.session().WorkingScript, from);
         if (to.isEmpty())  // the block keeps its marker only
-            w.WorkingScript.erase(w.WorkingScript.begin() + line - 1, w.WorkingScript.begin() + line + 5);
+            w.session().WorkingScript.erase(w.session().WorkingScript.begin() + line - 1, w.session().WorkingScript.begin() + line + 5);
         else
-            w.WorkingScript[line] = to;
-        const QStringList script = w.WorkingScript;
+            w.session().WorkingScript[line] = to;
+        const QStringList script = w.session().WorkingScript;
         const QMap<QString, QByteArray> before = entriesOf(component);
 
         w.Button8->click();
@@ -208,7 +208,7 @@ private slots:
                                             + QStringLiteral("\r\n")),
                  qPrintable(f.lastMessage()));
         QCOMPARE(entriesOf(component), before);
-        QCOMPARE(w.WorkingScript, script);
+        QCOMPARE(w.session().WorkingScript, script);
         QVERIFY(w.ElementPreview());
     }
 
@@ -228,7 +228,7 @@ private slots:
         QVERIFY(f.lastMessage().contains(QStringLiteral("Tirno.ini")));
         QCOMPARE(ReadRaw(component + "/Tirno.ini"), before);
         QVERIFY(QFileInfo::exists(component + "/Hints.temp"));
-        QVERIFY(!w.WorkingScript.isEmpty());
+        QVERIFY(!w.session().WorkingScript.isEmpty());
     }
 
     // The saved script is checked again: a value editor whose folder went while the commit ran
@@ -240,7 +240,7 @@ private slots:
         openElementPage(f, kTanks);
         TFormKVMain &w = *f.window;
         const QString component = f.store() + kTanks;
-        const QStringList script = w.WorkingScript;
+        const QStringList script = w.session().WorkingScript;
         // The script holds no ID "3"... until the commit has made its folders: then the value
         // editor 3's folder is taken away, as a file manager would.
         SetWriteFailureHook([&](const QString &path) {
@@ -257,8 +257,8 @@ private slots:
                                                  "Исправьте файл вручную или удалите его и попробуйте снова."));
         QCOMPARE(ReadRaw(component + "/Tirno.ini"), AnsiFile(script));
         QVERIFY(!QFileInfo::exists(component + "/Hints.temp"));
-        QVERIFY(!w.FoldersPreview());
-        QCOMPARE(w.TreeView2->topLevelItemCount(), 0);
+        QVERIFY(!w.foldersPage()->FoldersPreview());
+        QCOMPARE(w.foldersPage()->TreeView2->topLevelItemCount(), 0);
     }
 };
 

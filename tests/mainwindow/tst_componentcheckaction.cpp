@@ -94,12 +94,12 @@ private slots:
         f.component = kTanks;
         f.open(kTanks);
         f.answers = {AnswerNo};
-        f.w().Button7->click();
+        f.w().settingsPage()->Button7->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
         f.select("6");
         f.answers.clear(); // Yes to the delete question
         f.w().Button19->click();
-        QCOMPARE(f.w().PendingFolderDeletions, QStringList{"6"});
+        QCOMPARE(f.w().session().PendingFolderDeletions, QStringList{"6"});
 
         const Shown shown = pressCheck(f, [&](TFormComponentCheck &window) {
             const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
@@ -131,7 +131,7 @@ private slots:
         f.select("2");
         f.w().DuplicateButton->click();
         QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
-        QVERIFY(!f.w().PendingFileCopies.isEmpty());
+        QVERIFY(!f.w().session().PendingFileCopies.isEmpty());
 
         const Shown shown = pressCheck(f);
         QStringList brief;
@@ -160,7 +160,7 @@ private slots:
         f.answers = {AnswerNo, AnswerNo}; // no conversion; keep the component's name
         f.open(name);
         QVERIFY2(f.messages.value(0).text.contains("Hints.ini (строка 2)"), qPrintable(f.messages.value(0).text));
-        f.w().Button7->click();
+        f.w().settingsPage()->Button7->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
 
         const Shown shown = pressCheck(f);
@@ -197,7 +197,7 @@ private slots:
 
         // Offered once: opening the component again asks nothing, even with a new UTF-8 file.
         WriteRaw(path + "/ID_2/InfoBigRus.txt", QString("Танк").toUtf8());
-        f.w().Button3->click();
+        f.w().welcomePage()->Button3->click();
         f.open(kTanks);
         QCOMPARE(f.messages.size(), 1);
     }

@@ -35,8 +35,8 @@ private slots:
                                 "Всё равно удалить выбранный элемент?"));
         QCOMPARE(f.messages.at(1).caption, QStringLiteral("Подтверждение..."));
         QCOMPARE(f.scriptIds(), QStringList{QStringLiteral("1")});
-        QCOMPARE(w.WorkingScript.last(), QStringLiteral("{END_SCRIPT}"));
-        QCOMPARE(w.PendingFolderDeletions, QStringList({"2", "3", "4", "5", "6"}));
+        QCOMPARE(w.session().WorkingScript.last(), QStringLiteral("{END_SCRIPT}"));
+        QCOMPARE(w.session().PendingFolderDeletions, QStringList({"2", "3", "4", "5", "6"}));
         QVERIFY(f.workingCopy(AttributeFile::Hints).isEmpty());
         QVERIFY(f.workingCopy(AttributeFile::RequiresDll).isEmpty());
         QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "1"}));
@@ -50,7 +50,7 @@ private slots:
         f.answers = {AnswerYes};
         w.Button9->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
-        QVERIFY(w.PendingFolderDeletions.isEmpty());
+        QVERIFY(w.session().PendingFolderDeletions.isEmpty());
         QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
         QVERIFY(QDir(f.componentPath() + QStringLiteral("/ID_6")).exists());
     }
@@ -69,15 +69,15 @@ private slots:
         QFETCH(int, questions);
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
-        const QStringList script = w.WorkingScript;
+        const QStringList script = w.session().WorkingScript;
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
         f.select(QStringLiteral("4"));
         f.answers = answers;
         w.Button19->click();
         QCOMPARE(f.messages.size(), questions);
-        QCOMPARE(w.WorkingScript, script);
+        QCOMPARE(w.session().WorkingScript, script);
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
-        QVERIFY(w.PendingFolderDeletions.isEmpty());
+        QVERIFY(w.session().PendingFolderDeletions.isEmpty());
         QCOMPARE(w.SelectedElementId, QStringLiteral("4"));  // no rebuild: still selected
         QVERIFY(w.Button19->isEnabled());
     }
@@ -90,7 +90,7 @@ private slots:
         f.select(QStringLiteral("11"));
         w.Button19->click();
         QCOMPARE(f.messages.size(), 1);
-        QVERIFY(w.PendingFolderDeletions.isEmpty());
+        QVERIFY(w.session().PendingFolderDeletions.isEmpty());
         QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "3"}));
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
 
@@ -99,7 +99,7 @@ private slots:
         f.select(QStringLiteral("5"));
         w.Button19->click();
         QCOMPARE(f.messages.size(), 2);
-        QCOMPARE(w.PendingFolderDeletions, QStringList({"5", "6"}));
+        QCOMPARE(w.session().PendingFolderDeletions, QStringList({"5", "6"}));
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "7", "8", "9", "10"}));
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
         QVERIFY(!hints.contains(QStringLiteral("ID=5")) && !hints.contains(QStringLiteral("ID=6")));
@@ -139,14 +139,14 @@ private slots:
         TFormKVMain &w = f.w();
         const QList<QByteArray> copies = {ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working)),
                                           ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::RequiresDll, AttributeForm::Working))};
-        const int lineCount = int(w.WorkingScript.size());
+        const int lineCount = int(w.session().WorkingScript.size());
         f.select(id);
         QToolButton *button = up ? w.Button16 : w.Button20;
         QVERIFY(button->isEnabled());
         button->click();
         QCOMPARE(f.scriptIds(), order);
-        QCOMPARE(int(w.WorkingScript.size()), lineCount);
-        QVERIFY(w.PendingFolderDeletions.isEmpty());
+        QCOMPARE(int(w.session().WorkingScript.size()), lineCount);
+        QVERIFY(w.session().PendingFolderDeletions.isEmpty());
         QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working)), copies[0]);
         QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::RequiresDll, AttributeForm::Working)), copies[1]);
         // Rebuilt, also after a refusal, with the element still selected so that it can move again.

@@ -42,27 +42,27 @@ private slots:
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
         const QByteArray committed = f.raw(QStringLiteral("Tirno.ini"));
-        const QStringList before = w.WorkingScript;
-        const auto steps = w.PendingSteps.pairs();  // the stored steps, read by the first build
+        const QStringList before = w.session().WorkingScript;
+        const auto steps = w.session().PendingSteps.pairs();  // the stored steps, read by the first build
         openEdit(f, QStringLiteral("4"));
-        QCOMPARE(w.LabeledEdit11->text(), QStringLiteral("Усиленная броня"));
-        QCOMPARE(w.LabeledEdit12->text(), QStringLiteral("Reinforced armour"));
-        w.LabeledEdit11->setText(QStringLiteral("Броня"));
-        w.LabeledEdit12->setText(QStringLiteral("Armour"));
-        w.Button17->click();
+        QCOMPARE(w.editElementPage()->LabeledEdit11->text(), QStringLiteral("Усиленная броня"));
+        QCOMPARE(w.editElementPage()->LabeledEdit12->text(), QStringLiteral("Reinforced armour"));
+        w.editElementPage()->LabeledEdit11->setText(QStringLiteral("Броня"));
+        w.editElementPage()->LabeledEdit12->setText(QStringLiteral("Armour"));
+        w.editElementPage()->Button17->click();
 
         QStringList expected = before;
         const int at = int(before.indexOf(QStringLiteral("Reinforced armour")));
         expected[at] = QStringLiteral("Armour");
         expected[at + 2] = QStringLiteral("Броня");
-        QCOMPARE(w.WorkingScript, expected);
+        QCOMPARE(w.session().WorkingScript, expected);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(w.SelectedFrameKind, 0);
         QVERIFY(!w.Button12->isEnabled());
         QVERIFY(f.messages.isEmpty());  // no DLL newly required: no question
         QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
         QCOMPARE(f.workingCopy(AttributeFile::RequiresDll), QStringList({"ID=6", "1", "0"}));
-        QCOMPARE(w.PendingSteps.pairs(), steps);
+        QCOMPARE(w.session().PendingSteps.pairs(), steps);
     }
 
     // A value editor: the numbers go into value lines 4 to 6, the step into the pending steps.
@@ -71,21 +71,21 @@ private slots:
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
         openEdit(f, QStringLiteral("3"));
-        w.LabeledEdit15->setText(QStringLiteral("0"));
-        w.LabeledEdit16->setText(QStringLiteral("10"));
-        w.LabeledEdit17->setText(QStringLiteral("15"));  // above the maximum: red, pulled in by apply
-        QVERIFY(red(w.LabeledEdit17));
-        QVERIFY(!w.Button17->isEnabled());
-        w.LabeledEdit26->clear();
-        w.Button17Click();
-        QCOMPARE(w.LabeledEdit17->text(), QStringLiteral("10"));
-        QCOMPARE(w.LabeledEdit26->text(), QStringLiteral("1"));
-        const QList<ElementRecord> records = ScanElementScript(w.WorkingScript);
+        w.editElementPage()->LabeledEdit15->setText(QStringLiteral("0"));
+        w.editElementPage()->LabeledEdit16->setText(QStringLiteral("10"));
+        w.editElementPage()->LabeledEdit17->setText(QStringLiteral("15"));  // above the maximum: red, pulled in by apply
+        QVERIFY(red(w.editElementPage()->LabeledEdit17));
+        QVERIFY(!w.editElementPage()->Button17->isEnabled());
+        w.editElementPage()->LabeledEdit26->clear();
+        w.editElementPage()->Button17Click();
+        QCOMPARE(w.editElementPage()->LabeledEdit17->text(), QStringLiteral("10"));
+        QCOMPARE(w.editElementPage()->LabeledEdit26->text(), QStringLiteral("1"));
+        const QList<ElementRecord> records = ScanElementScript(w.session().WorkingScript);
         const ElementRecord &editor = records.at(FindElementIndex(records, QStringLiteral("3")));
         QCOMPARE(editor.MinValue, 0);
         QCOMPARE(editor.MaxValue, 10);
         QCOMPARE(editor.DefaultValue, 10);
-        QCOMPARE(w.PendingSteps.stepOf(QStringLiteral("3")), std::optional<QString>(QStringLiteral("1")));
+        QCOMPARE(w.session().PendingSteps.stepOf(QStringLiteral("3")), std::optional<QString>(QStringLiteral("1")));
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
     }
 
@@ -93,20 +93,20 @@ private slots:
     {
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
-        const QStringList before = w.WorkingScript;
+        const QStringList before = w.session().WorkingScript;
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
-        const auto steps = w.PendingSteps.pairs();
+        const auto steps = w.session().PendingSteps.pairs();
         openEdit(f, QStringLiteral("3"));
-        w.LabeledEdit15->setText(QStringLiteral("300"));
-        w.Button17Click();
+        w.editElementPage()->LabeledEdit15->setText(QStringLiteral("300"));
+        w.editElementPage()->Button17Click();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages.first().text,
                  QStringLiteral("Минимальное значение больше или равно максимальному значению!\r\nИсправьте эту ошибку."));
         QCOMPARE(f.messages.first().caption, QStringLiteral("Предупреждение..."));
         QCOMPARE(f.messages.first().kind, QStringLiteral("warning"));
-        QCOMPARE(w.WorkingScript, before);
+        QCOMPARE(w.session().WorkingScript, before);
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
-        QCOMPARE(w.PendingSteps.pairs(), steps);
+        QCOMPARE(w.session().PendingSteps.pairs(), steps);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
     }
 
@@ -133,7 +133,7 @@ private slots:
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         openEdit(f, QStringLiteral("6"));
-        const QList<QLineEdit *> fields = {w.LabeledEdit15, w.LabeledEdit16, w.LabeledEdit17, w.LabeledEdit26};
+        const QList<QLineEdit *> fields = {w.editElementPage()->LabeledEdit15, w.editElementPage()->LabeledEdit16, w.editElementPage()->LabeledEdit17, w.editElementPage()->LabeledEdit26};
         for (int i = 0; i < 4; ++i)
             fields[i]->setText(numbers[i]);
         QStringList reds;
@@ -141,7 +141,7 @@ private slots:
             if (red(field))
                 reds << field->objectName().mid(11);
         QCOMPARE(reds.join(QLatin1Char(' ')), redFields);
-        QCOMPARE(w.Button17->isEnabled(), redFields.isEmpty());
+        QCOMPARE(w.editElementPage()->Button17->isEnabled(), redFields.isEmpty());
     }
 
     // Captions must be non-empty and read back from the script as the same line.
@@ -163,17 +163,17 @@ private slots:
         QFETCH(bool, valid);
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
-        const QStringList before = w.WorkingScript;
+        const QStringList before = w.session().WorkingScript;
         openEdit(f, QStringLiteral("2"));
-        w.LabeledEdit11->setText(caption);
-        QCOMPARE(red(w.LabeledEdit11), !valid);
-        QCOMPARE(w.Button17->isEnabled(), valid);
-        w.Button17Click();
+        w.editElementPage()->LabeledEdit11->setText(caption);
+        QCOMPARE(red(w.editElementPage()->LabeledEdit11), !valid);
+        QCOMPARE(w.editElementPage()->Button17->isEnabled(), valid);
+        w.editElementPage()->Button17Click();
         if (!valid) {
-            QCOMPARE(w.WorkingScript, before);
+            QCOMPARE(w.session().WorkingScript, before);
             QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
         } else {
-            QVERIFY(w.WorkingScript.contains(caption));
+            QVERIFY(w.session().WorkingScript.contains(caption));
         }
     }
 
@@ -211,11 +211,11 @@ private slots:
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
         openEdit(f, id);
-        const QString rus = w.LabeledEdit11->text(), eng = w.LabeledEdit12->text();
-        w.CheckBox3->setChecked(tolmar);
-        w.CheckBox4->setChecked(grenmoor);
+        const QString rus = w.editElementPage()->LabeledEdit11->text(), eng = w.editElementPage()->LabeledEdit12->text();
+        w.editElementPage()->CheckBox3->setChecked(tolmar);
+        w.editElementPage()->CheckBox4->setChecked(grenmoor);
         f.answers = {answer};
-        w.Button17->click();
+        w.editElementPage()->Button17->click();
         QCOMPARE(f.messages.size(), suffixRus.isEmpty() ? 0 : 1);
         QString expectedRus = rus, expectedEng = eng;
         if (!suffixRus.isEmpty()) {
@@ -231,7 +231,7 @@ private slots:
                 expectedEng += QLatin1Char(' ') + question.text.section(QStringLiteral("добавлено \""), 1).chopped(1);
             }
         }
-        const QList<ElementRecord> records = ScanElementScript(w.WorkingScript);
+        const QList<ElementRecord> records = ScanElementScript(w.session().WorkingScript);
         const ElementRecord &element = records.at(FindElementIndex(records, id));
         QCOMPARE(element.CaptionRus, expectedRus);
         QCOMPARE(element.CaptionEng, expectedEng);
@@ -245,11 +245,11 @@ private slots:
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         openEdit(f, QStringLiteral("2"));
-        w.LabeledEdit27->setText(QStringLiteral("Подсказка"));
-        w.LabeledEdit28->clear();
-        w.CheckBox11->setChecked(true);
-        w.CheckBox18->setChecked(false);
-        w.Button17->click();
+        w.editElementPage()->LabeledEdit27->setText(QStringLiteral("Подсказка"));
+        w.editElementPage()->LabeledEdit28->clear();
+        w.editElementPage()->CheckBox11->setChecked(true);
+        w.editElementPage()->CheckBox18->setChecked(false);
+        w.editElementPage()->Button17->click();
         QCOMPARE(f.workingCopy(AttributeFile::DependGroups), QStringList({"ID=2", "1", "ID=7", "1"}));
         QCOMPARE(f.workingCopy(AttributeFile::ComboboxList), QStringList({"ID=2", "0", "ID=7", "0"}));
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
@@ -259,25 +259,25 @@ private slots:
         // A check box of level 1 with neither option ticked and no entries: none appended.
         WriteRaw(AttributeFilePath(f.componentPath(), AttributeFile::DependGroups, AttributeForm::Working), QByteArray());
         openEdit(f, QStringLiteral("7"));
-        w.CheckBox11->setChecked(false);
-        w.Button17->click();
+        w.editElementPage()->CheckBox11->setChecked(false);
+        w.editElementPage()->Button17->click();
         QVERIFY(f.workingCopy(AttributeFile::DependGroups).isEmpty());
 
         // A label: its alignment entry replaced even when unchanged; the hints stay as they were.
         const QByteArray hintsBefore = ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working));
         openEdit(f, QStringLiteral("11"));
-        w.Button17->click();
+        w.editElementPage()->Button17->click();
         QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "3", "ID=11", "2"}));
         openEdit(f, QStringLiteral("1"));
-        w.RadioButton4->setChecked(true);
-        w.Button17->click();
+        w.editElementPage()->RadioButton4->setChecked(true);
+        w.editElementPage()->Button17->click();
         QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "1", "ID=11", "2"}));
         QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working)), hintsBefore);
 
         // A value editor without a hints entry gets one with two empty lines.
         WriteRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working), QByteArray());
         openEdit(f, QStringLiteral("6"));
-        w.Button17->click();
+        w.editElementPage()->Button17->click();
         QCOMPARE(f.workingCopy(AttributeFile::Hints), QStringList({"ID=6", "", ""}));
         QCOMPARE(f.raw(QStringLiteral("Hints.ini")), ReadRaw(QStringLiteral(TIRNO_DEMO_FOLDER) + QStringLiteral("/DATA/TIRNO/") + kOptions + QStringLiteral("/Hints.ini")));
     }
@@ -288,37 +288,37 @@ private slots:
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         openEdit(f, QStringLiteral("2"));
-        w.LabeledEdit27->setText(QStringLiteral("другое"));
-        w.LabeledEdit28->setText(QStringLiteral("other"));
-        w.CheckBox3->setChecked(true);
-        w.CheckBox4->setChecked(true);
-        w.CheckBox11->setChecked(true);
-        w.CheckBox18->setChecked(false);
-        w.LabeledEdit11->setText(QStringLiteral("x"));
-        w.Button18->click();
+        w.editElementPage()->LabeledEdit27->setText(QStringLiteral("другое"));
+        w.editElementPage()->LabeledEdit28->setText(QStringLiteral("other"));
+        w.editElementPage()->CheckBox3->setChecked(true);
+        w.editElementPage()->CheckBox4->setChecked(true);
+        w.editElementPage()->CheckBox11->setChecked(true);
+        w.editElementPage()->CheckBox18->setChecked(false);
+        w.editElementPage()->LabeledEdit11->setText(QStringLiteral("x"));
+        w.editElementPage()->Button18->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(w.SelectedElementId, QStringLiteral("2"));
         QVERIFY(w.Button12->isEnabled());
-        QCOMPARE(w.LabeledEdit27->text(), QStringLiteral("Эпоха, с которой начинается игра."));
-        QCOMPARE(w.LabeledEdit28->text(), QStringLiteral("The era the game starts in."));
-        QVERIFY(!w.CheckBox3->isChecked() && !w.CheckBox4->isChecked());
-        QVERIFY(!w.CheckBox11->isChecked() && w.CheckBox18->isChecked());
+        QCOMPARE(w.editElementPage()->LabeledEdit27->text(), QStringLiteral("Эпоха, с которой начинается игра."));
+        QCOMPARE(w.editElementPage()->LabeledEdit28->text(), QStringLiteral("The era the game starts in."));
+        QVERIFY(!w.editElementPage()->CheckBox3->isChecked() && !w.editElementPage()->CheckBox4->isChecked());
+        QVERIFY(!w.editElementPage()->CheckBox11->isChecked() && w.editElementPage()->CheckBox18->isChecked());
         w.Button12->click();
-        QCOMPARE(w.LabeledEdit11->text(), QStringLiteral("Начальная эпоха"));
+        QCOMPARE(w.editElementPage()->LabeledEdit11->text(), QStringLiteral("Начальная эпоха"));
 
         f.select(QStringLiteral("6"));
         w.Button12->click();
-        w.LabeledEdit15->setText(QStringLiteral("7"));
-        w.LabeledEdit17->setText(QStringLiteral("8"));
-        w.Button18->click();
-        QCOMPARE(w.LabeledEdit15->text(), QStringLiteral("0"));
-        QCOMPARE(w.LabeledEdit17->text(), QStringLiteral("200"));
+        w.editElementPage()->LabeledEdit15->setText(QStringLiteral("7"));
+        w.editElementPage()->LabeledEdit17->setText(QStringLiteral("8"));
+        w.editElementPage()->Button18->click();
+        QCOMPARE(w.editElementPage()->LabeledEdit15->text(), QStringLiteral("0"));
+        QCOMPARE(w.editElementPage()->LabeledEdit17->text(), QStringLiteral("200"));
 
         f.select(QStringLiteral("1"));
         w.Button12->click();
-        w.RadioButton4->setChecked(true);
-        w.Button18->click();
-        QVERIFY(w.RadioButton6->isChecked());
+        w.editElementPage()->RadioButton4->setChecked(true);
+        w.editElementPage()->Button18->click();
+        QVERIFY(w.editElementPage()->RadioButton6->isChecked());
         QVERIFY(f.messages.isEmpty());
     }
 
@@ -331,7 +331,7 @@ private slots:
         SetBeepHandler([&beeps] { ++beeps; });
         w.show();
         openEdit(f, QStringLiteral("6"));
-        QLineEdit *field = w.LabeledEdit15;
+        QLineEdit *field = w.editElementPage()->LabeledEdit15;
         field->setFocus();
         field->setText(QStringLiteral("1"));
         field->end(false);
@@ -343,7 +343,7 @@ private slots:
         QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(beeps, 3);
         QVERIFY(!field->hasFocus());
-        QTest::keyClicks(w.LabeledEdit16, QStringLiteral("x"));  // each number field has the filter
+        QTest::keyClicks(w.editElementPage()->LabeledEdit16, QStringLiteral("x"));  // each number field has the filter
         QCOMPARE(beeps, 4);
         SetBeepHandler({});
     }
@@ -387,14 +387,14 @@ private slots:
         WriteRaw(path, AnsiFile(lines));
         f.open(kTanks);
         f.answers = {AnswerNo};
-        f.w().Button7->click();
+        f.w().settingsPage()->Button7->click();
 
         openEdit(f, id);
         QCOMPARE(f.w().findChild<QLineEdit *>(field)->text(), shown);
-        const QString caption = f.w().LabeledEdit11->text();
-        f.w().LabeledEdit11->setText(caption + QStringLiteral(" (новая)"));
-        QVERIFY(f.w().Button17->isEnabled());
-        f.w().Button17->click();
+        const QString caption = f.w().editElementPage()->LabeledEdit11->text();
+        f.w().editElementPage()->LabeledEdit11->setText(caption + QStringLiteral(" (новая)"));
+        QVERIFY(f.w().editElementPage()->Button17->isEnabled());
+        f.w().editElementPage()->Button17->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
         f.w().Button8->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
@@ -458,7 +458,7 @@ private slots:
             const QString hints = AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working);
             SaveLines(hints, LineList{LoadLines(hints).lines, TextEncoding::Utf8});
         } else if (utf8) {
-            w.WorkingScriptEncoding = TextEncoding::Utf8;
+            w.session().WorkingScriptEncoding = TextEncoding::Utf8;
         }
         auto *edit = w.findChild<QLineEdit *>(field);
         QVERIFY(edit);
@@ -494,29 +494,29 @@ private slots:
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
-        const QStringList script = w.WorkingScript;
+        const QStringList script = w.session().WorkingScript;
         QLineEdit *hint = nullptr;
         QPushButton *apply = nullptr;
         if (addPage) {
             w.Button15->click();
-            w.ComboBox3->setCurrentIndex(1);
-            w.ComboBox3Change();
-            w.LabeledEdit21->setText(QStringLiteral("Пушки"));
-            w.LabeledEdit20->setText(QStringLiteral("Guns"));
-            hint = w.LabeledEdit18;
-            apply = w.Button21;
+            w.addElementPage()->ComboBox3->setCurrentIndex(1);
+            w.addElementPage()->ComboBox3Change();
+            w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Пушки"));
+            w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Guns"));
+            hint = w.addElementPage()->LabeledEdit18;
+            apply = w.addElementPage()->Button21;
         } else {
             openEdit(f, QStringLiteral("2"));
-            hint = w.LabeledEdit27;
-            apply = w.Button17;
+            hint = w.editElementPage()->LabeledEdit27;
+            apply = w.editElementPage()->Button17;
         }
         QVERIFY(apply->isEnabled());
         hint->setText(QStringLiteral("ID=3"));
         QVERIFY(red(hint));
         QVERIFY(!apply->isEnabled());
-        addPage ? w.Button21Click() : w.Button17Click();
+        addPage ? w.addElementPage()->Button21Click() : w.editElementPage()->Button17Click();
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
-        QCOMPARE(w.WorkingScript, script);
+        QCOMPARE(w.session().WorkingScript, script);
         hint->setText(QStringLiteral("ID 3"));
         QVERIFY(!red(hint));
         QVERIFY(apply->isEnabled());

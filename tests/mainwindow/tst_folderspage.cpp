@@ -19,7 +19,7 @@ void openFoldersPage(WorkflowFixture &f, const QString &component)
 {
     f.open(component);
     f.answers = {AnswerNo};
-    f.window->Button7->click();
+    f.window->settingsPage()->Button7->click();
     QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
     f.window->Button8->click();
     QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageFolders));
@@ -28,7 +28,7 @@ void openFoldersPage(WorkflowFixture &f, const QString &component)
 // The node of TreeView2 whose text begins with the ID and a blank; the root for an empty ID.
 QTreeWidgetItem *node(TFormKVMain &w, const QString &id)
 {
-    QTreeWidgetItem *root = w.TreeView2->topLevelItem(0);
+    QTreeWidgetItem *root = w.foldersPage()->TreeView2->topLevelItem(0);
     if (id.isEmpty())
         return root;
     QTreeWidgetItemIterator it(root);
@@ -42,19 +42,19 @@ void select(TFormKVMain &w, const QString &id)
 {
     QTreeWidgetItem *item = node(w, id);
     QVERIFY(item);
-    w.TreeView2->setCurrentItem(item);
+    w.foldersPage()->TreeView2->setCurrentItem(item);
 }
 
 QList<QToolButton *> folderButtons(TFormKVMain &w)
 {
-    return {w.Button35, w.Button25, w.Button29, w.Button23, w.Button28, w.Button30,
-            w.Button31, w.Button34, w.Button36, w.Button37};
+    return {w.foldersPage()->Button35, w.foldersPage()->Button25, w.foldersPage()->Button29, w.foldersPage()->Button23, w.foldersPage()->Button28, w.foldersPage()->Button30,
+            w.foldersPage()->Button31, w.foldersPage()->Button34, w.foldersPage()->Button36, w.foldersPage()->Button37};
 }
 
 // The frame of an element in the folders page's preview.
 QWidget *frameOf(TFormKVMain &w, const QString &id)
 {
-    for (QWidget *frame : w.FoldersPreview()->ElementFrames())
+    for (QWidget *frame : w.foldersPage()->FoldersPreview()->ElementFrames())
         if (PartsOf(frame).id->text() == id)
             return frame;
     return nullptr;
@@ -99,7 +99,7 @@ private slots:
         TFormKVMain &w = *f.window;
         select(w, "5");
         if (xml)
-            w.Button33->click();
+            w.foldersPage()->Button33->click();
         auto *pressed = w.findChild<QToolButton *>(button);
         QVERIFY(pressed->isEnabled());
         QVERIFY(pressed->isVisibleTo(&w));
@@ -113,7 +113,7 @@ private slots:
         WorkflowFixture f;
         openFoldersPage(f, kTanks);
         TFormKVMain &w = *f.window;
-        QVERIFY(w.FoldersPreview());
+        QVERIFY(w.foldersPage()->FoldersPreview());
         for (QToolButton *button : folderButtons(w))
             QVERIFY(!button->isEnabled());
 
@@ -123,8 +123,8 @@ private slots:
         QVERIFY(highlighted(frameOf(w, "4")));
         for (QToolButton *button : folderButtons(w))
             QVERIFY(button->isEnabled());
-        QVERIFY(!w.Button26->isEnabled());
-        QVERIFY(!w.Button27->isEnabled());
+        QVERIFY(!w.foldersPage()->Button26->isEnabled());
+        QVERIFY(!w.foldersPage()->Button27->isEnabled());
 
         select(w, "2");
         QCOMPARE(w.SelectedFrameKind, 2);  // level-1 check box with its screenshot
@@ -133,7 +133,7 @@ private slots:
 
         // The same node again changes nothing.
         w.SelectedFrameKind = 42;
-        w.TreeView2Changing(node(w, "2"));
+        w.foldersPage()->TreeView2Changing(node(w, "2"));
         QCOMPARE(w.SelectedFrameKind, 42);
 
         select(w, "1");  // the label
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(w.SelectedFrameKind, 0);
         for (QToolButton *button : folderButtons(w))
             QVERIFY(!button->isEnabled());
-        for (QWidget *frame : w.FoldersPreview()->ElementFrames())
+        for (QWidget *frame : w.foldersPage()->FoldersPreview()->ElementFrames())
             QVERIFY(!highlighted(frame));
     }
 
@@ -158,7 +158,7 @@ private slots:
         select(w, "6");
         DeleteFolder(f.store() + kTanks + "/ID_6/Files for copy/Rus");
         const qsizetype messages = f.messages.size();
-        w.Button25->click();
+        w.foldersPage()->Button25->click();
         QVERIFY(f.opened.isEmpty());
         QCOMPARE(f.messages.size(), messages);
     }
@@ -169,8 +169,8 @@ private slots:
         WorkflowFixture f;
         openFoldersPage(f, kTanks);
         TFormKVMain &w = *f.window;
-        QList<QWidget *> copy = {w.Button35, w.Button25, w.Button29, w.Button23, w.Button28, w.Button30, w.Bevel1, w.RichEdit1};
-        QList<QWidget *> xml = {w.Button31, w.Button34, w.Button36, w.Button37, w.Button26, w.Button27, w.Bevel2, w.RichEdit2};
+        QList<QWidget *> copy = {w.foldersPage()->Button35, w.foldersPage()->Button25, w.foldersPage()->Button29, w.foldersPage()->Button23, w.foldersPage()->Button28, w.foldersPage()->Button30, w.foldersPage()->Bevel1, w.foldersPage()->RichEdit1};
+        QList<QWidget *> xml = {w.foldersPage()->Button31, w.foldersPage()->Button34, w.foldersPage()->Button36, w.foldersPage()->Button37, w.foldersPage()->Button26, w.foldersPage()->Button27, w.foldersPage()->Bevel2, w.foldersPage()->RichEdit2};
         auto shown = [](const QList<QWidget *> &widgets, bool visible) {
             for (QWidget *widget : widgets)
                 if (widget->isHidden() == visible)
@@ -178,29 +178,29 @@ private slots:
             return true;
         };
         QVERIFY(shown(copy, true) && shown(xml, false));
-        QCOMPARE(w.Label17->text(), QStringLiteral("Работа с папками элементов (файлы и папки для копирования)"));
+        QCOMPARE(w.foldersPage()->Label17->text(), QStringLiteral("Работа с папками элементов (файлы и папки для копирования)"));
 
-        w.PageControl2->setCurrentIndex(1);
-        w.Button33->click();
+        w.foldersPage()->PageControl2->setCurrentIndex(1);
+        w.foldersPage()->Button33->click();
         QVERIFY(shown(copy, false) && shown(xml, true));
-        QCOMPARE(w.Label17->text(), QStringLiteral("Внесение изменений в XML-файлы"));
-        QCOMPARE(w.PageControl2->currentIndex(), 0);
-        w.Button33->click();  // again: nothing changes
+        QCOMPARE(w.foldersPage()->Label17->text(), QStringLiteral("Внесение изменений в XML-файлы"));
+        QCOMPARE(w.foldersPage()->PageControl2->currentIndex(), 0);
+        w.foldersPage()->Button33->click();  // again: nothing changes
         QVERIFY(shown(copy, false) && shown(xml, true));
 
         select(w, "3");
-        QVERIFY(!w.Button26->isEnabled() && !w.Button27->isEnabled());
+        QVERIFY(!w.foldersPage()->Button26->isEnabled() && !w.foldersPage()->Button27->isEnabled());
 
-        w.Button32->click();
+        w.foldersPage()->Button32->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         QVERIFY(shown(copy, true) && shown(xml, false));
-        QCOMPARE(w.Label17->text(), QStringLiteral("Работа с папками элементов (файлы и папки для копирования)"));
+        QCOMPARE(w.foldersPage()->Label17->text(), QStringLiteral("Работа с папками элементов (файлы и папки для копирования)"));
 
-        w.Button32->click();
+        w.foldersPage()->Button32->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
-        QVERIFY(!w.ReenterFromFolders);
-        QVERIFY(!w.FoldersPreview());
-        QCOMPARE(w.TreeView2->topLevelItemCount(), 0);
+        QVERIFY(!w.settingsPage()->ReenterFromFolders);
+        QVERIFY(!w.foldersPage()->FoldersPreview());
+        QCOMPARE(w.foldersPage()->TreeView2->topLevelItemCount(), 0);
         QVERIFY(w.ElementPreview());
         QCOMPARE(w.ElementPreview()->ElementFrames().size(), 6);
         QCOMPARE(w.PageControl3->currentIndex(), 0);
@@ -208,7 +208,7 @@ private slots:
         QVERIFY(QFileInfo::exists(f.store() + kTanks + "/Hints.temp"));
         w.Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
-        QCOMPARE(w.TreeView2->topLevelItemCount(), 1);
+        QCOMPARE(w.foldersPage()->TreeView2->topLevelItemCount(), 1);
     }
 
     void collapseAndExpand()
@@ -218,9 +218,9 @@ private slots:
         TFormKVMain &w = *f.window;
         QTreeWidgetItem *levelOne = node(w, "2");
         QVERIFY(levelOne->isExpanded());
-        w.Button42->click();
+        w.foldersPage()->Button42->click();
         QVERIFY(!levelOne->isExpanded());
-        w.Button43->click();
+        w.foldersPage()->Button43->click();
         QVERIFY(levelOne->isExpanded());
     }
 
@@ -233,7 +233,7 @@ private slots:
         w.show();
         select(w, "4");
         QVERIFY(w.grab().save(QDir::temp().filePath("tirno-folders-copy.png")));
-        w.Button33->click();
+        w.foldersPage()->Button33->click();
         QVERIFY(w.grab().save(QDir::temp().filePath("tirno-folders-xml.png")));
     }
 };

@@ -58,7 +58,7 @@ QString captionShown(QWidget *frame)
 
 QWidget *foldersFrame(TFormKVMain &w, const QString &id)
 {
-    for (QWidget *frame : w.FoldersPreview()->ElementFrames())
+    for (QWidget *frame : w.foldersPage()->FoldersPreview()->ElementFrames())
         if (PartsOf(frame).id->text() == id)
             return frame;
     return nullptr;
@@ -82,8 +82,8 @@ private slots:
         picture(w, QStringLiteral("preview-ru-element-page"));
         f.select(QStringLiteral("7"));
         const QMap<QString, QString> disk = diskState(f.dir.path());
-        const QStringList script = w.WorkingScript;
-        const auto steps = w.PendingSteps.pairs();
+        const QStringList script = w.session().WorkingScript;
+        const auto steps = w.session().PendingSteps.pairs();
 
         choose(w.ElementPreviewLanguage, QStringLiteral("English"));
         QCOMPARE(w.PreviewLanguageShown, PreviewLanguage::English);
@@ -105,19 +105,19 @@ private slots:
             f.select(id);
             w.Button12->click();
             QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
-            QCOMPARE(w.LabeledEdit11->text(), id == "6" ? QStringLiteral("Стартовое золото")
+            QCOMPARE(w.editElementPage()->LabeledEdit11->text(), id == "6" ? QStringLiteral("Стартовое золото")
                                                         : QStringLiteral("Настройки действуют в новой игре"));
-            QCOMPARE(w.LabeledEdit12->text(), id == "6" ? QStringLiteral("Starting gold")
+            QCOMPARE(w.editElementPage()->LabeledEdit12->text(), id == "6" ? QStringLiteral("Starting gold")
                                                         : QStringLiteral("The settings take effect in a new game"));
-            w.Button22->click();
+            w.addElementPage()->Button22->click();
         }
 
         choose(w.ElementPreviewLanguage, QStringLiteral("Русский"));
         QCOMPARE(captionShown(f.frame("7")), QStringLiteral("Осадные орудия"));
         QCOMPARE(w.TreeView1->currentItem()->text(0), QStringLiteral("11 (LABEL)"));
         QVERIFY(highlighted(f.frame("11")));
-        QCOMPARE(w.WorkingScript, script);
-        QCOMPARE(w.PendingSteps.pairs(), steps);
+        QCOMPARE(w.session().WorkingScript, script);
+        QCOMPARE(w.session().PendingSteps.pairs(), steps);
         QCOMPARE(diskState(f.dir.path()), disk);
 
         // The choice shows with the preview only.
@@ -133,29 +133,29 @@ private slots:
         w.show();
         w.Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
-        QTreeWidgetItemIterator it(w.TreeView2);
+        QTreeWidgetItemIterator it(w.foldersPage()->TreeView2);
         while (*it && !(*it)->text(0).startsWith(QStringLiteral("9 ")))
             ++it;
         QVERIFY(*it);
-        w.TreeView2->setCurrentItem(*it);
+        w.foldersPage()->TreeView2->setCurrentItem(*it);
         const QMap<QString, QString> disk = diskState(f.dir.path());
-        const QStringList script = w.WorkingScript;
+        const QStringList script = w.session().WorkingScript;
 
         choose(w.FoldersPreviewLanguage, QStringLiteral("English"));
         QCOMPARE(w.ElementPreviewLanguage->currentText(), QStringLiteral("English"));
         QCOMPARE(captionShown(foldersFrame(w, "9")), QStringLiteral("Trebuchet"));
-        QCOMPARE(w.FoldersPreview()->NTCPanelX->text(), QStringLiteral("Game Options [ version 0.1, author: Demo Author ]"));
+        QCOMPARE(w.foldersPage()->FoldersPreview()->NTCPanelX->text(), QStringLiteral("Game Options [ version 0.1, author: Demo Author ]"));
         QCOMPARE(w.SelectedElementId, QStringLiteral("9"));
         QVERIFY(highlighted(foldersFrame(w, "9")));
-        QVERIFY(w.Button35->isEnabled() && w.Button31->isEnabled());
-        w.Button29->click();
+        QVERIFY(w.foldersPage()->Button35->isEnabled() && w.foldersPage()->Button31->isEnabled());
+        w.foldersPage()->Button29->click();
         QCOMPARE(f.opened.value(0), f.componentPath() + QStringLiteral("/ID_9/Files for copy/Eng"));
         picture(w, QStringLiteral("preview-en-folders-page"));
-        QCOMPARE(w.WorkingScript, script);
+        QCOMPARE(w.session().WorkingScript, script);
         QCOMPARE(diskState(f.dir.path()), disk);
 
         // Back on the element page, the preview stays in the language chosen.
-        w.Button32->click();
+        w.foldersPage()->Button32->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(captionShown(f.frame("9")), QStringLiteral("Trebuchet"));
     }

@@ -76,9 +76,9 @@ private slots:
         TFormKVMain other;
         if (command == "add") {
             w.Button15->click();
-            w.LabeledEdit21->setText(QStringLiteral("Новая метка"));
-            w.LabeledEdit20->setText(QStringLiteral("New label"));
-            w.Button21->click();
+            w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новая метка"));
+            w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New label"));
+            w.addElementPage()->Button21->click();
         } else if (command == "duplicate") {
             f.select("2");
             w.DuplicateButton->click();
@@ -206,12 +206,12 @@ private slots:
         QCOMPARE(leftovers, (QStringList{"ID_4", "ID_5"}));
 
         f.answers = {AnswerNo};
-        w.Button32->click();  // back to the element page
+        w.foldersPage()->Button32->click();  // back to the element page
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         w.Button15->click();
-        w.LabeledEdit21->setText(QStringLiteral("Новая метка"));
-        w.LabeledEdit20->setText(QStringLiteral("New label"));
-        w.Button21->click();
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новая метка"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New label"));
+        w.addElementPage()->Button21->click();
         QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "6", "7"}));
         QCOMPARE(entriesOf(component + "/ID_4"), before4);
     }
@@ -228,7 +228,7 @@ private slots:
         WriteRaw(script, bytes);
         f.open(kResources);
         f.answers = {AnswerNo};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
         QVERIFY2(f.lastMessage().contains(QStringLiteral("обрывается посреди элемента")), qPrintable(f.lastMessage()));

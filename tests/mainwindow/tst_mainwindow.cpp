@@ -106,13 +106,13 @@ private slots:
         // without its file keeps the built-in text.
         WriteRaw(generator.editor() + QStringLiteral("/Manuals/Elements_manual.rtf"), "{\\rtf1 \\b Manual\\b0}");
         TFormKVMain window;
-        QCOMPARE(window.StorePath, found ? generator.store() : QString());
-        QCOMPARE(window.Button1->isEnabled(), found);
-        QCOMPARE(window.Button3->isEnabled(), found);
-        QCOMPARE(window.Label5->isEnabled(), !found);
+        QCOMPARE(window.session().StorePath, found ? generator.store() : QString());
+        QCOMPARE(window.welcomePage()->Button1->isEnabled(), found);
+        QCOMPARE(window.welcomePage()->Button3->isEnabled(), found);
+        QCOMPARE(window.welcomePage()->Label5->isEnabled(), !found);
         QCOMPARE(window.RichEdit3->toPlainText(), QStringLiteral("Manual"));
-        QVERIFY(window.RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
-        QCOMPARE(window.Label5->text(),
+        QVERIFY(window.foldersPage()->RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
+        QCOMPARE(window.welcomePage()->Label5->text(),
                  QStringLiteral("Программа должна находиться в папке программы генератора (там где файл \"Kelvorn.exe\")"));
     }
 
@@ -135,10 +135,10 @@ private slots:
         QVERIFY(!window.RemainingPagesBuilt());
         QCOMPARE(window.PageControl1->count(), 1);
         QCOMPARE(window.CurrentPage(), int(TFormKVMain::PageWelcome));
-        QCOMPARE(window.StorePath, generator.store());
-        QVERIFY(window.Button1->isEnabled());
-        QVERIFY(window.Button3->isEnabled());
-        QVERIFY(!window.Label5->isEnabled());
+        QCOMPARE(window.session().StorePath, generator.store());
+        QVERIFY(window.welcomePage()->Button1->isEnabled());
+        QVERIFY(window.welcomePage()->Button3->isEnabled());
+        QVERIFY(!window.welcomePage()->Label5->isEnabled());
         if (byPaint) {
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -154,7 +154,7 @@ private slots:
             QCOMPARE(window.PageControl1->widget(i)->objectName(), whole.PageControl1->widget(i)->objectName());
         QCOMPARE(tabOrder(&window), tabOrder(&whole));
         QCOMPARE(window.RichEdit3->toPlainText(), QStringLiteral("Manual"));
-        QCOMPARE(window.RichEdit2->toPlainText(), whole.RichEdit2->toPlainText());
+        QCOMPARE(window.foldersPage()->RichEdit2->toPlainText(), whole.foldersPage()->RichEdit2->toPlainText());
         window.BuildRemainingPages();  // once only
         QCOMPARE(window.PageControl1->count(), whole.PageControl1->count());
     }
@@ -177,9 +177,9 @@ private slots:
         GeneratorFolder generator;
         WriteRaw(generator.editor() + QStringLiteral("/Manuals/XML_manual.rtf"), bytes);
         TFormKVMain window;
-        QCOMPARE(window.RichEdit2->toPlainText(), shown);
-        QCOMPARE(window.RichEdit2->textCursor().position(), 0);
-        QVERIFY(window.RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
+        QCOMPARE(window.foldersPage()->RichEdit2->toPlainText(), shown);
+        QCOMPARE(window.foldersPage()->RichEdit2->textCursor().position(), 0);
+        QVERIFY(window.foldersPage()->RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
     }
 
     // The about page remembers where it was opened from, wherever that was.
@@ -215,17 +215,17 @@ private slots:
         QStringList opened;
         SetShellOpenHandler([&](const QString &target) { opened << target; });
         window.Button4->click();
-        QTest::mouseClick(window.NTCLabelEMail, Qt::LeftButton);
-        QTest::mouseClick(window.Label24, Qt::LeftButton);
+        QTest::mouseClick(window.aboutPage()->NTCLabelEMail, Qt::LeftButton);
+        QTest::mouseClick(window.aboutPage()->Label24, Qt::LeftButton);
         QCOMPARE(opened.size(), 2);
         QVERIFY(opened[0].startsWith(QStringLiteral("mailto:")));
         QVERIFY(opened[1].startsWith(QStringLiteral("https://")));
         QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(window.NTCLabelHTTP, &enter);
-        QCOMPARE(window.NTCLabelHTTP->palette().color(QPalette::WindowText), QColor(Qt::red));
-        QCOMPARE(window.Label24->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCoreApplication::sendEvent(window.aboutPage()->NTCLabelHTTP, &enter);
+        QCOMPARE(window.aboutPage()->NTCLabelHTTP->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QCOMPARE(window.aboutPage()->Label24->palette().color(QPalette::WindowText), QColor(Qt::blue));
         QCoreApplication::sendEvent(window.Panel6, &enter);
-        QCOMPARE(window.NTCLabelHTTP->palette().color(QPalette::WindowText), QColor(Qt::blue));
+        QCOMPARE(window.aboutPage()->NTCLabelHTTP->palette().color(QPalette::WindowText), QColor(Qt::blue));
     }
 
     void messageDialogIcons_data()
@@ -309,9 +309,9 @@ private slots:
             said << r.text;
             return int(r.text.startsWith(QStringLiteral("Создать новый")) ? AnswerNo : AnswerYes);
         });
-        window.Button3->click();
-        window.Button6->click();
-        window.Button7->click();
+        window.welcomePage()->Button3->click();
+        window.chooseComponentPage()->Button6->click();
+        window.settingsPage()->Button7->click();
         QVERIFY2(window.CurrentPage() == TFormKVMain::PageElements, qPrintable(said.join(" | ")));
         for (const QString &name : names)
             QVERIFY(QFile::exists(component + "/" + name + ".temp"));

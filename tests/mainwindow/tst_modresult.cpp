@@ -114,7 +114,7 @@ private slots:
         f.component = kTanks;
         f.answers = {AnswerNo};
         f.open(kTanks);
-        f.w().Button7->click();
+        f.w().settingsPage()->Button7->click();
         tick(f, "2");
         tick(f, "4");
         const ModResultView &view = show(f, 0, 0);
@@ -189,11 +189,11 @@ private slots:
         EditingFixture f("7_4_Demo_Author_Game_Options");
         f.w().Button8->click(); // commit: the folders page
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
-        QCOMPARE(f.w().PageControl2->tabText(f.w().PageControl2->indexOf(f.w().FoldersModResult)), QString("Что получит мод"));
-        QWidget *frame = f.w().FoldersPreview()->findChild<QWidget *>(f.w().FoldersPreview()->objectName() + "_2");
+        QCOMPARE(f.w().foldersPage()->PageControl2->tabText(f.w().foldersPage()->PageControl2->indexOf(f.w().FoldersModResult)), QString("Что получит мод"));
+        QWidget *frame = f.w().foldersPage()->FoldersPreview()->findChild<QWidget *>(f.w().foldersPage()->FoldersPreview()->objectName() + "_2");
         QVERIFY(frame);
         frame->findChild<QCheckBox *>()->click(); // the era: the first radio button is chosen with it
-        f.w().PageControl2->setCurrentWidget(f.w().FoldersModResult);
+        f.w().foldersPage()->PageControl2->setCurrentWidget(f.w().FoldersModResult);
         QCOMPARE(rows(*f.w().FoldersModResult),
                  QStringList{"Assets/XML/GameInfo/StartingEra.xml | ID 3: Древний мир | "});
     }

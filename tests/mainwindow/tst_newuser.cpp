@@ -45,14 +45,14 @@ class NewUserTest : public QObject
             w.Button24->click();
         }
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageAddElement));
-        w.ComboBox3->setCurrentIndex(kind);
-        w.ComboBox3Change();
-        w.LabeledEdit21->setText(rus);
-        w.LabeledEdit20->setText(eng);
+        w.addElementPage()->ComboBox3->setCurrentIndex(kind);
+        w.addElementPage()->ComboBox3Change();
+        w.addElementPage()->LabeledEdit21->setText(rus);
+        w.addElementPage()->LabeledEdit20->setText(eng);
         if (extra)
             extra(w);
-        QVERIFY(w.Button21->isEnabled());
-        w.Button21->click();
+        QVERIFY(w.addElementPage()->Button21->isEnabled());
+        w.addElementPage()->Button21->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
     }
 
@@ -66,37 +66,37 @@ private slots:
         w.Button4->click();
         picture(w, "2-about");
         w.Button5->click();
-        w.Button3->click();
+        w.welcomePage()->Button3->click();
         picture(w, "4-list");
-        w.Button11->click();
-        w.Button1->click();
-        w.LabeledEdit1->setText(QStringLiteral("Siege Weapons"));
-        w.LabeledEdit2->setText(QStringLiteral("Осадные орудия"));
-        w.LabeledEdit4->setText(QStringLiteral("Tester"));
-        w.LabeledEdit5->setText(QStringLiteral("tester@kelvorn.example"));
-        w.LabeledEdit6->setText(QStringLiteral("http://kelvorn.example/topic-1"));
+        w.chooseComponentPage()->Button11->click();
+        w.welcomePage()->Button1->click();
+        w.settingsPage()->LabeledEdit1->setText(QStringLiteral("Siege Weapons"));
+        w.settingsPage()->LabeledEdit2->setText(QStringLiteral("Осадные орудия"));
+        w.settingsPage()->LabeledEdit4->setText(QStringLiteral("Tester"));
+        w.settingsPage()->LabeledEdit5->setText(QStringLiteral("tester@kelvorn.example"));
+        w.settingsPage()->LabeledEdit6->setText(QStringLiteral("http://kelvorn.example/topic-1"));
         picture(w, "1-settings");
-        w.Button7->click();
+        w.settingsPage()->Button7->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(ReadRaw(f.store() + kFolder + "/Tirno.ini"), QByteArray());
         f.component = kFolder;  // from here on the fixture's helpers work on the new component
         add(f, {}, 0, QStringLiteral("Осадные орудия"), QStringLiteral("Siege weapons"));                     // 1 label
         add(f, {}, 1, QStringLiteral("Катапульты и пушки"), QStringLiteral("Catapults and cannons"),
-            [](TFormKVMain &w) { w.CheckBox7->setChecked(true); });                                           // 2
+            [](TFormKVMain &w) { w.addElementPage()->CheckBox7->setChecked(true); });                                           // 2
         add(f, QStringLiteral("2"), 1, QStringLiteral("Стоимость"), QStringLiteral("Cost"), [](TFormKVMain &w) { // 3
-            w.LabeledEdit22->setText(QStringLiteral("10"));
-            w.LabeledEdit23->setText(QStringLiteral("90"));
-            w.LabeledEdit24->setText(QStringLiteral("30"));
-            w.LabeledEdit25->setText(QStringLiteral("5"));
+            w.addElementPage()->LabeledEdit22->setText(QStringLiteral("10"));
+            w.addElementPage()->LabeledEdit23->setText(QStringLiteral("90"));
+            w.addElementPage()->LabeledEdit24->setText(QStringLiteral("30"));
+            w.addElementPage()->LabeledEdit25->setText(QStringLiteral("5"));
         });
         add(f, QStringLiteral("2"), 0, QStringLiteral("Катапульта"), QStringLiteral("Catapult"));              // 4
         add(f, QStringLiteral("2"), 0, QStringLiteral("Пушка"), QStringLiteral("Cannon"));                     // 5
         add(f, {}, 1, QStringLiteral("Эпоха"), QStringLiteral("Era"),
-            [](TFormKVMain &w) { w.CheckBox17->setChecked(true); });                                          // 6
+            [](TFormKVMain &w) { w.addElementPage()->CheckBox17->setChecked(true); });                                          // 6
         add(f, QStringLiteral("6"), 2, QStringLiteral("Древность"), QStringLiteral("Antiquity"));              // 7
         add(f, QStringLiteral("6"), 2, QStringLiteral("Новое время"), QStringLiteral("Modern times"));         // 8
         add(f, QStringLiteral("7"), 0, QStringLiteral("Золото"), QStringLiteral("Gold"), [](TFormKVMain &w) {   // 9
-            w.LabeledEdit23->setText(QStringLiteral("100"));
+            w.addElementPage()->LabeledEdit23->setText(QStringLiteral("100"));
         });
         add(f, {}, 1, QStringLiteral("Лишнее"), QStringLiteral("Spare"));                                      // 10
         picture(w, "5-elements");
@@ -106,8 +106,8 @@ private slots:
         w.Button12->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
         picture(w, "6-edit");
-        w.LabeledEdit11->setText(QStringLiteral("Осадные орудия и эпохи"));
-        w.Button17->click();
+        w.editElementPage()->LabeledEdit11->setText(QStringLiteral("Осадные орудия и эпохи"));
+        w.editElementPage()->Button17->click();
         f.select(QStringLiteral("10"));
         w.Button16->click();
         // A new child goes first among its parent's children; the moved box goes above the era.
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "5", "4", "6", "8", "7", "9"}));
         w.Button15->click();
         picture(w, "7-add");
-        w.Button22->click();
+        w.addElementPage()->Button22->click();
 
         // The preview follows: a drop-down with both eras; the level-2 boxes take whole rows, since
         // a level-2 value editor comes later in the script.
@@ -143,10 +143,10 @@ private slots:
         for (const char *temp : {"Hints.temp", "Alignment.temp", "Requires_dll.temp", "Depend_groups.temp", "Combobox_list.temp"})
             QVERIFY(!QFileInfo::exists(component + "/" + temp));
 
-        w.Button33->click();
+        w.foldersPage()->Button33->click();
         picture(w, "9-folders-xml");
-        w.Button32->click();  // back to the copy mode
-        w.Button32->click();  // back to the element page
+        w.foldersPage()->Button32->click();  // back to the copy mode
+        w.foldersPage()->Button32->click();  // back to the element page
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
 
         // A screenshot and a unit description for the catapults.

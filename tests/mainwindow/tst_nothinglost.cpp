@@ -78,12 +78,12 @@ struct Answers
 // A window's element page, driven as the author would.
 void openComponent(TFormKVMain &w, const QString &folder)
 {
-    w.Button3->click();
-    const QList<QListWidgetItem *> items = w.ListBox1->findItems(folder, Qt::MatchExactly);
+    w.welcomePage()->Button3->click();
+    const QList<QListWidgetItem *> items = w.chooseComponentPage()->ListBox1->findItems(folder, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
-    w.ListBox1->setCurrentItem(items.first());
-    w.Button6->click();
-    w.Button7->click();
+    w.chooseComponentPage()->ListBox1->setCurrentItem(items.first());
+    w.chooseComponentPage()->Button6->click();
+    w.settingsPage()->Button7->click();
 }
 
 void selectElement(TFormKVMain &w, const QString &id)
@@ -100,8 +100,8 @@ void applyHint(TFormKVMain &w, const QString &id, const QString &hint)
 {
     selectElement(w, id);
     w.Button12->click();
-    w.LabeledEdit27->setText(hint);
-    w.Button17->click();
+    w.editElementPage()->LabeledEdit27->setText(hint);
+    w.editElementPage()->Button17->click();
 }
 
 // A working session of every command kind: add, apply, delete (4 with its value editor 5, whose
@@ -109,15 +109,15 @@ void applyHint(TFormKVMain &w, const QString &id, const QString &hint)
 void editForAWhile(TFormKVMain &w)
 {
     w.Button15->click();
-    w.LabeledEdit21->setText(QStringLiteral("Новая метка"));
-    w.LabeledEdit20->setText(QStringLiteral("New label"));
-    w.Button21->click();
+    w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новая метка"));
+    w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New label"));
+    w.addElementPage()->Button21->click();
     selectElement(w, "3");
     w.Button12->click();
-    w.LabeledEdit11->setText(QStringLiteral("Цена"));
-    w.LabeledEdit26->setText(QStringLiteral("5"));
-    w.LabeledEdit27->setText(QStringLiteral("Новая подсказка"));
-    w.Button17->click();
+    w.editElementPage()->LabeledEdit11->setText(QStringLiteral("Цена"));
+    w.editElementPage()->LabeledEdit26->setText(QStringLiteral("5"));
+    w.editElementPage()->LabeledEdit27->setText(QStringLiteral("Новая подсказка"));
+    w.editElementPage()->Button17->click();
     selectElement(w, "4");
     w.Button19->click();
     selectElement(w, "6");
@@ -147,10 +147,10 @@ struct WorkPicture
 
 WorkPicture pictureOf(const TFormKVMain &w)
 {
-    WorkPicture p{w.WorkingScript, w.PendingFolderDeletions, w.PendingSteps.pairs(), {},
+    WorkPicture p{w.session().WorkingScript, w.session().PendingFolderDeletions, w.session().PendingSteps.pairs(), {},
                   w.SelectedFrameKind != 0 ? w.SelectedElementId : QString()};
     for (const AttributeFile file : AllAttributeFiles())
-        p.copies << ReadRaw(AttributeFilePath(w.ComponentPath, file, AttributeForm::Working));
+        p.copies << ReadRaw(AttributeFilePath(w.session().ComponentPath, file, AttributeForm::Working));
     return p;
 }
 
@@ -288,33 +288,33 @@ private slots:
         QVERIFY(CopyFolderContents(s.path(kTanks), s.path(copy), false));
         const FileImage before = s.image();
         for (const bool asNew : {false, true}) {
-            s.w().Button3->click();
-            s.w().ListBox1->setCurrentItem(s.w().ListBox1->findItems(copy, Qt::MatchExactly).first());
-            s.w().Button6->click();
-            s.w().LabeledEdit2->setText(QStringLiteral("Танки-копия"));
+            s.w().welcomePage()->Button3->click();
+            s.w().chooseComponentPage()->ListBox1->setCurrentItem(s.w().chooseComponentPage()->ListBox1->findItems(copy, Qt::MatchExactly).first());
+            s.w().chooseComponentPage()->Button6->click();
+            s.w().settingsPage()->LabeledEdit2->setText(QStringLiteral("Танки-копия"));
             s.answers.seen.clear();
             // No: apply the changes to the selected component; Yes: save it as a new one.
             SetMessageDialogHandler([&](const MessageRequest &r) {
                 s.answers.seen << r;
                 return r.buttons == ButtonsYesNo ? int(asNew ? AnswerYes : AnswerNo) : int(AnswerOk);
             });
-            s.w().Button7->click();
+            s.w().settingsPage()->Button7->click();
             QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageSettings));
             QVERIFY2(s.lastText().startsWith(asNew ? QStringLiteral("Имя нового компонента не отличается от старого!")
                                                    : QStringLiteral("Компонент с таким именем уже существует!")),
                      qPrintable(s.lastText()));
             COMPARE_IMAGES(s.image(), before);
-            QCOMPARE(s.w().ListBox1->findItems(kTanks, Qt::MatchExactly).size(), 1);
+            QCOMPARE(s.w().chooseComponentPage()->ListBox1->findItems(kTanks, Qt::MatchExactly).size(), 1);
             QVERIFY(!IsHeldByAnotherEditor(s.path(copy)));
         }
         SetMessageDialogHandler([&](const MessageRequest &r) { return s.answers(r); });
 
         // With a name of its own the copy is renamed and opened; the original stays as it was.
-        s.w().LabeledEdit1->setText(QStringLiteral("Heavy Tanks Two"));
-        s.w().Button7->click();
+        s.w().settingsPage()->LabeledEdit1->setText(QStringLiteral("Heavy Tanks Two"));
+        s.w().settingsPage()->Button7->click();
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageElements));
         const QString renamed = QStringLiteral("1_7_Demo_Author_Heavy_Tanks_Two");
-        QCOMPARE(s.w().ComponentFolderName, renamed);
+        QCOMPARE(s.w().session().ComponentFolderName, renamed);
         QVERIFY(!QFileInfo::exists(s.path(copy)));
         QCOMPARE(ReadInfoIni(s.path(renamed + "/info.ini")).russianName, QStringLiteral("Танки-копия"));
         const FileImage after = s.image();
@@ -399,18 +399,18 @@ private slots:
         WriteRaw(s.path(kTanks + "/Hints.ini"), hints + "ID=6\r\n");  // element 6's entry cut short
         openComponent(s.w(), kTanks);
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageElements));
-        const auto steps = s.w().PendingSteps.pairs();
-        const QStringList script = s.w().WorkingScript;
+        const auto steps = s.w().session().PendingSteps.pairs();
+        const QStringList script = s.w().session().WorkingScript;
         selectElement(s.w(), "1");
         s.w().Button20->click();
         s.w().Button20->click();
-        QCOMPARE(s.w().PendingSteps.pairs(), steps);
+        QCOMPARE(s.w().session().PendingSteps.pairs(), steps);
         s.answers.seen.clear();
         s.w().UndoButton->click();
         s.w().UndoButton->click();
         QVERIFY2(s.answers.seen.isEmpty(), qPrintable(s.lastText()));
-        QCOMPARE(s.w().WorkingScript, script);
-        QCOMPARE(s.w().PendingSteps.pairs(), steps);
+        QCOMPARE(s.w().session().WorkingScript, script);
+        QCOMPARE(s.w().session().PendingSteps.pairs(), steps);
     }
 
     // A commit whose saved script is refused (the value editor 3's folder taken away by another
@@ -430,7 +430,7 @@ private slots:
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(s.lastText().startsWith(QStringLiteral("Ошибка в файле TIRNO.ini!")));
         QVERIFY(!IsHeldByAnotherEditor(s.path(kTanks)));
-        QVERIFY(s.w().ComponentFolderName.isEmpty());
+        QVERIFY(s.w().session().ComponentFolderName.isEmpty());
     }
 
     // A component whose files are read-only (copied from a zip, a CD or a version-control tool)
@@ -470,7 +470,7 @@ private slots:
         openComponent(s.w(), kTanks);
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY2(s.answers.seen.first().text.startsWith(kRestoreQuestion), qPrintable(s.answers.seen.first().text));
-        const QString count = QStringLiteral("изменений: %1)").arg(expected.w().JournalChangeCount);
+        const QString count = QStringLiteral("изменений: %1)").arg(expected.w().session().JournalChangeCount);
         QVERIFY2(s.answers.seen.first().text.contains(count), qPrintable(s.answers.seen.first().text));
         QVERIFY(pictureOf(s.w()) == pictureOf(expected.w()));
         QCOMPARE(s.w().NodeIds, expected.w().NodeIds);
@@ -564,12 +564,12 @@ private slots:
         QCoreApplication::processEvents();
         TFormKVMain &w = s.w();
         (command == "down" ? w.Button20 : command == "up" ? w.Button16 : w.DuplicateButton)->click();
-        QCOMPARE(w.JournalChangeCount, 1);
+        QCOMPARE(w.session().JournalChangeCount, 1);
         QVERIFY(w.SelectedFrameKind != 0);
         const std::optional<CrashJournal> journal = ReadJournal(JournalPath(s.path(kTanks)));
         QVERIFY(journal);
         QCOMPARE(journal->selectedId, w.SelectedElementId);
-        QCOMPARE(journal->script, w.WorkingScript);
+        QCOMPARE(journal->script, w.session().WorkingScript);
         if (command == "duplicate")
             QVERIFY(w.SelectedElementId != element);  // the copy is selected
         w.Button9->click();
@@ -593,7 +593,7 @@ private slots:
         if (trouble == "unwritable")
             SetWriteFailureHook([](const QString &path) { return path.endsWith(".journal"); });
         openComponent(s.w(), kTanks);
-        const QStringList committedScript = s.w().WorkingScript;
+        const QStringList committedScript = s.w().session().WorkingScript;
         s.answers.seen.clear();
         editForAWhile(s.w());
         SetWriteFailureHook({});
@@ -619,7 +619,7 @@ private slots:
         s.answers.seen.clear();
         openComponent(s.w(), kTanks);
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(s.w().WorkingScript, committedScript);
+        QCOMPARE(s.w().session().WorkingScript, committedScript);
         const QString said = s.answers.seen.first().text;
         const QStringList aside = QDir(QFileInfo(journal).path()).entryList({QFileInfo(journal).fileName() + ".*"});
         if (trouble == "no") {

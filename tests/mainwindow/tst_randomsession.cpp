@@ -117,9 +117,9 @@ struct WorkPicture
 
 WorkPicture pictureOf(const TFormKVMain &w)
 {
-    WorkPicture p{w.WorkingScript, w.PendingFolderDeletions, w.PendingSteps.pairs(), {}, w.PendingFileCopies};
+    WorkPicture p{w.session().WorkingScript, w.session().PendingFolderDeletions, w.session().PendingSteps.pairs(), {}, w.session().PendingFileCopies};
     for (const AttributeFile file : AllAttributeFiles())
-        p.copies << ReadRaw(AttributeFilePath(w.ComponentPath, file, AttributeForm::Working));
+        p.copies << ReadRaw(AttributeFilePath(w.session().ComponentPath, file, AttributeForm::Working));
     return p;
 }
 
@@ -336,8 +336,8 @@ public:
             return fail(QStringLiteral("window %1 is on page %2, the walk expected %3").arg(i).arg(page).arg(m.state));
         if (!onElements)
             return;
-        const QList<QStringList> scripts = {w.WorkingScript, w.WorkingScript};
-        const TextsSeen seen = textsOf(scripts, linesBothWays(AttributeFilePath(w.ComponentPath, AttributeFile::Hints,
+        const QList<QStringList> scripts = {w.session().WorkingScript, w.session().WorkingScript};
+        const TextsSeen seen = textsOf(scripts, linesBothWays(AttributeFilePath(w.session().ComponentPath, AttributeFile::Hints,
                                                                                AttributeForm::Working)));
         const WorkingModel &work = m.work();
         if (QSet<QString>(seen.keyBegin(), seen.keyEnd()) != QSet<QString>(work.keyBegin(), work.keyEnd()))
@@ -376,7 +376,7 @@ public:
 
     // ---- Helpers of the actions ----
 
-    QList<ElementRecord> records(int i) const { return ScanElementScript(windows[i]->WorkingScript); }
+    QList<ElementRecord> records(int i) const { return ScanElementScript(windows[i]->session().WorkingScript); }
 
     QStringList idsOf(int i) const
     {
@@ -521,29 +521,29 @@ bool actAdd(Session &s, Choice &c)
     (child ? w.Button24 : w.Button15)->click();
     if (w.CurrentPage() != TFormKVMain::PageAddElement)
         return false;
-    w.ComboBox3->setCurrentIndex(c.below(w.ComboBox3->count()));
+    w.addElementPage()->ComboBox3->setCurrentIndex(c.below(w.addElementPage()->ComboBox3->count()));
     ModelTexts t{s.newText(true), s.newText(false), {}, {}};
-    w.LabeledEdit21->setText(t.captionRus);
-    w.LabeledEdit20->setText(t.captionEng);
-    if (w.LabeledEdit19->isVisibleTo(&w)) {
+    w.addElementPage()->LabeledEdit21->setText(t.captionRus);
+    w.addElementPage()->LabeledEdit20->setText(t.captionEng);
+    if (w.addElementPage()->LabeledEdit19->isVisibleTo(&w)) {
         t.hintRus = c.chance(50) ? s.newText(true) : QString();
         t.hintEng = c.chance(50) ? s.newText(false) : QString();
-        w.LabeledEdit19->setText(t.hintRus);
-        w.LabeledEdit18->setText(t.hintEng);
+        w.addElementPage()->LabeledEdit19->setText(t.hintRus);
+        w.addElementPage()->LabeledEdit18->setText(t.hintEng);
     }
-    if (w.LabeledEdit23->isVisibleTo(&w))
-        w.LabeledEdit23->setText(QStringLiteral("10"));
-    if (!w.Button21->isEnabled()) {
-        w.Button22->click();
+    if (w.addElementPage()->LabeledEdit23->isVisibleTo(&w))
+        w.addElementPage()->LabeledEdit23->setText(QStringLiteral("10"));
+    if (!w.addElementPage()->Button21->isEnabled()) {
+        w.addElementPage()->Button22->click();
         return false;
     }
-    s.stepOf(i, [&] { w.Button21->click(); },
+    s.stepOf(i, [&] { w.addElementPage()->Button21->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {
                  const QStringList ids = Session::added(before, after);
                  if (ids.size() != 1)
                      return s.fail(QStringLiteral("an add gave %1 elements").arg(ids.size()));
                  next.insert(ids.first(), WorkingElement{t, false, {}});
-                 LOG("w%1 add %2 (%3) %4", QString::number(i), ids.first(), w.ComboBox3->currentText(),
+                 LOG("w%1 add %2 (%3) %4", QString::number(i), ids.first(), w.addElementPage()->ComboBox3->currentText(),
                      child ? "under " + parent : QString());
              });
     return true;
@@ -561,20 +561,20 @@ bool actEdit(Session &s, Choice &c)
         return false;
     ModelTexts t = s.models[i].work().value(id).texts;
     if (c.chance(50))
-        w.LabeledEdit11->setText(t.captionRus = s.newText(true));
+        w.editElementPage()->LabeledEdit11->setText(t.captionRus = s.newText(true));
     if (c.chance(50))
-        w.LabeledEdit12->setText(t.captionEng = s.newText(false));
-    if (w.LabeledEdit27->isVisibleTo(&w)) {
+        w.editElementPage()->LabeledEdit12->setText(t.captionEng = s.newText(false));
+    if (w.editElementPage()->LabeledEdit27->isVisibleTo(&w)) {
         if (c.chance(50))
-            w.LabeledEdit27->setText(t.hintRus = s.newText(true));
+            w.editElementPage()->LabeledEdit27->setText(t.hintRus = s.newText(true));
         if (c.chance(50))
-            w.LabeledEdit28->setText(t.hintEng = s.newText(false));
+            w.editElementPage()->LabeledEdit28->setText(t.hintEng = s.newText(false));
     }
-    if (!w.Button17->isEnabled()) {
-        w.Button18->click();
+    if (!w.editElementPage()->Button17->isEnabled()) {
+        w.editElementPage()->Button18->click();
         return false;
     }
-    s.stepOf(i, [&] { w.Button17->click(); },
+    s.stepOf(i, [&] { w.editElementPage()->Button17->click(); },
              [&](WorkingModel &next, const QStringList &, const QStringList &) { next[id].texts = t; });
     LOG("w%1 edit %2", QString::number(i), id);
     return true;
@@ -719,7 +719,7 @@ bool actCellEdit(Session &s, Choice &c)
     const QString id = c.pick(s.idsOf(i));
     int column = TextsTableModel::ColumnCaptionRus + c.below(4);
     ModelTexts t = s.models[i].work().value(id).texts;
-    const bool label = ScanElementScript(w.WorkingScript).at(FindElementIndex(s.records(i), id)).Kind == ElementKind::Label;
+    const bool label = ScanElementScript(w.session().WorkingScript).at(FindElementIndex(s.records(i), id)).Kind == ElementKind::Label;
     if (label && column >= TextsTableModel::ColumnHintRus)
         column -= 2;
     const bool russian = column == TextsTableModel::ColumnCaptionRus || column == TextsTableModel::ColumnHintRus;
@@ -752,8 +752,8 @@ void importTexts(Session &s, int i, const QString &file)
     TFormKVMain &w = *s.windows[i];
     const IncomingFile incoming = ReadTextsFile(ReadRaw(file));
     QHash<QString, ElementTexts> russianNow;
-    const QString hints = AttributeFilePath(w.ComponentPath, AttributeFile::Hints, AttributeForm::Working);
-    for (const ElementTexts &t : ReadComponentTexts(w.WorkingScript, LoadAttributeLines(hints).lines))
+    const QString hints = AttributeFilePath(w.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    for (const ElementTexts &t : ReadComponentTexts(w.session().WorkingScript, LoadAttributeLines(hints).lines))
         russianNow.insert(t.id, t);
     SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
     SetModalWindowHandler([](QDialog *dialog) {
@@ -785,8 +785,8 @@ bool actImportCurrent(Session &s, Choice &c)
     const QString file = exportTexts(s, i, QStringLiteral("texts-%1.csv").arg(s.log.size()));
     // The translator fills in a few English texts.
     const IncomingFile read = ReadTextsFile(ReadRaw(file));
-    QList<ElementTexts> texts = ReadComponentTexts(s.windows[i]->WorkingScript,
-                                                   LoadAttributeLines(AttributeFilePath(s.windows[i]->ComponentPath,
+    QList<ElementTexts> texts = ReadComponentTexts(s.windows[i]->session().WorkingScript,
+                                                   LoadAttributeLines(AttributeFilePath(s.windows[i]->session().ComponentPath,
                                                                                         AttributeFile::Hints,
                                                                                         AttributeForm::Working))
                                                        .lines);
@@ -915,7 +915,7 @@ bool actReenter(Session &s, Choice &c)
     if (ws.isEmpty())
         return false;
     const int i = c.pick(ws);
-    s.windows[i]->Button32->click();
+    s.windows[i]->foldersPage()->Button32->click();
     s.models[i].state = WindowModel::Elements;
     s.models[i].start(s.freshWork(s.models[i].component));
     LOG("w%1 back from the folders page (%2)", QString::number(i), s.models[i].component);
@@ -972,15 +972,15 @@ bool actOpen(Session &s, Choice &c)
     s.restoreAnswer = c.chance(80) ? AnswerYes : AnswerNo;
     s.convertAnswer = c.chance(50) ? AnswerYes : AnswerNo;
     TFormKVMain &w = *s.windows[i];
-    w.Button3->click();
-    const QList<QListWidgetItem *> items = w.ListBox1->findItems(name, Qt::MatchExactly);
+    w.welcomePage()->Button3->click();
+    const QList<QListWidgetItem *> items = w.chooseComponentPage()->ListBox1->findItems(name, Qt::MatchExactly);
     if (items.isEmpty()) {
         s.fail(QStringLiteral("%1 is not listed").arg(name));
         return true;
     }
-    w.ListBox1->setCurrentItem(items.first());
-    w.Button6->click();
-    w.Button7->click();
+    w.chooseComponentPage()->ListBox1->setCurrentItem(items.first());
+    w.chooseComponentPage()->Button6->click();
+    w.settingsPage()->Button7->click();
     QCoreApplication::processEvents();
     WindowModel &m = s.models[i];
     m.component = name;
@@ -1039,7 +1039,7 @@ bool actLeftover(Session &s, Choice &c)
         if (s.models[i].state == WindowModel::Elements && s.models[i].component == name) {
             for (const QString &id : s.idsOf(i))
                 used << id;
-            for (const QString &id : s.windows[i]->PendingFolderDeletions)
+            for (const QString &id : s.windows[i]->session().PendingFolderDeletions)
                 used << id;
         }
     int n = 1;

@@ -26,7 +26,7 @@ struct ScreenshotFixture : WorkflowFixture
         SetOpenFileDialogHandler([this](const QString &, const QString &) { return picked; });
         open(kTanks);
         answers = {AnswerNo};
-        window->Button7->click();
+        window->settingsPage()->Button7->click();
     }
     ~ScreenshotFixture() { SetOpenFileDialogHandler({}); }
 

@@ -21,7 +21,7 @@ QList<QAbstractButton *> toolbar(const TFormKVMain &w)
 QStringList shownGroups(const TFormKVMain &w)
 {
     QStringList shown;
-    for (QWidget *group : {w.Panel10, w.Panel1, w.Panel15, w.Panel17, static_cast<QWidget *>(w.LabeledEdit27)})
+    for (QWidget *group : {w.editElementPage()->Panel10, w.editElementPage()->Panel1, w.editElementPage()->Panel15, w.editElementPage()->Panel17, static_cast<QWidget *>(w.editElementPage()->LabeledEdit27)})
         if (!group->isHidden())
             shown << group->objectName();
     return shown;
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(w.SelectedFrameKind, kind);
         QCOMPARE(EnabledOf(toolbar(w)), enabled);
         QCOMPARE(shownGroups(w), groups);
-        QCOMPARE(w.LabeledEdit28->isHidden(), w.LabeledEdit27->isHidden());
+        QCOMPARE(w.editElementPage()->LabeledEdit28->isHidden(), w.editElementPage()->LabeledEdit27->isHidden());
         QCOMPARE(w.SelectedHasValueEditor, hasValueEditor);
         QCOMPARE(w.LastSelectedNodeText, f.node(id)->text(0));
         // Of each pair sharing a place, exactly one button shows.
@@ -111,38 +111,38 @@ private slots:
         f.select(QStringLiteral("2"));
         QCOMPARE(w.SelectedCaptionRus, QStringLiteral("Начальная эпоха"));
         QCOMPARE(w.SelectedCaptionEng, QStringLiteral("Starting era"));
-        QCOMPARE(w.LabeledEdit27->text(), QStringLiteral("Эпоха, с которой начинается игра."));
-        QCOMPARE(w.LabeledEdit28->text(), QStringLiteral("The era the game starts in."));
-        QCOMPARE(w.LabeledEdit27->toolTip(), w.LabeledEdit27->text());
-        QVERIFY(!w.CheckBox11->isChecked());
-        QVERIFY(w.CheckBox18->isChecked());
-        QVERIFY(w.CheckBox19->isChecked());
+        QCOMPARE(w.editElementPage()->LabeledEdit27->text(), QStringLiteral("Эпоха, с которой начинается игра."));
+        QCOMPARE(w.editElementPage()->LabeledEdit28->text(), QStringLiteral("The era the game starts in."));
+        QCOMPARE(w.editElementPage()->LabeledEdit27->toolTip(), w.editElementPage()->LabeledEdit27->text());
+        QVERIFY(!w.editElementPage()->CheckBox11->isChecked());
+        QVERIFY(w.editElementPage()->CheckBox18->isChecked());
+        QVERIFY(w.editElementPage()->CheckBox19->isChecked());
 
         f.select(QStringLiteral("7"));
-        QVERIFY(w.CheckBox11->isChecked() && w.CheckBox15->isChecked());
-        QVERIFY(!w.CheckBox18->isChecked() && !w.CheckBox19->isChecked());
+        QVERIFY(w.editElementPage()->CheckBox11->isChecked() && w.editElementPage()->CheckBox15->isChecked());
+        QVERIFY(!w.editElementPage()->CheckBox18->isChecked() && !w.editElementPage()->CheckBox19->isChecked());
 
         f.select(QStringLiteral("1"));  // alignment right
-        QVERIFY(w.RadioButton6->isChecked() && w.RadioButton9->isChecked());
+        QVERIFY(w.editElementPage()->RadioButton6->isChecked() && w.editElementPage()->RadioButton9->isChecked());
         f.select(QStringLiteral("8"));  // no entry anywhere: the reset values
-        QVERIFY(w.LabeledEdit27->text().isEmpty() && w.LabeledEdit28->text().isEmpty());
-        QVERIFY(!w.LabeledEdit27->isHidden());
-        QVERIFY(!w.CheckBox3->isChecked() && !w.CheckBox4->isChecked());
-        QVERIFY(w.RadioButton5->isChecked() && w.RadioButton8->isChecked());
+        QVERIFY(w.editElementPage()->LabeledEdit27->text().isEmpty() && w.editElementPage()->LabeledEdit28->text().isEmpty());
+        QVERIFY(!w.editElementPage()->LabeledEdit27->isHidden());
+        QVERIFY(!w.editElementPage()->CheckBox3->isChecked() && !w.editElementPage()->CheckBox4->isChecked());
+        QVERIFY(w.editElementPage()->RadioButton5->isChecked() && w.editElementPage()->RadioButton8->isChecked());
 
         // The value editor's numbers from its up-down, the step from "Increment.ini".
         f.select(QStringLiteral("6"));
-        QCOMPARE(w.LabeledEdit15->text(), QStringLiteral("0"));
-        QCOMPARE(w.LabeledEdit16->text(), QStringLiteral("1000"));
-        QCOMPARE(w.LabeledEdit17->text(), QStringLiteral("200"));
-        QCOMPARE(w.LabeledEdit26->toolTip(), w.LabeledEdit26->text());
+        QCOMPARE(w.editElementPage()->LabeledEdit15->text(), QStringLiteral("0"));
+        QCOMPARE(w.editElementPage()->LabeledEdit16->text(), QStringLiteral("1000"));
+        QCOMPARE(w.editElementPage()->LabeledEdit17->text(), QStringLiteral("200"));
+        QCOMPARE(w.editElementPage()->LabeledEdit26->toolTip(), w.editElementPage()->LabeledEdit26->text());
         // A check box after it: the numbers reset, the default value stays, the group hides.
         f.select(QStringLiteral("7"));
-        QCOMPARE(w.LabeledEdit15->text(), QStringLiteral("0"));
-        QCOMPARE(w.LabeledEdit16->text(), QStringLiteral("1"));
-        QCOMPARE(w.LabeledEdit26->text(), QStringLiteral("1"));
-        QCOMPARE(w.LabeledEdit17->text(), QStringLiteral("200"));
-        QVERIFY(w.Panel10->isHidden());
+        QCOMPARE(w.editElementPage()->LabeledEdit15->text(), QStringLiteral("0"));
+        QCOMPARE(w.editElementPage()->LabeledEdit16->text(), QStringLiteral("1"));
+        QCOMPARE(w.editElementPage()->LabeledEdit26->text(), QStringLiteral("1"));
+        QCOMPARE(w.editElementPage()->LabeledEdit17->text(), QStringLiteral("200"));
+        QVERIFY(w.editElementPage()->Panel10->isHidden());
     }
 
     // The alignment's value line is read as an integer: "01" selects left.
@@ -151,8 +151,8 @@ private slots:
         EditingFixture f(kTanks);
         WriteRaw(f.componentPath() + QStringLiteral("/Alignment.temp"), AnsiFile({"ID=1", "01"}));
         f.select(QStringLiteral("1"));
-        QVERIFY(f.w().RadioButton4->isChecked());
-        QVERIFY(f.w().RadioButton7->isChecked());
+        QVERIFY(f.w().editElementPage()->RadioButton4->isChecked());
+        QVERIFY(f.w().editElementPage()->RadioButton7->isChecked());
     }
 
     void dllRequirementOnlyForTheTextOne()
@@ -163,12 +163,12 @@ private slots:
         WriteRaw(AttributeFilePath(f.componentPath(), AttributeFile::RequiresDll, AttributeForm::Working),
                  AnsiFile({"ID=4", "1 ", "1", "ID=6", "1", "0"}));
         f.select(QStringLiteral("4"));
-        QVERIFY(!w.CheckBox3->isChecked());
-        QVERIFY(w.CheckBox4->isChecked());
-        QVERIFY(w.CheckBox6->isChecked());
+        QVERIFY(!w.editElementPage()->CheckBox3->isChecked());
+        QVERIFY(w.editElementPage()->CheckBox4->isChecked());
+        QVERIFY(w.editElementPage()->CheckBox6->isChecked());
         f.select(QStringLiteral("6"));
-        QVERIFY(w.CheckBox3->isChecked() && w.CheckBox5->isChecked());
-        QVERIFY(!w.CheckBox4->isChecked());
+        QVERIFY(w.editElementPage()->CheckBox3->isChecked() && w.editElementPage()->CheckBox5->isChecked());
+        QVERIFY(!w.editElementPage()->CheckBox4->isChecked());
     }
 
     // The root after an element: everything reset, the highlight gone, the last ID kept.

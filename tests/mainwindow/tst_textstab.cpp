@@ -29,7 +29,7 @@ struct TextsFixture : EditingFixture
     // Everything a texts change may touch: the script and the five working copies, as bytes.
     QList<QByteArray> state() const
     {
-        QList<QByteArray> bytes{window->WorkingScript.join("\r\n").toUtf8()};
+        QList<QByteArray> bytes{window->session().WorkingScript.join("\r\n").toUtf8()};
         for (const AttributeFile file : AllAttributeFiles())
             bytes << ReadRaw(AttributeFilePath(componentPath(), file, AttributeForm::Working));
         return bytes;
@@ -53,12 +53,12 @@ struct TextsFixture : EditingFixture
     {
         select(id);
         window->Button12->click();
-        QLineEdit *field = column == TextsTableModel::ColumnCaptionRus   ? window->LabeledEdit11
-                           : column == TextsTableModel::ColumnCaptionEng ? window->LabeledEdit12
-                           : column == TextsTableModel::ColumnHintRus    ? window->LabeledEdit27
-                                                                         : window->LabeledEdit28;
+        QLineEdit *field = column == TextsTableModel::ColumnCaptionRus   ? window->editElementPage()->LabeledEdit11
+                           : column == TextsTableModel::ColumnCaptionEng ? window->editElementPage()->LabeledEdit12
+                           : column == TextsTableModel::ColumnHintRus    ? window->editElementPage()->LabeledEdit27
+                                                                         : window->editElementPage()->LabeledEdit28;
         field->setText(text);
-        window->Button17->click();
+        window->editElementPage()->Button17->click();
     }
 
     QStringList shownIds() const
@@ -363,7 +363,7 @@ private slots:
         TextsFixture f;
         const QByteArray script = f.raw("Tirno.ini"), hints = f.raw("Hints.ini");
         const QString file = f.dir.filePath("texts.xlf");
-        const QList<ElementTexts> texts = ReadComponentTexts(f.w().WorkingScript, f.workingCopy(AttributeFile::Hints));
+        const QList<ElementTexts> texts = ReadComponentTexts(f.w().session().WorkingScript, f.workingCopy(AttributeFile::Hints));
         QList<ElementTexts> changed = texts;
         changed[1].captionEng = "Other era";
         changed[1].hintEng = "Other";

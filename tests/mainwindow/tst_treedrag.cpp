@@ -54,7 +54,7 @@ private slots:
         QFETCH(QStringList, moves);
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
-        const QStringList original = w.WorkingScript;
+        const QStringList original = w.session().WorkingScript;
         f.select(dragged);
         const std::optional<ElementPlace> place = w.DropPlace(f.node(target), at);
         if (moves.isEmpty()) {
@@ -64,7 +64,7 @@ private slots:
         QVERIFY(place);
         QVERIFY(w.CanDropSelectedElement(*place));
         w.DropSelectedElement(*place);
-        const QStringList dropped = w.WorkingScript;
+        const QStringList dropped = w.session().WorkingScript;
         QVERIFY(dropped != original);
 
         // One step, with the element still selected both ways.
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(w.SelectedElementId, dragged);
         QCOMPARE(w.TreeView1->currentItem(), f.node(dragged));
         w.UndoButton->click();
-        QCOMPARE(w.WorkingScript, original);
+        QCOMPARE(w.session().WorkingScript, original);
         QCOMPARE(w.TreeView1->currentItem(), f.node(dragged));
 
         // The same moves by the buttons give the same script.
@@ -81,7 +81,7 @@ private slots:
             QVERIFY(button->isEnabled());
             button->click();
         }
-        QCOMPARE(w.WorkingScript, dropped);
+        QCOMPARE(w.session().WorkingScript, dropped);
     }
 
     // The pointer over the tree: near a node's lower edge a drop goes below the node; over a place
@@ -92,7 +92,7 @@ private slots:
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         w.show();
-        const QStringList original = w.WorkingScript;
+        const QStringList original = w.session().WorkingScript;
         QObject *filter = w.findChild<QObject *>("TreeDropFilter");
         QWidget *viewport = w.TreeView1->viewport();
         QMimeData data;
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(!hoverAt("1", false));
         QVERIFY(!w.TreeView1->showDropIndicator());
         QVERIFY(!dropAt("1", false));  // onto the label: refused
-        QCOMPARE(w.WorkingScript, original);
+        QCOMPARE(w.session().WorkingScript, original);
         QVERIFY(hoverAt("10", true));
         QVERIFY(dropAt("10", true));
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "9", "10", "8", "11"}));

@@ -18,14 +18,14 @@ const QString kOpenElsewhere = QStringLiteral("Этот компонент уж�
 // callers look at the page it ends on.
 void openAndNext(TFormKVMain &window, QList<int> &answers, const QString &folder)
 {
-    window.Button3->click();
-    const QList<QListWidgetItem *> items = window.ListBox1->findItems(folder, Qt::MatchExactly);
+    window.welcomePage()->Button3->click();
+    const QList<QListWidgetItem *> items = window.chooseComponentPage()->ListBox1->findItems(folder, Qt::MatchExactly);
     if (items.isEmpty())
         return;
-    window.ListBox1->setCurrentItem(items.first());
-    window.Button6->click();
+    window.chooseComponentPage()->ListBox1->setCurrentItem(items.first());
+    window.chooseComponentPage()->Button6->click();
     answers = {AnswerNo};
-    window.Button7->click();
+    window.settingsPage()->Button7->click();
 }
 
 // Another editor process on the same generator folder, with a component open on its element page.
@@ -93,9 +93,9 @@ private slots:
     {
         WorkflowFixture f;
         f.open(kTanks);
-        f.window->LabeledEdit4->setText(QStringLiteral("Other"));
+        f.window->settingsPage()->LabeledEdit4->setText(QStringLiteral("Other"));
         f.answers = {AnswerNo};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY(IsHeldByAnotherEditor(f.store() + "1_7_Other_Heavy_Tanks"));
         QVERIFY(!IsHeldByAnotherEditor(f.store() + kTanks));

@@ -42,7 +42,7 @@ struct UndoFixture : EditingFixture
 
     Picture picture() const
     {
-        Picture p{window->WorkingScript, window->PendingFolderDeletions, window->PendingSteps.pairs(), {}};
+        Picture p{window->session().WorkingScript, window->session().PendingFolderDeletions, window->session().PendingSteps.pairs(), {}};
         for (const AttributeFile file : AllAttributeFiles())
             p.copies << ReadRaw(AttributeFilePath(componentPath(), file, AttributeForm::Working));
         return p;
@@ -80,23 +80,23 @@ struct UndoFixture : EditingFixture
         answers = {AnswerYes, AnswerYes};
         if (command == "add") {
             w.Button15->click();
-            w.LabeledEdit21->setText("Новая метка");
-            w.LabeledEdit20->setText("New label");
-            w.Button21->click();
+            w.addElementPage()->LabeledEdit21->setText("Новая метка");
+            w.addElementPage()->LabeledEdit20->setText("New label");
+            w.addElementPage()->Button21->click();
         } else if (command == "add child") {
             select("2");
             w.Button24->click();
-            w.LabeledEdit21->setText("Броня");
-            w.LabeledEdit20->setText("Armour");
-            w.LabeledEdit19->setText("Подсказка");
-            w.Button21->click();
+            w.addElementPage()->LabeledEdit21->setText("Броня");
+            w.addElementPage()->LabeledEdit20->setText("Armour");
+            w.addElementPage()->LabeledEdit19->setText("Подсказка");
+            w.addElementPage()->Button21->click();
         } else if (command == "apply") {
             select("3");
             w.Button12->click();
-            w.LabeledEdit11->setText("Цена");
-            w.LabeledEdit26->setText("5");
-            w.LabeledEdit27->setText("Новая подсказка");
-            w.Button17->click();
+            w.editElementPage()->LabeledEdit11->setText("Цена");
+            w.editElementPage()->LabeledEdit26->setText("5");
+            w.editElementPage()->LabeledEdit27->setText("Новая подсказка");
+            w.editElementPage()->Button17->click();
         } else if (command == "delete") {
             select("2");
             w.Button19->click();
@@ -250,7 +250,7 @@ private slots:
         TFormKVMain &w = f.w();
         f.run("delete");
         w.Button15->click();
-        w.Button22->click();
+        w.addElementPage()->Button22->click();
         f.run("add");
         QCOMPARE(w.ElementHistory->count(), 2);
     }
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         f.key(Qt::Key_Insert);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageAddElement));
-        QCOMPARE(w.AddMode, 0);
+        QCOMPARE(w.addElementPage()->AddMode, 0);
         f.key(Qt::Key_Escape);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
 
@@ -328,10 +328,10 @@ private slots:
         w.TreeView1->setFocus();
         f.key(Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageAddElement));
-        QCOMPARE(w.AddMode, 1);
-        w.LabeledEdit21->setFocus();
-        QTest::keyClicks(w.LabeledEdit21, "Bombarda");
-        QTest::keyClicks(w.LabeledEdit20, "Bombard");
+        QCOMPARE(w.addElementPage()->AddMode, 1);
+        w.addElementPage()->LabeledEdit21->setFocus();
+        QTest::keyClicks(w.addElementPage()->LabeledEdit21, "Bombarda");
+        QTest::keyClicks(w.addElementPage()->LabeledEdit20, "Bombard");
         f.key(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY(f.scriptIds().contains("12"));
@@ -341,8 +341,8 @@ private slots:
         w.TreeView1->setFocus();
         f.key(Qt::Key_Return);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
-        w.LabeledEdit11->clear();
-        w.LabeledEdit11->setFocus();
+        w.editElementPage()->LabeledEdit11->clear();
+        w.editElementPage()->LabeledEdit11->setFocus();
         f.key(Qt::Key_Enter, Qt::ControlModifier);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
         f.key(Qt::Key_Escape);
@@ -357,8 +357,8 @@ private slots:
         const QList<QPair<QAbstractButton *, QString>> hints = {
             {w.Button19, "(Delete)"}, {w.Button16, "(Ctrl+Up)"},     {w.Button20, "(Ctrl+Down)"},
             {w.Button12, "(Enter)"},  {w.Button15, "(Insert)"},      {w.Button24, "(Ctrl+Insert)"},
-            {w.Button17, "(Ctrl+Enter)"}, {w.Button18, "(Escape)"}, {w.Button21, "(Ctrl+Enter)"},
-            {w.Button22, "(Escape)"}};
+            {w.editElementPage()->Button17, "(Ctrl+Enter)"}, {w.editElementPage()->Button18, "(Escape)"}, {w.addElementPage()->Button21, "(Ctrl+Enter)"},
+            {w.addElementPage()->Button22, "(Escape)"}};
         for (const auto &[button, keys] : hints)
             QVERIFY2(button->toolTip().endsWith(keys), qPrintable(button->objectName() + ": " + button->toolTip()));
     }

@@ -25,7 +25,7 @@ void openElementPage(WorkflowFixture &f)
 {
     f.open(kTanks);
     f.answers = {AnswerNo};
-    f.window->Button7->click();
+    f.window->settingsPage()->Button7->click();
     QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
 }
 
@@ -88,7 +88,7 @@ private slots:
         });
         w.SelectElement("6");
         w.DuplicateButton->click();
-        const QStringList duplicated = w.WorkingScript;
+        const QStringList duplicated = w.session().WorkingScript;
         QCOMPARE(w.ElementHistory->count(), 1);
 
         QVERIFY(showsUnitInfo(w, "2"));
@@ -102,11 +102,11 @@ private slots:
         QCOMPARE(w.SelectedFrameKind, 0);
         QCOMPARE(f.messages.size(), 1);  // no question: only the settings page's
 
-        QCOMPARE(w.WorkingScript, duplicated);
+        QCOMPARE(w.session().WorkingScript, duplicated);
         QCOMPARE(w.ElementHistory->count(), 1);
         QVERIFY(w.UndoButton->isEnabled());
         w.UndoButton->click();
-        QCOMPARE(ScanElementScript(w.WorkingScript).size(), 6);
+        QCOMPARE(ScanElementScript(w.session().WorkingScript).size(), 6);
     }
 
     // A file the trash refuses stays, and the error names it; the other one still goes.

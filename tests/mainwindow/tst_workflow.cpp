@@ -44,13 +44,13 @@ private slots:
         f.open(kTanks);
         TFormKVMain &w = *f.window;
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
-        QCOMPARE(w.LabeledEdit1->text(), QStringLiteral("Heavy Tanks"));
-        QCOMPARE(w.ComboBox1->currentIndex(), 0);
-        QCOMPARE(w.ComboBox2->currentIndex(), 6);
-        QCOMPARE(w.OpenedFolderName, kTanks);
-        QVERIFY(!w.SettingsChanged);
-        QVERIFY(!w.LoadingSettings);
-        w.Button10->click();  // nothing changed: back without a question
+        QCOMPARE(w.settingsPage()->LabeledEdit1->text(), QStringLiteral("Heavy Tanks"));
+        QCOMPARE(w.settingsPage()->ComboBox1->currentIndex(), 0);
+        QCOMPARE(w.settingsPage()->ComboBox2->currentIndex(), 6);
+        QCOMPARE(w.session().OpenedFolderName, kTanks);
+        QVERIFY(!w.settingsPage()->SettingsChanged);
+        QVERIFY(!w.settingsPage()->LoadingSettings);
+        w.settingsPage()->Button10->click();  // nothing changed: back without a question
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageWelcome));
     }
@@ -59,10 +59,10 @@ private slots:
     {
         WorkflowFixture f;
         f.open(kTanks);
-        f.window->LabeledEdit2->setText(QStringLiteral("Другое имя"));
-        QVERIFY(f.window->SettingsChanged);
+        f.window->settingsPage()->LabeledEdit2->setText(QStringLiteral("Другое имя"));
+        QVERIFY(f.window->settingsPage()->SettingsChanged);
         f.answers = {AnswerNo};
-        f.window->Button10->click();
+        f.window->settingsPage()->Button10->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Внимание, изменения не будут сохранены!")));
     }
@@ -89,7 +89,7 @@ private slots:
         f.open(kTanks);
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageChooseComponent));
         QVERIFY2(f.lastMessage().contains(message), qPrintable(f.lastMessage()));
-        QVERIFY(!f.window->LoadingSettings);
+        QVERIFY(!f.window->settingsPage()->LoadingSettings);
     }
 
     // Another editor renamed or removed the component after the list was made: opening it says
@@ -104,32 +104,32 @@ private slots:
     {
         QFETCH(QString, renamedTo);
         WorkflowFixture f;
-        f.window->Button3->click();
-        const QList<QListWidgetItem *> items = f.window->ListBox1->findItems(kTanks, Qt::MatchExactly);
+        f.window->welcomePage()->Button3->click();
+        const QList<QListWidgetItem *> items = f.window->chooseComponentPage()->ListBox1->findItems(kTanks, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
-        f.window->ListBox1->setCurrentItem(items.first());
+        f.window->chooseComponentPage()->ListBox1->setCurrentItem(items.first());
         if (renamedTo.isEmpty())
             QVERIFY(QDir(f.store() + kTanks).removeRecursively());
         else
             QVERIFY(QDir().rename(f.store() + kTanks, f.store() + renamedTo));
-        f.window->Button6->click();
+        f.window->chooseComponentPage()->Button6->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageChooseComponent));
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
         QVERIFY2(f.lastMessage().contains("переименовали или удалили") && f.lastMessage().contains(kTanks),
                  qPrintable(f.lastMessage()));
-        QVERIFY(f.window->ListBox1->findItems(kTanks, Qt::MatchExactly).isEmpty());
+        QVERIFY(f.window->chooseComponentPage()->ListBox1->findItems(kTanks, Qt::MatchExactly).isEmpty());
         if (!renamedTo.isEmpty())
-            QCOMPARE(f.window->ListBox1->findItems(renamedTo, Qt::MatchExactly).size(), 1);
-        QVERIFY(!f.window->LoadingSettings);
+            QCOMPARE(f.window->chooseComponentPage()->ListBox1->findItems(renamedTo, Qt::MatchExactly).size(), 1);
+        QVERIFY(!f.window->settingsPage()->LoadingSettings);
     }
 
     void openWithNothingSelected()
     {
         WorkflowFixture f;
-        f.window->Button3->click();
-        f.window->ListBox1->clearSelection();
-        f.window->Button6->click();
+        f.window->welcomePage()->Button3->click();
+        f.window->chooseComponentPage()->ListBox1->clearSelection();
+        f.window->chooseComponentPage()->Button6->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageChooseComponent));
         QCOMPARE(f.messages.size(), 1);
     }
@@ -141,19 +141,19 @@ private slots:
         WriteRaw(f.store() + kTanks + "/Version_requires.ini", "100\r\n");
         f.open(kTanks);
         f.answers = {AnswerNo};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         TFormKVMain &w = *f.window;
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(w.ComponentFolderName, kTanks);
-        QCOMPARE(w.ComponentPath, f.store() + kTanks);
+        QCOMPARE(w.session().ComponentFolderName, kTanks);
+        QCOMPARE(w.session().ComponentPath, f.store() + kTanks);
         QCOMPARE(ReadRaw(f.store() + kTanks + "/Version_requires.ini"), QByteArray("155\r\n"));
         for (const char *name : {"Hints", "Alignment", "Requires_dll", "Depend_groups", "Combobox_list"})
             QVERIFY(exists(f.store() + kTanks + "/" + name + ".temp"));
         QVERIFY(!w.NodeTexts.isEmpty());
         QCOMPARE(w.TreeView1->topLevelItem(0)->text(0), kTanks);
-        QCOMPARE(w.PendingSteps.stepOf(QStringLiteral("3")).value_or(QString()), QStringLiteral("5"));
+        QCOMPARE(w.session().PendingSteps.stepOf(QStringLiteral("3")).value_or(QString()), QStringLiteral("5"));
         QVERIFY(!w.ReadStoredIncrements);
-        QVERIFY(!w.SettingsChanged);
+        QVERIFY(!w.settingsPage()->SettingsChanged);
 
         w.Button9->click();  // back, answered Yes: the working copies go
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
@@ -167,7 +167,7 @@ private slots:
         WorkflowFixture f;
         f.open(kTanks);
         f.answers = {AnswerYes};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Имя нового компонента не отличается от старого!")));
     }
@@ -184,18 +184,18 @@ private slots:
         QFETCH(int, answer);
         WorkflowFixture f;
         f.open(kTanks);
-        f.window->LabeledEdit4->setText(QStringLiteral("Other"));
+        f.window->settingsPage()->LabeledEdit4->setText(QStringLiteral("Other"));
         f.answers = {answer};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         const QString renamed = QStringLiteral("1_7_Other_Heavy_Tanks");
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(f.window->ComponentFolderName, renamed);
+        QCOMPARE(f.window->session().ComponentFolderName, renamed);
         QVERIFY(exists(f.store() + renamed + "/Tirno.ini"));
         QVERIFY(exists(f.store() + renamed + "/ID_2/screenshot.jpg"));
         QCOMPARE(exists(f.store() + kTanks), answer == AnswerYes);
         QCOMPARE(ReadInfoIni(f.store() + renamed + "/info.ini").author, QStringLiteral("Other"));
-        QCOMPARE(f.window->ListBox1->selectedItems().value(0)->text(), renamed);
-        QCOMPARE(f.window->OpenedFolderName, renamed);
+        QCOMPARE(f.window->chooseComponentPage()->ListBox1->selectedItems().value(0)->text(), renamed);
+        QCOMPARE(f.window->session().OpenedFolderName, renamed);
     }
 
     // A save as new whose copy fails part-way names the file and the reason, leaves no half-made
@@ -204,22 +204,22 @@ private slots:
     {
         WorkflowFixture f;
         f.open(kTanks);
-        f.window->LabeledEdit4->setText(QStringLiteral("Other"));
+        f.window->settingsPage()->LabeledEdit4->setText(QStringLiteral("Other"));
         const QString copy = QStringLiteral("1_7_Other_Heavy_Tanks");
         SetWriteFailureHook([&](const QString &path) { return path.contains(copy) && path.endsWith("Hints.ini"); });
         f.answers = {AnswerYes};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         SetWriteFailureHook({});
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
         QVERIFY2(f.lastMessage().contains("Hints.ini") && f.lastMessage().contains("Permission denied"),
                  qPrintable(f.lastMessage()));
         QVERIFY(!exists(f.store() + copy));
-        QVERIFY(f.window->ListBox1->findItems(copy, Qt::MatchExactly).isEmpty());
-        QCOMPARE(f.window->OpenedFolderName, kTanks);
+        QVERIFY(f.window->chooseComponentPage()->ListBox1->findItems(copy, Qt::MatchExactly).isEmpty());
+        QCOMPARE(f.window->session().OpenedFolderName, kTanks);
 
         f.answers = {AnswerYes};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY(exists(f.store() + copy + "/Hints.ini"));
     }
@@ -233,12 +233,12 @@ private slots:
         QVERIFY(QDir().rename(f.store() + kTanks, f.store() + handNamed));
         f.open(handNamed);
         f.answers = {AnswerNo};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY(f.messages.size() == 1);  // the create-new question only
         QVERIFY(exists(f.store() + kTanks + "/Tirno.ini"));
         QVERIFY(!exists(f.store() + handNamed));
-        QCOMPARE(f.window->ListBox1->selectedItems().value(0)->text(), kTanks);
+        QCOMPARE(f.window->chooseComponentPage()->ListBox1->selectedItems().value(0)->text(), kTanks);
         QVERIFY(!f.window->NodeTexts.isEmpty());
     }
 
@@ -247,9 +247,9 @@ private slots:
         WorkflowFixture f;
         QDir().mkpath(f.store() + "1_7_Other_Heavy_Tanks");
         f.open(kTanks);
-        f.window->LabeledEdit4->setText(QStringLiteral("Other"));
+        f.window->settingsPage()->LabeledEdit4->setText(QStringLiteral("Other"));
         f.answers = {AnswerNo};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Компонент с таким именем уже существует!")));
         QVERIFY(exists(f.store() + kTanks + "/Tirno.ini"));
@@ -273,9 +273,9 @@ private slots:
         QFETCH(bool, accepted);
         WorkflowFixture f;
         f.open(kTanks);
-        f.window->LabeledEdit6->setText(url);
+        f.window->settingsPage()->LabeledEdit6->setText(url);
         f.answers = {AnswerNo};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), accepted ? int(TFormKVMain::PageElements) : int(TFormKVMain::PageSettings));
         if (!accepted)
             QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнено поле \"URL темы компонента на форуме\"!")));
@@ -285,10 +285,10 @@ private slots:
     {
         WorkflowFixture f;
         f.open(kTanks);
-        f.window->LabeledEdit2->clear();
-        QVERIFY(!f.window->SettingsValid);
-        QVERIFY(IsFieldInvalid(f.window->LabeledEdit2));
-        f.window->Button7->click();
+        f.window->settingsPage()->LabeledEdit2->clear();
+        QVERIFY(!f.window->settingsPage()->SettingsValid);
+        QVERIFY(IsFieldInvalid(f.window->settingsPage()->LabeledEdit2));
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнены некоторые поля!")));
     }
@@ -299,27 +299,27 @@ private slots:
     {
         WorkflowFixture f;
         TFormKVMain &w = *f.window;
-        w.Button1->click();
-        typeInto(w.LabeledEdit1, QStringLiteral("Café"));
-        typeInto(w.LabeledEdit2, QStringLiteral("Кафе 😀"));
-        typeInto(w.LabeledEdit4, QStringLiteral("Zoë"));
-        QCOMPARE(w.LabeledEdit1->text(), QStringLiteral("Caf"));
-        QCOMPARE(w.LabeledEdit2->text(), QStringLiteral("Кафе "));
-        QCOMPARE(w.LabeledEdit4->text(), QStringLiteral("Zo"));
+        w.welcomePage()->Button1->click();
+        typeInto(w.settingsPage()->LabeledEdit1, QStringLiteral("Café"));
+        typeInto(w.settingsPage()->LabeledEdit2, QStringLiteral("Кафе 😀"));
+        typeInto(w.settingsPage()->LabeledEdit4, QStringLiteral("Zoë"));
+        QCOMPARE(w.settingsPage()->LabeledEdit1->text(), QStringLiteral("Caf"));
+        QCOMPARE(w.settingsPage()->LabeledEdit2->text(), QStringLiteral("Кафе "));
+        QCOMPARE(w.settingsPage()->LabeledEdit4->text(), QStringLiteral("Zo"));
         QCOMPARE(f.messages.size(), 3);
         QVERIFY2(f.messages[0].text.contains(QStringLiteral("\"é\" (U+00E9)")), qPrintable(f.messages[0].text));
         QVERIFY(f.messages[1].text.contains(QStringLiteral("(U+1F600)")));
         QVERIFY(f.messages[2].text.contains(QStringLiteral("\"ë\" (U+00EB)")));
         QCOMPARE(f.messages[2].kind, QStringLiteral("warning"));
 
-        w.Button7->click();
+        w.settingsPage()->Button7->click();
         const QString folder = QStringLiteral("1_1_Zo_Caf");
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY(exists(f.store() + folder + "/info.ini"));
         const ComponentSettings stored = ReadInfoIni(f.store() + folder + "/info.ini");
         QCOMPARE(stored.englishName, QStringLiteral("Caf"));
         QCOMPARE(stored.author, QStringLiteral("Zo"));
-        QCOMPARE(w.FolderNameFromFields(), folder);
+        QCOMPARE(w.settingsPage()->FolderNameFromFields(), folder);
     }
 
     // A value info.ini's reader would skip as a comment turns its field red, says why below the
@@ -339,17 +339,17 @@ private slots:
         QFETCH(QString, value);
         WorkflowFixture f;
         TFormKVMain &w = *f.window;
-        w.Button1->click();
-        w.LabeledEdit1->setText(QStringLiteral("Saga"));
-        w.LabeledEdit2->setText(QStringLiteral("Сага"));
-        w.LabeledEdit4->setText(QStringLiteral("Ivan"));
-        QVERIFY(w.SettingsValid);
+        w.welcomePage()->Button1->click();
+        w.settingsPage()->LabeledEdit1->setText(QStringLiteral("Saga"));
+        w.settingsPage()->LabeledEdit2->setText(QStringLiteral("Сага"));
+        w.settingsPage()->LabeledEdit4->setText(QStringLiteral("Ivan"));
+        QVERIFY(w.settingsPage()->SettingsValid);
         auto *edit = w.findChild<QLineEdit *>(field);
         QVERIFY(edit);
         edit->clear();
         typeInto(edit, value);
         QCOMPARE(edit->text(), value);
-        QVERIFY(!w.SettingsValid);
+        QVERIFY(!w.settingsPage()->SettingsValid);
         QVERIFY(IsFieldInvalid(edit));
         QVERIFY(edit->toolTip().contains(QStringLiteral("комментарий")));
         auto *reason = w.findChild<QLabel *>(QStringLiteral("LabelSettingsFault"));
@@ -357,17 +357,17 @@ private slots:
         QVERIFY(!reason->isHidden());
         QVERIFY(reason->text().contains(QStringLiteral("комментарий")));
 
-        w.Button7->click();
+        w.settingsPage()->Button7->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнены некоторые поля!")));
         QVERIFY(!exists(f.store() + QStringLiteral("1_1_Ivan_Saga")));
 
         // Mended, the field and the page are valid again.
         edit->setText(field == QLatin1String("LabeledEdit9") ? QStringLiteral("0") : value.mid(2));
-        QVERIFY(w.SettingsValid);
+        QVERIFY(w.settingsPage()->SettingsValid);
         QVERIFY(!IsFieldInvalid(edit));
         QVERIFY(reason->isHidden());
-        w.Button7->click();
+        w.settingsPage()->Button7->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
     }
 
@@ -375,31 +375,31 @@ private slots:
     {
         WorkflowFixture f;
         TFormKVMain &w = *f.window;
-        w.Button1->click();
-        QVERIFY(!w.SettingsValid);
-        w.LabeledEdit1->setText(QStringLiteral("Light-Tanks"));
-        w.LabeledEdit2->setText(QStringLiteral("Лёгкие танки"));
-        w.LabeledEdit4->setText(QStringLiteral("Ivan"));
-        w.Button7->click();
+        w.welcomePage()->Button1->click();
+        QVERIFY(!w.settingsPage()->SettingsValid);
+        w.settingsPage()->LabeledEdit1->setText(QStringLiteral("Light-Tanks"));
+        w.settingsPage()->LabeledEdit2->setText(QStringLiteral("Лёгкие танки"));
+        w.settingsPage()->LabeledEdit4->setText(QStringLiteral("Ivan"));
+        w.settingsPage()->Button7->click();
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Не корректно заполнено поле \"Название компонента по английски\"!")));
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
 
-        w.LabeledEdit1->setText(QStringLiteral("Light Tanks"));
-        w.Button7->click();
+        w.settingsPage()->LabeledEdit1->setText(QStringLiteral("Light Tanks"));
+        w.settingsPage()->Button7->click();
         const QString folder = QStringLiteral("1_1_Ivan_Light_Tanks");
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(ReadRaw(f.store() + folder + "/Tirno.ini"), QByteArray());
         QVERIFY(exists(f.store() + folder + "/Tirno.ini"));
         QVERIFY(exists(f.store() + folder + "/info.ini"));
-        QCOMPARE(w.ListBox1->selectedItems().value(0)->text(), folder);
-        QVERIFY(!w.IsNewComponent);
-        QCOMPARE(w.WorkingScript, QStringList{"{END_SCRIPT}"});
+        QCOMPARE(w.chooseComponentPage()->ListBox1->selectedItems().value(0)->text(), folder);
+        QVERIFY(!w.session().IsNewComponent);
+        QCOMPARE(w.session().WorkingScript, QStringList{"{END_SCRIPT}"});
 
         // Back and Next again: now an existing component, so the create-new question comes.
         f.messages.clear();
         f.answers = {AnswerYes, AnswerNo};
         w.Button9->click();
-        w.Button7->click();
+        w.settingsPage()->Button7->click();
         QCOMPARE(f.messages.size(), 2);
         QVERIFY(f.messages[1].text.startsWith(QStringLiteral("Создать новый внешний компонент?")));
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
@@ -409,12 +409,12 @@ private slots:
     {
         WorkflowFixture f;
         TFormKVMain &w = *f.window;
-        w.Button1->click();
-        w.ComboBox2->setCurrentIndex(6);
-        w.LabeledEdit1->setText(QStringLiteral("Heavy Tanks"));
-        w.LabeledEdit2->setText(QStringLiteral("Танки"));
-        w.LabeledEdit4->setText(QStringLiteral("Demo Author"));
-        w.Button7->click();
+        w.welcomePage()->Button1->click();
+        w.settingsPage()->ComboBox2->setCurrentIndex(6);
+        w.settingsPage()->LabeledEdit1->setText(QStringLiteral("Heavy Tanks"));
+        w.settingsPage()->LabeledEdit2->setText(QStringLiteral("Танки"));
+        w.settingsPage()->LabeledEdit4->setText(QStringLiteral("Demo Author"));
+        w.settingsPage()->Button7->click();
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Компонент с таким именем уже существует!")));
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
     }
@@ -425,11 +425,11 @@ private slots:
         QFile::remove(f.store() + kTanks + "/Tirno.ini");
         f.open(kTanks);
         f.answers = {AnswerNo, AnswerYes};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("У выбранного компонента отсутствует файл TIRNO.ini!")));
         QCOMPARE(f.opened, QStringList{f.store() + kTanks});
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(f.window->WorkingScript, QStringList{"{END_SCRIPT}"});
+        QCOMPARE(f.window->session().WorkingScript, QStringList{"{END_SCRIPT}"});
         QVERIFY(!exists(f.store() + kTanks + "/Tirno.ini"));
     }
 
@@ -439,7 +439,7 @@ private slots:
         WriteRaw(f.store() + kTanks + "/Tirno.ini", "{END_SCRIPT}\r\n");
         f.open(kTanks);
         f.answers = {AnswerNo};
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QCOMPARE(f.lastMessage(), QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = {END_SCRIPT}\r\n\r\n"
                                                  "Исправьте файл вручную или удалите его и попробуйте снова."));
@@ -453,7 +453,7 @@ private slots:
         f.open(kOptions);
         f.answers = {AnswerNo};
         f.window->show();
-        f.window->Button7->click();
+        f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(f.window->NodeIds.size(), 11);
         const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
@@ -465,15 +465,15 @@ private slots:
     {
         WorkflowFixture f;
         TFormKVMain &w = *f.window;
-        w.Button1->click();
-        w.ComboBox1->setCurrentIndex(0);
-        w.CheckINFOINI();
-        w.ComboBox2->setCurrentIndex(8);  // "Другие"
-        w.ComboBox1->setCurrentIndex(2);
-        w.CheckINFOINI();
-        QCOMPARE(w.ComboBox2->count(), 2);
-        QCOMPARE(w.ComboBox2->currentIndex(), -1);
-        QVERIFY(w.FolderNameFromFields().startsWith(QStringLiteral("3_0_")));
+        w.welcomePage()->Button1->click();
+        w.settingsPage()->ComboBox1->setCurrentIndex(0);
+        w.settingsPage()->CheckINFOINI();
+        w.settingsPage()->ComboBox2->setCurrentIndex(8);  // "Другие"
+        w.settingsPage()->ComboBox1->setCurrentIndex(2);
+        w.settingsPage()->CheckINFOINI();
+        QCOMPARE(w.settingsPage()->ComboBox2->count(), 2);
+        QCOMPARE(w.settingsPage()->ComboBox2->currentIndex(), -1);
+        QVERIFY(w.settingsPage()->FolderNameFromFields().startsWith(QStringLiteral("3_0_")));
     }
 };
 

@@ -33,7 +33,7 @@ QString openElementPage(std::unique_ptr<WorkflowFixture> &f)
     f = std::make_unique<WorkflowFixture>();
     f->open(kTanks);
     f->answers = {AnswerNo};
-    f->window->Button7->click();
+    f->window->settingsPage()->Button7->click();
     f->messages.clear();
     return f->store();
 }
@@ -44,8 +44,8 @@ void editHint(EditingFixture &f, const QString &id, const QString &hint)
     f.select(id);
     f.w().Button12->click();
     QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageEditElement));
-    f.w().LabeledEdit27->setText(hint);
-    f.w().Button17->click();
+    f.w().editElementPage()->LabeledEdit27->setText(hint);
+    f.w().editElementPage()->Button17->click();
     QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
 }
 
@@ -69,7 +69,7 @@ private slots:
             },
             [&] {
                 f->answers = {AnswerNo};
-                f->window->Button7->click();
+                f->window->settingsPage()->Button7->click();
                 return errorsOf(f->messages);
             });
     }
@@ -81,7 +81,7 @@ private slots:
         WriteFailureRun::check(
             [&] {
                 const QString store = openElementPage(f);
-                f->window->PendingSteps.append(QStringLiteral("3"), QStringLiteral("10"));
+                f->window->session().PendingSteps.append(QStringLiteral("3"), QStringLiteral("10"));
                 return store;
             },
             [&] {
@@ -102,7 +102,7 @@ private slots:
                 // a working copy left undeleted, reached the folders page.
                 QVERIFY2(!errorsOf(f.messages).isEmpty(), qPrintable(*failed));
                 if (f.w().CurrentPage() == TFormKVMain::PageFolders)
-                    f.w().Button32->click();
+                    f.w().foldersPage()->Button32->click();
                 QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
                 f.messages.clear();
             }
@@ -146,10 +146,10 @@ private slots:
         QFETCH(bool, newComponent);
         auto prepare = [&](EditingFixture &f) {
             if (newComponent) {
-                f.window->Button1->click();
-                f.window->LabeledEdit1->setText(QStringLiteral("Light Tanks"));
-                f.window->LabeledEdit2->setText(QStringLiteral("Лёгкие танки"));
-                f.window->LabeledEdit4->setText(QStringLiteral("Ivan"));
+                f.window->welcomePage()->Button1->click();
+                f.window->settingsPage()->LabeledEdit1->setText(QStringLiteral("Light Tanks"));
+                f.window->settingsPage()->LabeledEdit2->setText(QStringLiteral("Лёгкие танки"));
+                f.window->settingsPage()->LabeledEdit4->setText(QStringLiteral("Ivan"));
             } else {
                 f.open(kTanks);
             }
@@ -157,7 +157,7 @@ private slots:
         };
         auto next = [](EditingFixture &f) {
             f.answers = {AnswerNo, AnswerNo};
-            f.window->Button7->click();
+            f.window->settingsPage()->Button7->click();
         };
 
         EditingFixture clean;
@@ -175,10 +175,10 @@ private slots:
             TFormKVMain &w = f.w();
             QVERIFY2(errorsOf(f.messages).value(0).contains(QFileInfo(failed).fileName()), qPrintable(context));
             QVERIFY2(w.CurrentPage() == TFormKVMain::PageSettings, qPrintable(context));
-            QCOMPARE(w.LabeledEdit1->text(), newComponent ? QStringLiteral("Light Tanks") : QStringLiteral("Heavy Tanks"));
+            QCOMPARE(w.settingsPage()->LabeledEdit1->text(), newComponent ? QStringLiteral("Light Tanks") : QStringLiteral("Heavy Tanks"));
             QCOMPARE(w.TreeView1->topLevelItemCount(), 0);
-            QVERIFY(w.WorkingScript.isEmpty());
-            QCOMPARE(w.IsNewComponent, newComponent);
+            QVERIFY(w.session().WorkingScript.isEmpty());
+            QCOMPARE(w.session().IsNewComponent, newComponent);
             QVERIFY2(WriteFailureRun::snapshot(f.store()).keys().filter(".temp").isEmpty(), qPrintable(context));
             if (newComponent)
                 QVERIFY2(WriteFailureRun::snapshot(f.store()) == before, qPrintable(context));

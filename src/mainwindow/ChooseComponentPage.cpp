@@ -1,5 +1,4 @@
-// Starting a new component, listing the store and opening a component into the settings page.
-#include "TFormKVMain.h"
+#include "ChooseComponentPage.h"
 
 #include "CrashJournal.h"
 #include "Desktop.h"
@@ -7,26 +6,23 @@
 #include "Naming.h"
 #include "Paths.h"
 #include "Sections.h"
+#include "SettingsPage.h"
 #include "StoreError.h"
 #include "Texts.h"
+#include "TFormKVMain.h"
 #include "Utf8Files.h"
+#include "WelcomePage.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
 
 namespace {
-
-// Clears a flag however the handler ends.
-struct FlagReset
-{
-    bool &flag;
-    ~FlagReset() { flag = false; }
-};
 
 // Offers, once per component and run, to convert the component's files that another editor saved
 // as UTF-8 without a byte-order mark (they would read as garbled Russian) to Windows-1251. The
@@ -95,8 +91,11 @@ void offerUtf8Conversion(QWidget *owner, const QString &componentPath, std::opti
 
 } // namespace
 
-void TFormKVMain::buildChooseComponentPage(QWidget *page)
+ChooseComponentPage::ChooseComponentPage(TFormKVMain &shell)
+    : shell(shell)
 {
+    QWidget *page = this;
+    shell.addPage(page, QStringLiteral("TabSheet5"), QStringLiteral("ChooseComponent"));
     auto *heading = new QLabel(QStringLiteral("Выберите компонент для редактирования:"), page);
     heading->setObjectName(QStringLiteral("Label6"));
     QFont bold = heading->font();
@@ -117,101 +116,93 @@ void TFormKVMain::buildChooseComponentPage(QWidget *page)
     Button6->setObjectName(QStringLiteral("Button6"));
     Button6->setGeometry(page->width() - 16 - 150, 572, 150, 30);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button1Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button3Click(); }); });
-    connect(Button6, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button6Click(); }); });
-    connect(Button11, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button10Click(); }); });
+    connect(Button6, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button6Click(); }); });
+    connect(Button11, &QPushButton::clicked, this,
+            [this] { RunGuarded(&this->shell, [this] { this->shell.settingsPage()->Button10Click(); }); });
 }
 
-void TFormKVMain::Button1Click()
+ComponentSession &ChooseComponentPage::session()
 {
-    endHold();
-    LoadingSettings = true;
-    FlagReset loading{LoadingSettings};
-    ListBox1->clearSelection();
-    ListBox1->setCurrentItem(nullptr);
-    ResetSettingsFields();
-    ShowPage(PageSettings);
-    CheckINFOINI();
-    IsNewComponent = true;
-    SettingsChanged = false;
-    ReenterFromFolders = false;
+    return shell.session();
 }
 
-void TFormKVMain::Button3Click()
+void ChooseComponentPage::ListStore()
 {
-    ReenterFromFolders = false;
-    IsNewComponent = false;
     ListBox1->clear();
-    ListBox1->addItems(ListStore(StorePath));
+    ListBox1->addItems(::ListStore(session().StorePath));
     if (ListBox1->count() > 0)
         ListBox1->setCurrentRow(0);
-    ShowPage(PageChooseComponent);
 }
 
-void TFormKVMain::Button6Click()
+void ChooseComponentPage::ClearChoice()
 {
-    LoadingSettings = true;
-    FlagReset loading{LoadingSettings};
-    ResetSettingsFields();
-    SettingsChanged = false;
+    ListBox1->clearSelection();
+    ListBox1->setCurrentItem(nullptr);
+}
+
+QString ChooseComponentPage::SelectedFolder() const
+{
+    const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
+    return selected ? selected->text() : QString();
+}
+
+bool ChooseComponentPage::HasSelection() const
+{
+    return !ListBox1->selectedItems().isEmpty();
+}
+
+void ChooseComponentPage::AddAndSelect(const QString &folder)
+{
+    ListBox1->addItem(folder);
+    ListBox1->setCurrentRow(ListBox1->count() - 1);
+}
+
+void ChooseComponentPage::RenameSelected(const QString &folder)
+{
+    if (QListWidgetItem *item = ListBox1->selectedItems().value(0))
+        item->setText(folder);
+}
+
+void ChooseComponentPage::Button6Click()
+{
+    SettingsPage *settings = shell.settingsPage();
+    settings->LoadingSettings = true;
+    FlagReset loading{settings->LoadingSettings};
+    settings->ResetSettingsFields();
+    settings->SettingsChanged = false;
     const QListWidgetItem *selected = ListBox1->selectedItems().value(0);
     if (!selected) {
-        MessageDialog(this, QStringLiteral("Не выбран компонент для открытия."), Texts::CaptionWarning, ButtonsOk,
+        MessageDialog(&shell, QStringLiteral("Не выбран компонент для открытия."), Texts::CaptionWarning, ButtonsOk,
                       QStringLiteral("warning"));
         return;
     }
     const QString folder = selected->text();
-    if (!QFileInfo(ResolveCase(StorePath + folder)).isDir()) {
+    if (!QFileInfo(ResolveCase(session().StorePath + folder)).isDir()) {
         // Another editor renamed or removed it after the list was made.
-        MessageDialog(this,
+        MessageDialog(&shell,
                       QStringLiteral("Компонента \"%1\" больше нет в хранилище: его переименовали или удалили (возможно, "
                                      "в другом окне редактора).\r\nСписок компонентов обновлён.")
                           .arg(folder),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
-        Button3Click();
+        shell.welcomePage()->Button3Click();
         return;
     }
     // The component is held from its opening on: the work a closed editor left is offered before
     // any of its files changes, and its files are converted only while no other editor has it.
-    endHold();
-    if (ComponentVersionSupported(StorePath + folder) && componentLock.acquire(StorePath + folder)) {
-        offerRecovery(StorePath + folder);
-        recoveryOffered = true;
-        offerUtf8Conversion(this, StorePath + folder, recoveredWork, recoveredJournal);
+    session().release();
+    if (ComponentVersionSupported(session().StorePath + folder) && session().hold(session().StorePath + folder)) {
+        shell.offerRecovery(session().StorePath + folder);
+        session().recoveryOffered = true;
+        offerUtf8Conversion(&shell, session().StorePath + folder, session().recoveredWork, session().recoveredJournal);
     }
-    SetSettingsFields(ReadInfoIni(InfoIniPath(StorePath + folder)));
-
-    // The subsection is the third character of the folder name, counted in the section's list.
-    const QStringList subsections = SubsectionNames(ComboBox1->currentIndex() + 1);
-    if (ComboBox1->currentIndex() >= 0) {
-        ComboBox2->clear();
-        ComboBox2->addItems(subsections);
-    }
-    const int k = SubsectionFromFolderName(folder);
-    ComboBox2->setCurrentIndex(k < 0 ? 0 : (k >= 1 && k <= ComboBox2->count() ? k - 1 : -1));
-    OpenedFolderName = FolderNameFromFields();
-
-    CheckINFOINI();
-    if (!ComponentVersionSupported(StorePath + folder)) {
-        MessageDialog(this,
+    settings->ShowComponentSettings(folder);
+    if (!ComponentVersionSupported(session().StorePath + folder)) {
+        MessageDialog(&shell,
                       QStringLiteral("Выбранный компонент создан в редакторе более высокой версии, чем используется Вами!\r\n"
                                      "Открытие выбранного компонента не возможно.\r\n\r\nОбновите используемый редактор "
                                      "компонентов.\r\nСсылку на страницу с обновлениями редактора смотрите в окне \"О программе...\""),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         return;
     }
-    ShowPage(PageSettings);
-}
-
-void TFormKVMain::Button10Click()
-{
-    if (SettingsChanged
-        && MessageDialog(this,
-                         QStringLiteral("Внимание, изменения не будут сохранены!\r\nВернуться к выбору компонента без сохранения?"),
-                         Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
-               != AnswerYes)
-        return;
-    endHold();
-    ShowPage(PageWelcome);
+    shell.ShowPage(TFormKVMain::PageSettings);
 }

@@ -1,17 +1,16 @@
-// The edit page: the selected element's captions, hints, numbers, alignment, DLL requirement and
-// child options; live validation, the number fields' key filter, apply and cancel.
-#include "TFormKVMain.h"
+#include "EditElementPage.h"
 
 #include "AttributeFiles.h"
 #include "Desktop.h"
 #include "EditingParts.h"
-#include "ElementSteps.h"
 #include "ElementScript.h"
+#include "ElementSteps.h"
 #include "FrameActions.h"
 #include "PageParts.h"
 #include "PreviewBehaviour.h"
 #include "ScriptEdit.h"
 #include "Texts.h"
+#include "TFormKVMain.h"
 #include "TypingLimit.h"
 
 #include <QCheckBox>
@@ -45,8 +44,11 @@ void UpdateWorkingCopy(const QString &path, const QString &id, const QStringList
 
 } // namespace
 
-void TFormKVMain::buildEditPage(QWidget *page)
+EditElementPage::EditElementPage(TFormKVMain &shell)
+    : shell(shell)
 {
+    QWidget *page = this;
+    shell.addPage(page, QStringLiteral("TabSheet6"), QStringLiteral("EditElement"));
     const int left = 16, right = 520, width = 480;
     StaticText1 = MakeTitle(page, "StaticText1", QStringLiteral("Редактирование данных элемента"), left, 10, 600);
     LabeledEdit11 = MakeLabeledEdit(page, "LabeledEdit11", QStringLiteral("Надпись на элементе по русски (*)"), left, 40, width);
@@ -55,7 +57,7 @@ void TFormKVMain::buildEditPage(QWidget *page)
     LabeledEdit28 = MakeLabeledEdit(page, "LabeledEdit28", QStringLiteral("Подсказка при наведении на элемент по английски"), right, 84, width);
     LimitTyping(LabeledEdit27, 255);
     LimitTyping(LabeledEdit28, 255);
-    RefuseCharactersOutsideScriptAndHints(*this, LabeledEdit11, LabeledEdit12, LabeledEdit27, LabeledEdit28);
+    RefuseCharactersOutsideScriptAndHints(shell, LabeledEdit11, LabeledEdit12, LabeledEdit27, LabeledEdit28);
 
     Panel1 = MakePanel(page, "Panel1", left, 134, width, 90);
     MakeText(Panel1, "Label11", QStringLiteral("Выравнивание надписи:"), 0, 0, width, 16);
@@ -113,31 +115,112 @@ void TFormKVMain::buildEditPage(QWidget *page)
 
     for (QLineEdit *field : {LabeledEdit11, LabeledEdit12, LabeledEdit27, LabeledEdit28, LabeledEdit15, LabeledEdit16,
                              LabeledEdit17, LabeledEdit26})
-        connect(field, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { LabeledEdit15Change(); }); });
+        connect(field, &QLineEdit::textChanged, this, [this] { RunGuarded(&this->shell, [this] { LabeledEdit15Change(); }); });
     for (QLineEdit *field : {LabeledEdit15, LabeledEdit16, LabeledEdit17, LabeledEdit26})
         InstallNumberKeyFilter(*this, field);
     for (QCheckBox *example : {CheckBox12, CheckBox13, CheckBox14})
         connect(example, &QCheckBox::clicked, this, [this, example] { ExampleChainClick(CheckBox12, CheckBox13, CheckBox14, example); });
-    connect(Button17, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button17Click(); }); });
-    connect(Button18, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button22Click(); }); });
-
-    SetUpElementCommands(*this);
+    connect(Button17, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button17Click(); }); });
+    connect(Button18, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button22Click(); }); });
 }
 
-void TFormKVMain::N1Click()
+ComponentSession &EditElementPage::session()
 {
-    LabeledEdit11->setText(SelectedCaptionRus);
-    LabeledEdit12->setText(SelectedCaptionEng);
-    LabeledEdit15Change();
-    ShowPage(PageEditElement);
+    return shell.session();
 }
 
-bool TFormKVMain::LabeledEdit15KeyPress(QLineEdit *field, QKeyEvent *event)
+void EditElementPage::Open(const QString &captionRus, const QString &captionEng)
+{
+    LabeledEdit11->setText(captionRus);
+    LabeledEdit12->setText(captionEng);
+    LabeledEdit15Change();
+    shell.ShowPage(TFormKVMain::PageEditElement);
+}
+
+void EditElementPage::ShowNoElement()
+{
+    for (QWidget *group : {Panel10, Panel1, Panel15, Panel17})
+        group->hide();
+    LabeledEdit15->setText(QStringLiteral("0"));
+    LabeledEdit16->setText(QStringLiteral("1"));
+    LabeledEdit26->setText(QStringLiteral("1"));
+}
+
+void EditElementPage::ResetForSelection()
+{
+    for (QCheckBox *box : {CheckBox3, CheckBox4, CheckBox5, CheckBox6})
+        box->setChecked(false);
+    RadioButton5->setChecked(true);
+    RadioButton8->setChecked(true);
+    for (QLineEdit *hint : {LabeledEdit27, LabeledEdit28}) {
+        hint->clear();
+        hint->setToolTip(QString());
+        hint->hide();
+    }
+}
+
+void EditElementPage::ShowNumbers(int minimum, int maximum, int value, int step)
+{
+    Panel10->show();
+    const QList<QPair<QLineEdit *, int>> numbers = {
+        {LabeledEdit15, minimum}, {LabeledEdit16, maximum}, {LabeledEdit17, value}, {LabeledEdit26, step}};
+    for (const auto &[field, number] : numbers) {
+        field->setText(QString::number(number));
+        field->setToolTip(field->text());
+    }
+}
+
+void EditElementPage::ShowDllRequirement(bool tolmar, bool grenmoor)
+{
+    CheckBox3->setChecked(tolmar);
+    CheckBox4->setChecked(grenmoor);
+    CheckBox5->setChecked(tolmar);
+    CheckBox6->setChecked(grenmoor);
+    Panel15->show();
+}
+
+void EditElementPage::ShowChildOptions(bool dependent, bool dropDown)
+{
+    CheckBox11->setChecked(dependent);
+    CheckBox15->setChecked(dependent);
+    CheckBox18->setChecked(dropDown);
+    CheckBox19->setChecked(dropDown);
+    Panel17->show();
+}
+
+void EditElementPage::ShowHints(const QString &rus, const QString &eng)
+{
+    LabeledEdit27->setText(rus);
+    LabeledEdit27->setToolTip(rus);
+    LabeledEdit28->setText(eng);
+    LabeledEdit28->setToolTip(eng);
+    LabeledEdit27->show();
+    LabeledEdit28->show();
+}
+
+void EditElementPage::ShowAlignment(LabelAlignment alignment)
+{
+    switch (alignment) {
+    case LabelAlignment::Left:
+        RadioButton4->setChecked(true);
+        RadioButton7->setChecked(true);
+        break;
+    case LabelAlignment::Right:
+        RadioButton6->setChecked(true);
+        RadioButton9->setChecked(true);
+        break;
+    case LabelAlignment::Centre:
+        break;
+    }
+    Panel1->show();
+}
+
+bool EditElementPage::LabeledEdit15KeyPress(QLineEdit *field, QKeyEvent *event)
 {
     return FilterNumberFieldKey(field, event);
 }
 
-void TFormKVMain::LabeledEdit15Change()
+void EditElementPage::LabeledEdit15Change()
 {
     bool valid = true;
     auto mark = [&valid](QLineEdit *field, bool ok) {
@@ -164,7 +247,7 @@ void TFormKVMain::LabeledEdit15Change()
     Button17->setEnabled(valid);
 }
 
-void TFormKVMain::Button17Click()
+void EditElementPage::Button17Click()
 {
     const bool valueEditor = !Panel10->isHidden();
     if (valueEditor) {
@@ -185,7 +268,7 @@ void TFormKVMain::Button17Click()
             LabeledEdit17->setText(LabeledEdit15->text());
         // 2. The range must not be empty.
         if (NumberOf(LabeledEdit15->text()) >= NumberOf(LabeledEdit16->text())) {
-            MessageDialog(this,
+            MessageDialog(&shell,
                           QStringLiteral("Минимальное значение больше или равно максимальному значению!\r\n"
                                          "Исправьте эту ошибку."),
                           Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
@@ -199,16 +282,16 @@ void TFormKVMain::Button17Click()
     }
 
     // 3. The new captions; 4. the element and its pending step.
-    SelectedCaptionRus = LabeledEdit11->text();
-    SelectedCaptionEng = LabeledEdit12->text();
-    const qsizetype position = NodeTexts.indexOf(LastSelectedNodeText);
-    const QString id = position >= 0 && position < NodeIds.size() ? NodeIds.at(position) : SelectedElementId;
-    const int kind = SelectedFrameKind;
+    shell.SelectedCaptionRus = LabeledEdit11->text();
+    shell.SelectedCaptionEng = LabeledEdit12->text();
+    const qsizetype position = shell.NodeTexts.indexOf(shell.LastSelectedNodeText);
+    const QString id = position >= 0 && position < shell.NodeIds.size() ? shell.NodeIds.at(position) : shell.SelectedElementId;
+    const int kind = shell.SelectedFrameKind;
     const bool option = (kind >= 1 && kind <= 4) || kind == 8 || kind == 9;
     // 4 to 9 are one step of the page's history.
-    RecordElementStep(new ApplyElementStep(*this, id), [&] {
+    shell.RecordElementStep(new ApplyElementStep(shell, id), [&] {
         if (valueEditor)
-            PendingSteps.append(id, LabeledEdit26->text());
+            session().PendingSteps.append(id, LabeledEdit26->text());
 
         // 5. A newly required DLL may be noted in the captions.
         if (option) {
@@ -220,15 +303,15 @@ void TFormKVMain::Button17Click()
                                                   : false;
             const DllNotes notes = DllNotesFor(tolmar, grenmoor);
             if (ask
-                && MessageDialog(this, DllNotesQuestion(notes), Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+                && MessageDialog(&shell, DllNotesQuestion(notes), Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
                        == AnswerYes) {
-                SelectedCaptionRus += QLatin1Char(' ') + notes.rus;
-                SelectedCaptionEng += QLatin1Char(' ') + notes.eng;
+                shell.SelectedCaptionRus += QLatin1Char(' ') + notes.rus;
+                shell.SelectedCaptionEng += QLatin1Char(' ') + notes.eng;
             }
         }
 
         // 6 to 8. The working copies.
-        auto path = [this](AttributeFile file) { return AttributeFilePath(ComponentPath, file, AttributeForm::Working); };
+        auto path = [this](AttributeFile file) { return AttributeFilePath(session().ComponentPath, file, AttributeForm::Working); };
         auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         if (option) {
             const bool tolmar = CheckBox3->isChecked(), grenmoor = CheckBox4->isChecked();
@@ -249,23 +332,23 @@ void TFormKVMain::Button17Click()
 
         // 9. The element's block: captions, and the numbers of a value editor.
         ElementValueTexts texts;
-        texts.captionEng = SelectedCaptionEng;
-        texts.captionRus = SelectedCaptionRus;
+        texts.captionEng = shell.SelectedCaptionEng;
+        texts.captionRus = shell.SelectedCaptionRus;
         if (valueEditor) {
             texts.minValue = LabeledEdit15->text();
             texts.maxValue = LabeledEdit16->text();
             texts.defaultValue = LabeledEdit17->text();
         }
-        RewriteElementBlock(WorkingScript, id, texts);
+        RewriteElementBlock(session().WorkingScript, id, texts);
     });
 
     // 10, 11. Tree and preview anew (with the element still selected), back on the element page.
-    ShowPage(PageElements);
+    shell.ShowPage(TFormKVMain::PageElements);
 }
 
-void TFormKVMain::Button22Click()
+void EditElementPage::Button22Click()
 {
-    ShowPage(PageElements);
+    shell.ShowPage(TFormKVMain::PageElements);
     if (!Panel10->isHidden())
         for (QLineEdit *field : {LabeledEdit15, LabeledEdit16, LabeledEdit17, LabeledEdit26})
             field->setText(field->toolTip());

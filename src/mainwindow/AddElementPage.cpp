@@ -1,17 +1,17 @@
-// The add page: the kinds that may stand at the chosen place, their fields, live validation, and
-// adding the new element to the working script and the working copies.
-#include "TFormKVMain.h"
+#include "AddElementPage.h"
 
 #include "AttributeFiles.h"
 #include "Desktop.h"
+#include "EditElementPage.h"
 #include "EditingParts.h"
-#include "ElementSteps.h"
 #include "ElementScript.h"
+#include "ElementSteps.h"
 #include "PageParts.h"
 #include "PastePlace.h"
 #include "PreviewBehaviour.h"
 #include "ScriptEdit.h"
 #include "Texts.h"
+#include "TFormKVMain.h"
 #include "TypingLimit.h"
 #include "UpDown.h"
 
@@ -108,8 +108,11 @@ const QString kHelp = QStringLiteral(
 
 } // namespace
 
-void TFormKVMain::buildAddPage(QWidget *page)
+AddElementPage::AddElementPage(TFormKVMain &shell)
+    : shell(shell)
 {
+    QWidget *page = this;
+    shell.addPage(page, QStringLiteral("TabSheet7"), QStringLiteral("AddElement"));
     const int left = 16, right = 520, width = 480;
     StaticText2 = MakeTitle(page, "StaticText2", QStringLiteral("Добавление элемента"), left, 10, 600);
     StaticText3 = MakeText(page, "StaticText3", QStringLiteral("Красным выделены поля с неверными значениями."), left, 32, 600, 16);
@@ -146,7 +149,7 @@ void TFormKVMain::buildAddPage(QWidget *page)
     LabeledEdit18 = MakeLabeledEdit(page, "LabeledEdit18", QStringLiteral("Подсказка при наведении на элемент по английски"), right, 196, width);
     LimitTyping(LabeledEdit19, 255);
     LimitTyping(LabeledEdit18, 255);
-    RefuseCharactersOutsideScriptAndHints(*this, LabeledEdit21, LabeledEdit20, LabeledEdit19, LabeledEdit18);
+    RefuseCharactersOutsideScriptAndHints(shell, LabeledEdit21, LabeledEdit20, LabeledEdit19, LabeledEdit18);
 
     Panel21 = MakePanel(page, "Panel21", left, 246, width, 90);
     MakeText(Panel21, "Label28", QStringLiteral("Выравнивание надписи:"), 0, 0, width, 16);
@@ -188,65 +191,61 @@ void TFormKVMain::buildAddPage(QWidget *page)
 
     for (QLineEdit *field : {LabeledEdit20, LabeledEdit21, LabeledEdit19, LabeledEdit18, LabeledEdit22, LabeledEdit23,
                              LabeledEdit24, LabeledEdit25})
-        connect(field, &QLineEdit::textChanged, this, [this] { RunGuarded(this, [this] { LabeledEdit21Change(); }); });
+        connect(field, &QLineEdit::textChanged, this, [this] { RunGuarded(&this->shell, [this] { LabeledEdit21Change(); }); });
     // The number fields take the edit page's key filter.
     for (QLineEdit *field : {LabeledEdit22, LabeledEdit23, LabeledEdit24, LabeledEdit25})
-        InstallNumberKeyFilter(*this, field);
-    connect(ComboBox3, &QComboBox::activated, this, [this] { RunGuarded(this, [this] { ComboBox3Change(); }); });
+        InstallNumberKeyFilter(*shell.editElementPage(), field);
+    connect(ComboBox3, &QComboBox::activated, this, [this] { RunGuarded(&this->shell, [this] { ComboBox3Change(); }); });
     for (QCheckBox *example : {CheckBox8, CheckBox9, CheckBox10})
         connect(example, &QCheckBox::clicked, this, [this, example] { ExampleChainClick(CheckBox8, CheckBox9, CheckBox10, example); });
-    connect(BitBtn3, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { BitBtn3Click(); }); });
-    connect(Button21, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button21Click(); }); });
-    connect(Button22, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button22Click(); }); });
+    connect(BitBtn3, &QToolButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { BitBtn3Click(); }); });
+    connect(Button21, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { Button21Click(); }); });
+    connect(Button22, &QPushButton::clicked, this, [this] { RunGuarded(&this->shell, [this] { this->shell.editElementPage()->Button22Click(); }); });
 }
 
-namespace {
+ComponentSession &AddElementPage::session()
+{
+    return shell.session();
+}
 
 // The preparation both add buttons share.
-void PrepareAddPage(TFormKVMain &w)
+void AddElementPage::prepare()
 {
-    for (QCheckBox *box : {w.CheckBox1, w.CheckBox2, w.CheckBox7, w.CheckBox17})
+    for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox7, CheckBox17})
         box->setChecked(false);
-    for (QWidget *group : {w.Panel14, w.Panel12, w.Panel9})
+    for (QWidget *group : {Panel14, Panel12, Panel9})
         group->hide();
-    for (QLineEdit *hint : {w.LabeledEdit19, w.LabeledEdit18}) {
+    for (QLineEdit *hint : {LabeledEdit19, LabeledEdit18}) {
         hint->hide();
         hint->clear();
     }
-    w.LabeledEdit21->clear();
-    w.LabeledEdit20->clear();
+    LabeledEdit21->clear();
+    LabeledEdit20->clear();
 }
 
-// The preparation's end: the first kind chosen, the fields checked, the page shown.
-void OpenAddPage(TFormKVMain &w)
+void AddElementPage::open()
 {
-    SetItems(w.ComboBox3, ItemsOfMode(w.AddMode));
-    w.ComboBox3->setCurrentIndex(0);
-    w.LabeledEdit21Change();
-    w.ShowPage(TFormKVMain::PageAddElement);
+    SetItems(ComboBox3, ItemsOfMode(AddMode));
+    ComboBox3->setCurrentIndex(0);
+    LabeledEdit21Change();
+    shell.ShowPage(TFormKVMain::PageAddElement);
 }
 
-} // namespace
-
-void TFormKVMain::Button15Click()
+void AddElementPage::OpenAtEnd()
 {
-    PrepareAddPage(*this);
+    prepare();
     SetSample(Panel5, Sample::Dark);
     SetSample(Panel13, Sample::White);
     SetSample(Panel8, Sample::Grey);
     SetSample(Panel3, Sample::Grey);
     Panel21->show();
     AddMode = 0;
-    OpenAddPage(*this);
+    open();
 }
 
-void TFormKVMain::Button24Click()
+void AddElementPage::OpenForChild(bool levelOne, bool selectedHasValueEditor)
 {
-    const bool levelOne = SelectedFrameKind == 1 || SelectedFrameKind == 2;
-    const bool levelTwo = SelectedFrameKind == 3 || SelectedFrameKind == 4 || SelectedFrameKind == 8 || SelectedFrameKind == 9;
-    if (!levelOne && !levelTwo)
-        return;  // no element that takes children is selected
-    PrepareAddPage(*this);
+    prepare();
     for (QWidget *sample : {Panel5, Panel13, Panel8, Panel3})
         SetSample(sample, Sample::White);
     Panel21->hide();
@@ -255,7 +254,7 @@ void TFormKVMain::Button24Click()
     LabeledEdit24->setText(QStringLiteral("0"));
     LabeledEdit25->setText(QStringLiteral("1"));
     if (levelOne) {
-        AddMode = SelectedHasValueEditor ? 3 : 1;
+        AddMode = selectedHasValueEditor ? 3 : 1;
         SetSample(Panel13, Sample::Dark);
         SetSample(Panel5, Sample::Grey);
         if (AddMode == 3)
@@ -270,10 +269,10 @@ void TFormKVMain::Button24Click()
     }
     LabeledEdit19->show();
     LabeledEdit18->show();
-    OpenAddPage(*this);
+    open();
 }
 
-void TFormKVMain::ComboBox3Change()
+void AddElementPage::ComboBox3Change()
 {
     for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox7, CheckBox17})
         box->setChecked(false);
@@ -320,7 +319,7 @@ void TFormKVMain::ComboBox3Change()
     LabeledEdit21Change();
 }
 
-void TFormKVMain::LabeledEdit21Change()
+void AddElementPage::LabeledEdit21Change()
 {
     bool valid = true;
     auto mark = [&valid](QLineEdit *field, bool ok) {
@@ -349,7 +348,7 @@ void TFormKVMain::LabeledEdit21Change()
     Button21->setEnabled(valid);
 }
 
-void TFormKVMain::Button21Click()
+void AddElementPage::Button21Click()
 {
     LabeledEdit21Change();  // the fields are checked again before anything is written
     const QList<ElementKind> kinds = KindsOfMode(AddMode);
@@ -359,12 +358,12 @@ void TFormKVMain::Button21Click()
     const ElementKind kind = kinds.at(index);
 
     // 1. The new ID; 2. the DLL notes of the captions.
-    const QString id = NewElementId(WorkingScript, PendingFolderDeletions, ElementFolderIds(ComponentPath));
+    const QString id = NewElementId(session().WorkingScript, session().PendingFolderDeletions, ElementFolderIds(session().ComponentPath));
     const bool option = kind == ElementKind::CheckBox1 || kind == ElementKind::CheckBox2 || kind == ElementKind::RadioButton;
     const bool tolmar = CheckBox1->isChecked(), grenmoor = CheckBox2->isChecked();
     if (option && (tolmar || grenmoor)) {
         const DllNotes notes = DllNotesFor(tolmar, grenmoor);
-        if (MessageDialog(this, DllNotesQuestion(notes), Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
+        if (MessageDialog(&shell, DllNotesQuestion(notes), Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
             == AnswerYes) {
             LabeledEdit21->setText(LabeledEdit21->text() + QLatin1Char(' ') + notes.rus);
             LabeledEdit20->setText(LabeledEdit20->text() + QLatin1Char(' ') + notes.eng);
@@ -373,19 +372,19 @@ void TFormKVMain::Button21Click()
 
     // 3 to 5 are one step of the page's history.
     // 3. The block; 4. into the working script, at the end or under the selected element.
-    RecordElementStep(new AddElementStep(*this, id, SelectedFrameKind != 0 ? SelectedElementId : QString()), [&] {
+    shell.RecordElementStep(new AddElementStep(shell, id, shell.SelectedFrameKind != 0 ? shell.SelectedElementId : QString()), [&] {
         const QString block = MakeElementBlock(kind, id, LabeledEdit20->text(), LabeledEdit21->text(), LabeledEdit22->text(),
                                                LabeledEdit23->text(), LabeledEdit24->text());
         if (AddMode == 0) {
-            InsertBlockAtEnd(WorkingScript, block);
-        } else if (!InsertChildBlock(WorkingScript, SelectedElementId, kind, block)) {
+            InsertBlockAtEnd(session().WorkingScript, block);
+        } else if (!InsertChildBlock(session().WorkingScript, shell.SelectedElementId, kind, block)) {
             return;  // the parent is no longer in the script: nothing is added
         }
         if (IsValueEditor(kind))
-            PendingSteps.append(id, LabeledEdit25->text());
+            session().PendingSteps.append(id, LabeledEdit25->text());
 
         // 5. The new element's attribute entries.
-        auto path = [this](AttributeFile file) { return AttributeFilePath(ComponentPath, file, AttributeForm::Working); };
+        auto path = [this](AttributeFile file) { return AttributeFilePath(session().ComponentPath, file, AttributeForm::Working); };
         auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
         if (kind == ElementKind::Label) {
             if (RadioButton1->isChecked())
@@ -406,10 +405,10 @@ void TFormKVMain::Button21Click()
     });
 
     // 6, 7. Tree and preview anew with the new element selected, back on the element page.
-    ShowPage(PageElements);
+    shell.ShowPage(TFormKVMain::PageElements);
 }
 
-void TFormKVMain::BitBtn3Click()
+void AddElementPage::BitBtn3Click()
 {
-    MessageDialog(this, kHelp, Texts::CaptionInfo, ButtonsOk, QStringLiteral("info"));
+    MessageDialog(&shell, kHelp, Texts::CaptionInfo, ButtonsOk, QStringLiteral("info"));
 }
