@@ -1,7 +1,14 @@
 #include "CommandLine.h"
 
 #include "CheckCommand.h"
+#include "HistoryCommand.h"
+#include "Paths.h"
+#include "StoreError.h"
 #include "TextsCommand.h"
+#include "VersionHistory.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -9,7 +16,7 @@ const QString kUsage = QStringLiteral(
     "Использование:\n"
     "  TirnoEditor                          открыть редактор\n"
     "  TirnoEditor --check ПУТЬ... [--json] проверить компоненты без открытия окна\n")
-    + TextsCommandUsage() + QStringLiteral(
+    + TextsCommandUsage() + HistoryCommandUsage() + QStringLiteral(
     "  TirnoEditor --help                   показать эту справку\n"
     "  TirnoEditor --version                показать версию\n"
     "\n"
@@ -27,7 +34,12 @@ const QString kUsage = QStringLiteral(
     "или на стандартный вывод. Загрузка печатает каждое изменение и каждую отклонённую\n"
     "строку; с --dry-run ничего не записывает. Код выхода: 0 - загружено (или нечего\n"
     "менять), 1 - есть отклонённые строки (ничего не записано), 2 - путь не удалось\n"
-    "прочитать или записать, либо компонент открыт в редакторе.\n");
+    "прочитать или записать, либо компонент открыт в редакторе.\n"
+    "\n"
+    "ВЕРСИЯ: номер версии из списка --history. Перед восстановлением текущее состояние\n"
+    "сохраняется как версия, файлы, которых нет в версии, уходят в корзину. Код выхода:\n"
+    "0 - восстановлено, 1 - версию нельзя восстановить (ничего не изменено), 2 - путь не\n"
+    "удалось прочитать или записать, либо компонент открыт в редакторе.\n");
 
 // The help for this program: the check program has no window to open.
 QString usage(const QString &program)
@@ -43,11 +55,38 @@ void write(QIODevice &device, const QString &text)
     device.write(text.toUtf8());
 }
 
+// A texts import that writes is followed by a version of the component, and the state before it
+// is kept as one first when the history does not have it yet. A failed recording is said; the
+// import stands.
+int importTextsWithHistory(const QStringList &arguments, QIODevice &out, QIODevice &err)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--import-texts"));
+    const bool writes = at >= 0 && at + 1 < arguments.size() && !arguments.contains(QStringLiteral("--dry-run"));
+    const QString folder = writes ? ResolveCase(QDir::fromNativeSeparators(arguments.at(at + 1))) : QString();
+    const bool isComponent = writes && QFileInfo::exists(ResolveCase(folder + QStringLiteral("/Tirno.ini")));
+    if (isComponent) {
+        try {
+            RecordVersion(folder, kVersionBeforeTextsImport, 0);
+        } catch (const StoreError &error) {
+            write(err, error.text() + QLatin1Char('\n'));
+        }
+    }
+    const int status = RunTextsCommand(arguments, out, err);
+    if (isComponent && status == 0) {
+        try {
+            RecordVersion(folder, kVersionOfTextsImport, 0);
+        } catch (const StoreError &error) {
+            write(err, error.text() + QLatin1Char('\n'));
+        }
+    }
+    return status;
+}
+
 } // namespace
 
 bool IsCommandLineMode(const QStringList &arguments)
 {
-    if (IsTextsCommand(arguments))
+    if (IsTextsCommand(arguments) || IsHistoryCommand(arguments))
         return true;
     for (const QString &argument : arguments.mid(1)) {
         if (argument == QLatin1String("--check") || argument == QLatin1String("--help") || argument == QLatin1String("-h")
@@ -60,8 +99,11 @@ bool IsCommandLineMode(const QStringList &arguments)
 int RunCommandLine(const QStringList &arguments, QIODevice &out, QIODevice &err, const QString &version,
                    const QString &program)
 {
-    if (IsTextsCommand(arguments) && !arguments.contains(QStringLiteral("--help")) && !arguments.contains(QStringLiteral("-h")))
-        return RunTextsCommand(arguments, out, err);
+    const bool help = arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+    if (IsHistoryCommand(arguments) && !help)
+        return RunHistoryCommand(arguments, out, err);
+    if (IsTextsCommand(arguments) && !help)
+        return importTextsWithHistory(arguments, out, err);
     bool check = false, json = false;
     QStringList paths;
     for (const QString &argument : arguments.mid(1)) {

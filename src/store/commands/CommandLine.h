@@ -9,6 +9,7 @@
 //   TirnoEditor --check PATH... [--json]   check generator folders, stores or component folders
 //   TirnoEditor --help | --version
 //   TirnoEditor --export-texts / --import-texts ...   the texts exchange (TextsCommand.h)
+//   TirnoEditor --history / --restore ...             the versions of a component (HistoryCommand.h)
 
 // True when the arguments (the program name first) ask for the command-line mode.
 bool IsCommandLineMode(const QStringList &arguments);

@@ -1,5 +1,7 @@
 #include "ContentStore.h"
 
+#include "ContentManifest.h"
+
 #include "FileIo.h"
 #include "Paths.h"
 #include "StoreError.h"
@@ -297,6 +299,13 @@ SweepResult ContentStore::sweep(const ContentReferences &kept, const QDateTime &
         } catch (const StoreError &) {
             unknownObjectsInUse = true;
         }
+    }
+
+    // The versions of the history keep their contents for as long as they are kept themselves.
+    try {
+        objectsInUse.unite(ObjectsOfHistory(*this));
+    } catch (const StoreError &) {
+        unknownObjectsInUse = true;
     }
 
     if (!unknownObjectsInUse) {

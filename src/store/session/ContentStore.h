@@ -13,11 +13,13 @@
 //
 //   <root>/objects/<first two digits>/<SHA-256 in hex>   each content once, named by its digest
 //   <root>/captures/<id>.capture                          a list of paths -> contents, one per capture
+//   <root>/history/<component key>/<number>.version       the versions of a component (ContentManifest.h)
 //   <root>/tmp/                                           files being written, renamed when whole
 //
 // An object is written whole before it gets its name, and is checked against its name whenever it
-// is read. What refers to contents (a capture, a crash journal) is a small file of its own; an
-// object or capture is removed only when nothing refers to it any more and it is older than a week.
+// is read. What refers to contents (a capture, a crash journal, a version) is a small file of its
+// own; an object or capture is removed only when nothing refers to it any more and it is older
+// than a week. Versions are removed only by the history's own pruning, never by a sweep.
 
 // A content in the store: its name (the SHA-256 of its bytes, 64 lower-case hex digits) and size.
 struct ContentObject
@@ -99,10 +101,10 @@ public:
     QList<CapturedFile> readCapture(const QString &id) const;
 
     // Removes what nothing refers to any more: captures older than maxAgeDays that are not kept,
-    // then objects older than maxAgeDays that no remaining capture refers to and that are not kept,
-    // and files left in "tmp" by a write that never ended. An unreadable capture is kept while it
-    // is young and its objects are then all kept. A failure to remove one file is listed, and the
-    // sweep goes on.
+    // then objects older than maxAgeDays that no remaining capture or version refers to and that
+    // are not kept, and files left in "tmp" by a write that never ended. An unreadable capture is
+    // kept while it is young and its objects are then all kept, as they are when a version cannot
+    // be read. A failure to remove one file is listed, and the sweep goes on.
     SweepResult sweep(const ContentReferences &kept, const QDateTime &now = QDateTime::currentDateTimeUtc(),
                       int maxAgeDays = 7) const;
 

@@ -1,0 +1,261 @@
+#include "VersionDiff.h"
+
+#include "AttributeFiles.h"
+#include "StoreError.h"
+#include "TextFiles.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+const QString kScriptFile = QStringLiteral("TIRNO.INI");
+const QString kIncrementFile = QStringLiteral("INCREMENT.INI");
+
+// The element ID of an element folder's file ("ID_12/screenshot.jpg" -> "12"); empty for any other.
+QString elementIdOf(const QString &path)
+{
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    if (slash < 3 || !path.startsWith(QLatin1String("ID_"), Qt::CaseInsensitive))
+        return QString();
+    return path.mid(3, slash - 3).toUpper();
+}
+
+bool isStepFile(const QString &path)
+{
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    return slash > 0 && path.indexOf(QLatin1Char('/'), slash + 1) < 0 && path.mid(slash + 1).toUpper() == kIncrementFile;
+}
+
+// The files the element script and attribute files are, by upper-cased name at the component's top.
+const QStringList &scriptFiles()
+{
+    static const QStringList names = [] {
+        QStringList list{kScriptFile};
+        for (const AttributeFile file : AllAttributeFiles())
+            list << (AttributeBaseName(file) + QStringLiteral(".ini")).toUpper();
+        return list;
+    }();
+    return names;
+}
+
+// One side of the comparison: its files by path, and its script and attribute files when read.
+struct Side
+{
+    QHash<QString, ManifestEntry> files;      // file entries by path
+    QHash<QString, ManifestEntry> topFiles;   // file entries at the top, by upper-cased name
+    QStringList script;
+    QList<ElementRecord> records;
+    QHash<QString, int> indexOf;              // element ID -> index in records
+    QList<AttributeIndex> attributes;         // in the order of AllAttributeFiles()
+
+    explicit Side(const QList<ManifestEntry> &entries)
+    {
+        for (const ManifestEntry &entry : entries) {
+            if (entry.isFolder())
+                continue;
+            files.insert(entry.path, entry);
+            if (!entry.path.contains(QLatin1Char('/')))
+                topFiles.insert(entry.path.toUpper(), entry);
+        }
+    }
+
+    QString nameOf(const QString &topName) const { return topFiles.value(topName).name; }
+
+    QStringList linesOf(const QString &topName, const ContentStore &store) const
+    {
+        const auto found = topFiles.constFind(topName);
+        return found == topFiles.cend() ? QStringList() : DecodeLineList(ReadManifestContent(store, *found)).lines;
+    }
+
+    void read(const ContentStore &store)
+    {
+        script = linesOf(kScriptFile, store);
+        records = ScanElementScript(script);
+        for (int i = 0; i < int(records.size()); ++i)
+            indexOf.insert(records.at(i).Id, i);
+        for (const AttributeFile file : AllAttributeFiles())
+            attributes << AttributeIndex(linesOf((AttributeBaseName(file) + QStringLiteral(".ini")).toUpper(), store));
+    }
+
+    QString parentOf(const ElementRecord &record) const
+    {
+        return record.Parent < 0 ? QString() : records.at(record.Parent).Id;
+    }
+
+    QStringList block(const ElementRecord &record) const
+    {
+        return script.mid(record.FirstLine, record.LastLine - record.FirstLine + 1);
+    }
+
+    QStringList entry(int file, const QString &id) const
+    {
+        const int count = AttributeValueLineCount(AllAttributeFiles().at(file));
+        const EntryLookup lookup = attributes.at(file).find(id, count);
+        return lookup.status == EntryLookup::NotFound ? QStringList() : lookup.values;
+    }
+};
+
+// The positions (in `order`) that are not on a longest increasing run: the elements that moved.
+QSet<int> outOfOrder(const QList<int> &order)
+{
+    QList<int> tails, tailIndex, previous(order.size(), -1);
+    for (int i = 0; i < int(order.size()); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), order.at(i));
+        const int length = int(at - tails.begin());
+        if (at == tails.end()) {
+            tails.append(order.at(i));
+            tailIndex.append(i);
+        } else {
+            *at = order.at(i);
+            tailIndex[length] = i;
+        }
+        previous[i] = length > 0 ? tailIndex.at(length - 1) : -1;
+    }
+    QSet<int> inRun;
+    for (int i = tailIndex.isEmpty() ? -1 : tailIndex.last(); i >= 0; i = previous.at(i))
+        inRun.insert(i);
+    QSet<int> moved;
+    for (int i = 0; i < int(order.size()); ++i)
+        if (!inRun.contains(i))
+            moved.insert(i);
+    return moved;
+}
+
+} // namespace
+
+VersionSummary VersionDiff::summary() const
+{
+    VersionSummary summary;
+    for (const ElementDiff &element : elements) {
+        if (element.difference == ElementDifference::Added)
+            ++summary.added;
+        else if (element.difference == ElementDifference::Removed)
+            ++summary.removed;
+        else
+            ++summary.changed;
+    }
+    summary.texts = int(texts.size());
+    for (const FileDiff &file : files) {
+        if (file.difference == FileDifference::Added)
+            ++summary.filesAdded;
+        else if (file.difference == FileDifference::Removed)
+            ++summary.filesRemoved;
+        else
+            ++summary.filesChanged;
+    }
+    return summary;
+}
+
+VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<ManifestEntry> &after, const ContentStore &store)
+{
+    VersionDiff diff;
+    Side old(before), now(after);
+
+    // Files: every one of an element folder or the top, but the script and attribute files.
+    QStringList paths = old.files.keys() + now.files.keys();
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    for (const QString &path : std::as_const(paths)) {
+        if (!path.contains(QLatin1Char('/')) && scriptFiles().contains(path.toUpper()))
+            continue;
+        const auto was = old.files.constFind(path), is = now.files.constFind(path);
+        FileDiff file;
+        file.elementId = elementIdOf(path);
+        file.path = path;
+        if (was == old.files.cend()) {
+            file.difference = FileDifference::Added;
+            file.after = *is;
+        } else if (is == now.files.cend()) {
+            file.difference = FileDifference::Removed;
+            file.before = *was;
+        } else if (was->name != is->name) {
+            file.before = *was;
+            file.after = *is;
+        } else {
+            continue;
+        }
+        diff.files << file;
+    }
+
+    // Elements and texts: read only when the script or an attribute file differs.
+    bool scriptsDiffer = false;
+    for (const QString &name : scriptFiles())
+        scriptsDiffer = scriptsDiffer || old.nameOf(name) != now.nameOf(name);
+    QSet<QString> stepChanged;
+    for (const FileDiff &file : std::as_const(diff.files))
+        if (!file.elementId.isEmpty() && isStepFile(file.path))
+            stepChanged.insert(file.elementId);
+    if (!scriptsDiffer && stepChanged.isEmpty())
+        return diff;
+    old.read(store);
+    now.read(store);
+
+    // Moves: the elements in both, in the newer order, by their place in the older one.
+    QList<int> order;
+    QList<int> common;
+    for (int i = 0; i < int(now.records.size()); ++i) {
+        const int was = old.indexOf.value(now.records.at(i).Id, -1);
+        if (was >= 0) {
+            order << was;
+            common << i;
+        }
+    }
+    const QSet<int> movedAt = outOfOrder(order);
+    QSet<int> moved;
+    for (const int at : movedAt)
+        moved.insert(common.at(at));
+
+    for (int i = 0; i < int(now.records.size()); ++i) {
+        const ElementRecord &record = now.records.at(i);
+        ElementDiff element{record.Id, ElementDifference::Added, record.Kind, record.CaptionRus, now.parentOf(record)};
+        const int was = old.indexOf.value(record.Id, -1);
+        if (was < 0) {
+            diff.elements << element;
+            continue;
+        }
+        const ElementRecord &previous = old.records.at(was);
+        const bool isMoved = moved.contains(i) || old.parentOf(previous) != element.parentId;
+        bool isChanged = old.block(previous) != now.block(record) || stepChanged.contains(record.Id);
+        for (int f = 0; f < int(AllAttributeFiles().size()) && !isChanged; ++f)
+            isChanged = old.entry(f, record.Id) != now.entry(f, record.Id);
+        if (!isMoved && !isChanged)
+            continue;
+        element.difference = isMoved && isChanged ? ElementDifference::MovedAndChanged
+                             : isMoved            ? ElementDifference::Moved
+                                                  : ElementDifference::Changed;
+        diff.elements << element;
+        if (!isChanged)
+            continue;
+        const int hints = int(AllAttributeFiles().indexOf(AttributeFile::Hints));
+        const ElementHints hintsBefore = HintsOf(old.attributes.at(hints).find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
+        const ElementHints hintsAfter = HintsOf(now.attributes.at(hints).find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
+        const QList<TextDiff> texts{
+            {record.Id, QStringLiteral("Название (англ.)"), previous.CaptionEng, record.CaptionEng},
+            {record.Id, QStringLiteral("Название (рус.)"), previous.CaptionRus, record.CaptionRus},
+            {record.Id, QStringLiteral("Подсказка (рус.)"), hintsBefore.rus, hintsAfter.rus},
+            {record.Id, QStringLiteral("Подсказка (англ.)"), hintsBefore.eng, hintsAfter.eng}};
+        for (const TextDiff &text : texts)
+            if (text.before != text.after)
+                diff.texts << text;
+    }
+    for (const ElementRecord &record : std::as_const(old.records))
+        if (!now.indexOf.contains(record.Id))
+            diff.elements << ElementDiff{record.Id, ElementDifference::Removed, record.Kind, record.CaptionRus,
+                                         old.parentOf(record)};
+    return diff;
+}
+
+VersionDiff DiffVersions(const QString &componentFolder, const QString &olderId, const QString &newerId,
+                         const ContentStore &store)
+{
+    return DiffManifests(ReadVersion(componentFolder, olderId, store).entries,
+                         ReadVersion(componentFolder, newerId, store).entries, store);
+}
+
+VersionDiff DiffWithCurrent(const QString &componentFolder, const QString &id, const ContentStore &store)
+{
+    return DiffManifests(ReadVersion(componentFolder, id, store).entries, SnapshotComponent(componentFolder, store), store);
+}
