@@ -193,20 +193,26 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
     old.read(store);
     now.read(store);
 
-    // Moves: the elements in both, in the newer order, by their place in the older one.
-    QList<int> order;
-    QList<int> common;
-    for (int i = 0; i < int(now.records.size()); ++i) {
-        const int was = old.indexOf.value(now.records.at(i).Id, -1);
-        if (was >= 0) {
-            order << was;
-            common << i;
-        }
-    }
-    const QSet<int> movedAt = outOfOrder(order);
+    // Moves: an element under another parent has moved; among the elements that keep their parent,
+    // the fewest that explain the new order of each parent's children have moved.
+    QHash<QString, QList<int>> orderUnder, placesUnder;  // by parent: older places, newer places
     QSet<int> moved;
-    for (const int at : movedAt)
-        moved.insert(common.at(at));
+    for (int i = 0; i < int(now.records.size()); ++i) {
+        const ElementRecord &record = now.records.at(i);
+        const int was = old.indexOf.value(record.Id, -1);
+        if (was < 0)
+            continue;
+        const QString parent = now.parentOf(record);
+        if (old.parentOf(old.records.at(was)) != parent) {
+            moved.insert(i);
+            continue;
+        }
+        orderUnder[parent] << was;
+        placesUnder[parent] << i;
+    }
+    for (auto it = orderUnder.cbegin(); it != orderUnder.cend(); ++it)
+        for (const int at : outOfOrder(it.value()))
+            moved.insert(placesUnder.value(it.key()).at(at));
 
     for (int i = 0; i < int(now.records.size()); ++i) {
         const ElementRecord &record = now.records.at(i);
@@ -217,7 +223,7 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
             continue;
         }
         const ElementRecord &previous = old.records.at(was);
-        const bool isMoved = moved.contains(i) || old.parentOf(previous) != element.parentId;
+        const bool isMoved = moved.contains(i);
         bool isChanged = old.block(previous) != now.block(record) || stepChanged.contains(record.Id);
         for (int f = 0; f < int(AllAttributeFiles().size()) && !isChanged; ++f)
             isChanged = old.entry(f, record.Id) != now.entry(f, record.Id);

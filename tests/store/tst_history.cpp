@@ -1,0 +1,582 @@
+#include "AttributeFiles.h"
+#include "ComponentLock.h"
+#include "ContentManifest.h"
+#include "CrashJournal.h"
+#include "ElementClipboard.h"
+#include "FileIo.h"
+#include "FolderUtils.h"
+#include "HistoryCommand.h"
+#include "StoreError.h"
+#include "TestSupport.h"
+#include "VersionDiff.h"
+#include "VersionHistory.h"
+#include "VersionRestore.h"
+#include "WorkingState.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A component folder: the script as tokens, hint entries as "ID:rus:eng", files as "path=bytes".
+void makeComponent(const QString &folder, const QString &tokens, const QStringList &hints = {},
+                   const QStringList &files = {})
+{
+    DeleteFolder(folder);
+    WriteRaw(folder + "/Tirno.ini", AnsiFile(ScriptFromTokens(tokens)));
+    WriteRaw(folder + "/info.ini", AnsiFile({"Name", "Имя"}));
+    QStringList hintLines;
+    for (const QString &hint : hints) {
+        const QStringList parts = hint.split(':');
+        hintLines << "ID=" + parts.at(0) << parts.at(1) << parts.at(2);
+    }
+    WriteRaw(folder + "/Hints.ini", AnsiFile(hintLines));
+    for (const QString &file : files) {
+        const qsizetype at = file.indexOf('=');
+        WriteRaw(folder + '/' + file.left(at), file.mid(at + 1).toUtf8());
+    }
+}
+
+// Every file and folder below a folder with its bytes ("path=bytes", folders as "path/").
+QStringList treeOf(const QString &folder)
+{
+    QStringList tree;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QString path = QDir(folder).relativeFilePath(it.filePath());
+        tree << (it.fileInfo().isDir() ? path + '/' : path + '=' + QString::fromUtf8(ReadRaw(it.filePath())));
+    }
+    tree.sort();
+    return tree;
+}
+
+// A moment old enough for the recording to trust files' times, and one for each later recording.
+QDateTime later(int seconds)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(seconds);
+}
+
+template <class Error = StoreError>
+QString errorOf(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const Error &error) {
+        return error.text();
+    }
+    return QString();
+}
+
+struct Work
+{
+    QStringList script;
+    QStringList deletions;
+    PendingIncrements steps;
+    QList<PendingFileCopy> files;
+    WorkingStateRef ref() { return WorkingStateRef{script, deletions, steps, &files}; }
+};
+
+} // namespace
+
+class TestHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseTestTrash(m_bin.filePath("recycle-bin")); }
+    void cleanup()
+    {
+        SetWriteFailureHook({});
+        SetTrashCallForTesting({});
+        UseTestTrash(m_bin.filePath("recycle-bin"));
+    }
+
+    // How one version differs from the one before, as the one-line summary says it.
+    void summary_data()
+    {
+        QTest::addColumn<QString>("beforeTokens");
+        QTest::addColumn<QStringList>("beforeHints");
+        QTest::addColumn<QStringList>("beforeFiles");
+        QTest::addColumn<QString>("afterTokens");
+        QTest::addColumn<QStringList>("afterHints");
+        QTest::addColumn<QStringList>("afterFiles");
+        QTest::addColumn<QString>("expected");
+
+        const QStringList hints{"1:один:one", "2:два:two"};
+        const QStringList shots{"ID_1/screenshot.jpg=a", "ID_2/screenshot.jpg=b"};
+        QTest::newRow("nothing") << "C1.1 C1.2 END" << hints << shots << "C1.1 C1.2 END" << hints << shots << "без изменений";
+        QTest::newRow("added with a hint and a file")
+            << "C1.1 C1.2 END" << hints << shots << "C1.1 C1.2 C1.3 END" << hints + QStringList{"3:три:three"}
+            << shots + QStringList{"ID_3/InfoBigRus.txt=x"} << "добавлено 1, файлы +1 \u22120";
+        QTest::newRow("removed with its folder") << "C1.1 C1.2 END" << hints << shots << "C1.1 END" << hints.mid(0, 1)
+                                                 << shots.mid(0, 1) << "удалено 1, файлы +0 \u22121";
+        QTest::newRow("hint changed") << "C1.1 C1.2 END" << hints << shots << "C1.1 C1.2 END"
+                                      << QStringList{"1:один:one", "2:два:TWO"} << shots << "изменено 1, тексты 1";
+        QTest::newRow("moved") << "C1.1 C1.2 C1.3 END" << hints << shots << "C1.2 C1.3 C1.1 END" << hints << shots
+                               << "изменено 1";
+        QTest::newRow("moved under another parent") << "C1.1 C2.2 C1.3 END" << hints << shots << "C1.1 C1.3 C2.2 END"
+                                                    << hints << shots << "изменено 1";
+        QTest::newRow("screenshot replaced") << "C1.1 END" << hints << shots << "C1.1 END" << hints
+                                             << QStringList{"ID_1/screenshot.jpg=new", "ID_2/screenshot.jpg=b"}
+                                             << "файлы +0 \u22120 ~1";
+        QTest::newRow("value editor step") << "C1.1 V1.2 END" << hints << QStringList{"ID_2/Increment.ini=1"}
+                                           << "C1.1 V1.2 END" << hints << QStringList{"ID_2/Increment.ini=5"}
+                                           << "изменено 1, файлы +0 \u22120 ~1";
+        QTest::newRow("info.ini is a file of the top") << "C1.1 END" << hints << QStringList{}
+                                                       << "C1.1 END" << hints << QStringList{"info.ini=other"}
+                                                       << "файлы +0 \u22120 ~1";
+    }
+    void summary()
+    {
+        QFETCH(QString, beforeTokens);
+        QFETCH(QStringList, beforeHints);
+        QFETCH(QStringList, beforeFiles);
+        QFETCH(QString, afterTokens);
+        QFETCH(QStringList, afterHints);
+        QFETCH(QStringList, afterFiles);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, beforeTokens, beforeHints, beforeFiles);
+        const QList<ManifestEntry> before = SnapshotComponent(component, store);
+        makeComponent(component, afterTokens, afterHints, afterFiles);
+        const QList<ManifestEntry> after = SnapshotComponent(component, store);
+        QCOMPARE(SummaryText(DiffManifests(before, after, store).summary()), expected);
+    }
+
+    // The difference in detail: marks of the elements, texts old and new, files per element folder.
+    void differenceInDetail()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 C2.2 C1.3 END", {"1:один:one"}, {"ID_3/screenshot.jpg=a"});
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 3, store, later(10)).isNew);
+        QStringList script = ScriptFromTokens("C1.1 C1.4 C2.2 END");
+        script[2] = "First";  // the English caption of 1
+        WriteRaw(component + "/Tirno.ini", AnsiFile(script));
+        WriteRaw(component + "/ID_4/screenshot.jpg", "d");
+        QFile::remove(component + "/ID_3/screenshot.jpg");
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 2, store, later(20)).isNew);
+
+        const VersionDiff diff = DiffVersions(component, "1", "2", store);
+        QStringList marks;
+        for (const ElementDiff &element : diff.elements)
+            marks << element.id + ':' + QString::number(int(element.difference)) + ':' + element.parentId;
+        QCOMPARE(marks, QStringList({"1:3:", "4:0:", "2:2:4", "3:1:"}));
+        QCOMPARE(diff.texts.size(), 1);
+        QCOMPARE(diff.texts.at(0).field, QString("Название (англ.)"));
+        QCOMPARE(diff.texts.at(0).before, QString("E1"));
+        QCOMPARE(diff.texts.at(0).after, QString("First"));
+        QCOMPARE(diff.files.size(), 2);
+        QCOMPARE(diff.files.at(0).elementId, QString("3"));
+        QCOMPARE(diff.files.at(0).difference, FileDifference::Removed);
+        QCOMPARE(diff.files.at(1).elementId, QString("4"));
+        QCOMPARE(diff.files.at(1).difference, FileDifference::Added);
+        QCOMPARE(ReadManifestContent(store, diff.files.at(1).after), QByteArray("d"));
+
+        // Against the folder as it is now: the newest version, so nothing.
+        QVERIFY(DiffWithCurrent(component, "2", store).summary().isEmpty());
+    }
+
+    // Versions newest first with what made them; a folder as the newest version is no new version;
+    // a changed text stores its files again and the manifest parts it touched, nothing else.
+    void recordAndList()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        QStringList files;
+        for (int id = 1; id <= 40; ++id)
+            files << QString("ID_%1/screenshot.jpg=shot %1").arg(id) << QString("ID_%1/InfoBigRus.txt=info %1").arg(id);
+        makeComponent(component, "C1.1 C1.2 C1.3 END", {"1:один:one"}, files);
+        QDir().mkpath(component + "/ID_1/Files for copy/Rus");  // an empty folder of the element's tree
+        WriteRaw(component + "/Hints.temp", "working copy");  // the editor's, not the component's
+
+        const RecordedVersion first = RecordVersion(component, kVersionOfCommit, 7, store, later(10));
+        QVERIFY(first.isNew);
+        QCOMPARE(first.version.id, QString("1"));
+        QCOMPARE(first.version.summary.added, 3);
+        QCOMPARE(first.version.fileCount, 83);
+        QVERIFY(!RecordVersion(component, kVersionOfCommit, 0, store, later(20)).isNew);
+
+        auto objectsNow = [&] {
+            QStringList objects;
+            QDirIterator it(store.root() + "/objects", QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext())
+                objects << it.next();
+            return objects;
+        };
+        const QStringList objectsBefore = objectsNow();
+        WriteRaw(component + "/Hints.ini", AnsiFile({"ID=1", "один", "ONE"}));
+        const RecordedVersion second = RecordVersion(component, kVersionOfTextsImport, 1, store, later(30));
+        QCOMPARE(second.version.id, QString("2"));
+        QCOMPARE(SummaryText(second.version.summary), QString("изменено 1, тексты 1"));
+        // The new hints file and the one part that lists it.
+        QCOMPARE(objectsNow().size() - objectsBefore.size(), 2);
+
+        const QList<VersionInfo> versions = ListVersions(component, store);
+        QCOMPARE(versions.size(), 2);
+        QCOMPARE(versions.at(0).id, QString("2"));
+        QCOMPARE(versions.at(0).cause, QString("Импорт текстов"));
+        QCOMPARE(versions.at(1).changeCount, 7);
+        QCOMPARE(versions.at(1).componentFolder, component);
+        const ComponentVersion read = ReadVersion(component, "1", store);
+        QVERIFY(std::any_of(read.entries.begin(), read.entries.end(),
+                            [](const ManifestEntry &e) { return e.path == "ID_1/Files for copy/Rus" && e.isFolder(); }));
+        QVERIFY(std::none_of(read.entries.begin(), read.entries.end(),
+                             [](const ManifestEntry &e) { return e.path == "Hints.temp"; }));
+        QVERIFY(HistorySize(component, store) > 0);
+    }
+
+    // A recording that cannot be written says so and leaves the earlier versions whole.
+    void failedRecordingLeavesEarlierVersions()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 END", {}, {"ID_1/screenshot.jpg=a"});
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        makeComponent(component, "C1.1 C1.2 END", {}, {"ID_1/screenshot.jpg=b"});
+        for (const QString &failing : {QString(".version"), QString("/tmp/")}) {
+            SetWriteFailureHook([&](const QString &path) { return path.contains(failing); });
+            const QString error = errorOf([&] { RecordVersion(component, kVersionOfCommit, 1, store, later(20)); });
+            QVERIFY2(error.contains("Прежние версии целы"), qPrintable(error));
+            SetWriteFailureHook({});
+            QCOMPARE(ListVersions(component, store).size(), 1);
+            QCOMPARE(ReadVersion(component, "1", store).entries.size(), 5);
+        }
+        QCOMPARE(RecordVersion(component, kVersionOfCommit, 1, store, later(30)).version.id, QString("2"));
+    }
+
+    // A sweep keeps every content a version refers to, however old; once the history is cleared
+    // they go.
+    void sweepKeepsVersionContents()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 END", {"1:один:one"}, {"ID_1/screenshot.jpg=a"});
+        RecordVersion(component, kVersionOfCommit, 1, store, later(10));
+        const QDateTime muchLater = QDateTime::currentDateTimeUtc().addDays(60);
+        QVERIFY(store.sweep({}, muchLater).removedObjects.isEmpty());
+        const ComponentVersion version = ReadVersion(component, "1", store);
+        for (const ManifestEntry &entry : version.entries)
+            if (!entry.isFolder())
+                QVERIFY(!ReadManifestContent(store, entry).isNull());
+
+        // An unreadable version keeps everything, for it may refer to anything.
+        const QString versionFile = ComponentHistoryFolder(component, store) + "/00000001.version";
+        const QByteArray bytes = ReadRaw(versionFile);
+        WriteRaw(versionFile, bytes.left(bytes.size() - 3));
+        QVERIFY(store.sweep({}, muchLater).removedObjects.isEmpty());
+        WriteRaw(versionFile, bytes);
+
+        const QSet<QString> kept = ObjectsOfHistory(store);
+        QSet<QString> expected(version.parts.begin(), version.parts.end());
+        for (const ManifestEntry &entry : version.entries)
+            if (!entry.isFolder())
+                expected.insert(entry.name);
+        QCOMPARE(kept, expected);
+        ClearHistory(component, store);
+        QVERIFY(ListVersions(component, store).isEmpty());
+        const QStringList removed = store.sweep({}, muchLater).removedObjects;
+        QCOMPARE(QSet<QString>(removed.begin(), removed.end()), kept);
+    }
+
+    // Restoring makes the folder exactly the version, sends what it lacks to the trash, and is
+    // itself a version; a damaged content, a failed write or a refusing trash leaves the folder
+    // as it was.
+    void restore_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("restored") << "" << "";
+        QTest::newRow("damaged content") << "damaged" << "нельзя восстановить: содержимое файла \"ID_1";
+        QTest::newRow("missing content") << "missing" << "нельзя восстановить: содержимое файла \"ID_1";
+        QTest::newRow("unsafe path in its manifest") << "unsafe" << "не читается";
+        QTest::newRow("write fails half-way") << "write" << "Компонент возвращён в прежнее состояние.";
+        QTest::newRow("trash refuses") << "trash" << "Компонент возвращён в прежнее состояние.";
+        QTest::newRow("not a version number") << "../1" << "не номер версии";
+    }
+    void restore()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 C1.2 END", {"1:один:one"},
+                      {"ID_1/screenshot.jpg=old shot", "ID_1/gone.txt=later removed", "ID_2/InfoBigRus.txt=info"});
+        QDir().mkpath(component + "/ID_1/Files for copy");
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        const QStringList version1 = treeOf(component);
+
+        makeComponent(component, "C1.1 C1.3 END", {"1:один:ONE", "3:три:three"},
+                      {"ID_1/screenshot.jpg=new shot", "ID_3/screenshot.jpg=added", "ID_1/extra.txt=new file"});
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 4, store, later(20)).isNew);
+        const QStringList version2 = treeOf(component);
+
+        QString id = "1";
+        if (fault == "damaged" || fault == "missing") {
+            for (const ManifestEntry &entry : ReadVersion(component, "1", store).entries) {
+                if (entry.path == "ID_1/screenshot.jpg") {
+                    if (fault == "damaged")
+                        WriteRaw(store.objectPath(entry.name), "changed on disk");
+                    else
+                        QFile::remove(store.objectPath(entry.name));
+                }
+            }
+        } else if (fault == "unsafe") {
+            ManifestEntry entry = ReadVersion(component, "1", store).entries.first();
+            entry.path = "../outside.txt";
+            ReferenceFile file;
+            file.payload = DecodeReferenceFile(ReadRaw(ComponentHistoryFolder(component, store) + "/00000001.version")).payload;
+            file.parts = PutManifest(store, {entry});
+            WriteRaw(ComponentHistoryFolder(component, store) + "/00000003.version", EncodeReferenceFile(file));
+            id = "3";
+        } else if (fault == "write") {
+            int writes = 0;
+            SetWriteFailureHook([&](const QString &path) { return path.startsWith(component) && ++writes == 3; });
+        } else if (fault == "trash") {
+            SetTrashCallForTesting([](const QString &, QString *, QString *reason) {
+                *reason = "The file is open in another program.";
+                return false;
+            });
+        } else if (!fault.isEmpty()) {
+            id = fault;
+        }
+
+        if (message.isEmpty()) {
+            const RestoreResult result = RestoreVersion(component, id, store);
+            QCOMPARE(treeOf(component), version1);
+            QCOMPARE(result.before.id, QString("2"));  // nothing changed since version 2
+            QCOMPARE(result.restored.id, QString("3"));
+            QCOMPARE(result.restored.cause, QString("Восстановление версии 1"));
+            QCOMPARE(result.trashed, QStringList({"ID_3", "ID_1/extra.txt"}));
+            // And the restore is taken back by restoring the version before it.
+            RestoreVersion(component, result.before.id, store);
+            QCOMPARE(treeOf(component), version2);
+            QVERIFY(!QFileInfo::exists(dir.filePath("outside.txt")));
+            return;
+        }
+        const QString error = errorOf([&] { RestoreVersion(component, id, store); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QCOMPARE(treeOf(component), version2);
+        QVERIFY(!QFileInfo::exists(dir.filePath("outside.txt")));
+    }
+
+    // "Вернуть элемент": a deleted element with its child, entries, step and files comes back from
+    // an older version into another session's working state as a paste, and its files arrive at
+    // the commit from the store even though its folders are gone.
+    void bringBackDeletedElement()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        QStringList info;
+        for (int i = 0; i < 40; ++i)
+            info << QString("Описание юнита, строка %1 из сорока").arg(i);
+        makeComponent(component, "C1.1 C1.4 V1.5 END", {"4:четыре:four", "5:пять:five"},
+                      {"ID_4/screenshot.jpg=shot of 4", "ID_5/Increment.ini=7\r\n", "ID_4/InfoBigRus.txt=" + info.join("\r\n")});
+        WriteRaw(component + "/Requires_dll.ini", AnsiFile({"ID=4", "1", "0"}));
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        makeComponent(component, "C1.1 END", {}, {});
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(20)).isNew);
+
+        const CopiedElements copy = CopyElementFromVersion(component, "1", "4", store);
+        QCOMPARE(copy.elements.size(), 2);
+        QCOMPARE(copy.elements.at(1).step, QString("7"));
+        QVERIFY(!copy.captureId.isEmpty());
+        QVERIFY(CopyElementFromVersion(component, "1", "99", store).isEmpty());
+
+        const QString other = dir.filePath("Other");
+        makeComponent(other, "C1.1 C1.2 END", {"2:два:two"});
+        MakeWorkingCopies(other);
+        Work work;
+        work.script = ScriptFromTokens("C1.1 C1.2 END");
+        const PasteResult pasted = PasteElements(other, copy, "2", work.ref());
+        QCOMPARE(pasted.newIds, QStringList({"3", "4"}));
+        QCOMPARE(work.steps.stepOf("4"), std::optional<QString>("7"));
+        QCOMPARE(ReadRaw(AttributeFilePath(other, AttributeFile::Hints, AttributeForm::Working)),
+                 AnsiFile({"ID=2", "два", "two", "ID=3", "четыре", "four", "ID=4", "пять", "five"}));
+        QCOMPARE(ReadRaw(AttributeFilePath(other, AttributeFile::RequiresDll, AttributeForm::Working)),
+                 AnsiFile({"ID=3", "1", "0"}));
+        QCOMPARE(work.files.size(), 2);
+        QVERIFY(CopyPendingFiles(other, work.files, {"1", "2", "3", "4"}).isEmpty());
+        QCOMPARE(ReadRaw(other + "/ID_3/screenshot.jpg"), QByteArray("shot of 4"));
+        QCOMPARE(QString::fromUtf8(ReadRaw(other + "/ID_3/InfoBigRus.txt")), info.join("\r\n"));
+
+        // A damaged content of the element names itself and gives no copy.
+        for (const ManifestEntry &entry : ReadVersion(component, "1", store).entries)
+            if (entry.path == "ID_4/screenshot.jpg")
+                WriteRaw(store.objectPath(entry.name), "broken");
+        QVERIFY(errorOf([&] { CopyElementFromVersion(component, "1", "4", store); }).contains("повреждён"));
+    }
+
+    // The rule over ages (days, newest first) and counts: what pruning removes.
+    void pruneRule_data()
+    {
+        QTest::addColumn<QList<int>>("ages");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("pruned");
+        auto series = [](int count, int firstAge, int step) {
+            QList<int> ages;
+            for (int i = 0; i < count; ++i)
+                ages << firstAge + i * step;
+            return ages;
+        };
+        // IDs are numbered so that the newest is the highest.
+        QTest::newRow("all of the last 30 days") << series(150, 0, 0) << QStringList() << QStringList();
+        QTest::newRow("the newest however old") << QList<int>{400} << QStringList() << QStringList();
+        // 110 versions a day apart: the 100 newest stay; of the ten older (days 100-109, weeks
+        // 14 and 15) the newest of each week stays.
+        QTest::newRow("one a week beyond 100") << series(110, 0, 1) << QStringList()
+                                              << QStringList{"9", "8", "7", "6", "4", "3", "2", "1"};
+        QTest::newRow("a version still referred to") << series(110, 0, 1) << QStringList{"3"}
+                                                    << QStringList{"9", "8", "7", "6", "4", "2", "1"};
+    }
+    void pruneRule()
+    {
+        QFETCH(QList<int>, ages);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, pruned);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        QList<VersionInfo> versions;
+        for (int i = 0; i < int(ages.size()); ++i) {
+            VersionInfo version;
+            version.id = QString::number(ages.size() - i);
+            version.time = now.addSecs(-qint64(ages.at(i)) * 24 * 3600 - 60);
+            versions << version;
+        }
+        const QSet<QString> keptAnyway(kept.begin(), kept.end());
+        QCOMPARE(VersionsToPrune(versions, now, keptAnyway), pruned);
+    }
+
+    // Pruning on disk: old versions go, one whose content a crash journal waits to copy stays.
+    void pruneHistoryKeepsWhatJournalsName()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-400);
+        for (int i = 0; i < 103; ++i) {
+            makeComponent(component, "C1.1 END", {}, {QString("ID_1/screenshot.jpg=shot %1").arg(i)});
+            RecordVersion(component, kVersionOfCommit, 1, store, start.addSecs(i * 60));
+        }
+        const CopiedElements copy = CopyElementFromVersion(component, "2", "1", store);
+        CrashJournal journal;
+        journal.componentPath = dir.filePath("Other");
+        journal.workingCopies = QList<JournalWorkingCopy>(AllAttributeFiles().size());
+        journal.pendingFileCopies << PendingFileCopy{"5", "screenshot.jpg", copy.elements.at(0).files.at(0).source,
+                                                     copy.elements.at(0).files.at(0).content};
+        WriteJournal(JournalPath(journal.componentPath, dir.filePath("journals")), journal);
+        QFile::remove(store.root() + "/captures/" + copy.captureId + ".capture");
+        QVERIFY(ContentNamesOfJournals(dir.filePath("journals")).contains(copy.elements.at(0).files.at(0).content));
+
+        // Versions 1 to 3 share one week: 3 is that week's newest, 2 is named by the journal.
+        QCOMPARE(PruneHistory(component, dir.filePath("journals"), store), QStringList({"1"}));
+        QCOMPARE(ListVersions(component, store).size(), 102);
+    }
+
+    // A component renamed takes its history along; one saved as new starts with a copy of it.
+    void carryHistory()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 END");
+        RecordVersion(component, kVersionOfCommit, 1, store, later(10));
+        makeComponent(component, "C1.1 C1.2 END");
+        RecordVersion(component, kVersionOfCommit, 1, store, later(20));
+
+        CarryHistory(component, dir.filePath("Copy"), false, store);
+        QCOMPARE(ListVersions(dir.filePath("Copy"), store).size(), 2);
+        QCOMPARE(ListVersions(component, store).size(), 2);
+
+        QVERIFY(QDir().rename(component, dir.filePath("Renamed")));
+        CarryHistory(component, dir.filePath("Renamed"), true, store);
+        QVERIFY(ListVersions(component, store).isEmpty());
+        const QList<VersionInfo> moved = ListVersions(dir.filePath("Renamed"), store);
+        QCOMPARE(moved.size(), 2);
+        // The renamed folder is the newest version still: the next change follows it.
+        QVERIFY(!RecordVersion(dir.filePath("Renamed"), kVersionOfSettings, 0, store, later(30)).isNew);
+        WriteRaw(dir.filePath("Renamed") + "/info.ini", AnsiFile({"Renamed", "Новое имя"}));
+        const RecordedVersion next = RecordVersion(dir.filePath("Renamed"), kVersionOfSettings, 0, store, later(40));
+        QCOMPARE(next.version.id, QString("3"));
+        QCOMPARE(SummaryText(next.version.summary), QString("файлы +0 \u22120 ~1"));
+    }
+
+    // The command line: listing (text and JSON), restoring, and what it refuses.
+    void command_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("hold");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("list") << QStringList{"--history", "@"} << "" << 0 << "   1  ";
+        QTest::newRow("list summary") << QStringList{"--history", "@"} << "" << 0 << "Сохранение элементов (изменений: 2): добавлено 1";
+        QTest::newRow("list json") << QStringList{"--history", "@", "--json"} << "" << 0 << "\"cause\": \"Сохранение элементов\"";
+        QTest::newRow("restore") << QStringList{"--restore", "@", "1"} << "" << 0 << "Версия 1 восстановлена";
+        QTest::newRow("unknown version") << QStringList{"--restore", "@", "9"} << "" << 1 << "Версии 9 этого компонента нет";
+        QTest::newRow("not a version") << QStringList{"--restore", "@", "..\\1"} << "" << 1 << "не номер версии";
+        QTest::newRow("held by an editor") << QStringList{"--restore", "@", "1"} << "lock" << 2 << "открыт в редакторе";
+        QTest::newRow("journal waiting") << QStringList{"--restore", "@", "1"} << "journal" << 2 << "ждут его";
+        QTest::newRow("no component") << QStringList{"--history", "@/missing"} << "" << 2 << "папка компонента не найдена";
+        QTest::newRow("version missing") << QStringList{"--restore", "@"} << "" << 2 << "номер версии";
+    }
+    void command()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, hold);
+        QFETCH(int, status);
+        QFETCH(QString, output);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 END");
+        RecordVersion(component, kVersionOfCommit, 2, store, later(10));
+        makeComponent(component, "C1.1 C1.2 END");
+        RecordVersion(component, kVersionOfCommit, 2, store, later(20));
+        for (QString &argument : arguments)
+            argument.replace("@", component);
+        arguments.prepend("TirnoEditor");
+
+        if (hold == "journal") {
+            CrashJournal journal;
+            journal.componentPath = component;
+            journal.workingCopies = QList<JournalWorkingCopy>(AllAttributeFiles().size());
+            WriteJournal(JournalPath(component, dir.filePath("journals")), journal);
+        }
+        QBuffer out, err;
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        int result = 0;
+        if (hold == "lock") {
+            ComponentLock lock;
+            QVERIFY(lock.acquire(component));
+            result = RunHistoryCommand(arguments, out, err, store, dir.filePath("journals"));
+        } else {
+            result = RunHistoryCommand(arguments, out, err, store, dir.filePath("journals"));
+        }
+        const QString text = QString::fromUtf8(out.data() + err.data());
+        QVERIFY2(text.contains(output), qPrintable(text));
+        QCOMPARE(result, status);
+        if (arguments.contains("--json"))
+            QCOMPARE(QJsonDocument::fromJson(out.data()).object().value("versions").toArray().size(), 2);
+    }
+
+private:
+    QTemporaryDir m_bin;
+};
+
+QTEST_GUILESS_MAIN(TestHistory)
+#include "tst_history.moc"
