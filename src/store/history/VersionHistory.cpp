@@ -194,21 +194,30 @@ ComponentVersion ReadVersion(const QString &componentFolder, const QString &id, 
     return version;
 }
 
-QList<ManifestEntry> SnapshotComponent(const QString &componentFolder, const ContentStore &store, const QDateTime &now)
+namespace {
+
+// The newest version of a component with its manifest; empty when there is none or it cannot be
+// read (every file is read again then).
+ComponentVersion newestVersion(const QString &componentFolder, const ContentStore &store)
 {
-    // What the newest version knows of each file, so that an unchanged file is not read again.
-    QHash<QString, ManifestEntry> known;
     const QString historyFolder = ComponentHistoryFolder(componentFolder, store);
     const QStringList ids = versionIds(historyFolder);
-    if (!ids.isEmpty()) {
-        try {
-            const VersionFile newest = readVersionFile(versionPath(historyFolder, ids.last()), ids.last());
-            for (const ManifestEntry &entry : ReadManifest(store, newest.parts))
-                known.insert(entry.path, entry);
-        } catch (const StoreError &) {
-            // Every file is read then.
-        }
+    if (ids.isEmpty())
+        return {};
+    try {
+        return ReadVersion(componentFolder, ids.last(), store);
+    } catch (const StoreError &) {
+        return {};
     }
+}
+
+// The folder as it is, taking the contents of `newest` for files whose size and time it knows.
+QList<ManifestEntry> snapshot(const QString &componentFolder, const ContentStore &store, const QDateTime &now,
+                              const ComponentVersion &newest)
+{
+    QHash<QString, ManifestEntry> known;
+    for (const ManifestEntry &entry : newest.entries)
+        known.insert(entry.path, entry);
     const qint64 trustedBefore = now.toMSecsSinceEpoch() - kTrustedAgeMs;
 
     QList<ManifestEntry> entries;
@@ -250,24 +259,23 @@ QList<ManifestEntry> SnapshotComponent(const QString &componentFolder, const Con
     return entries;
 }
 
+} // namespace
+
+QList<ManifestEntry> SnapshotComponent(const QString &componentFolder, const ContentStore &store, const QDateTime &now)
+{
+    return snapshot(componentFolder, store, now, newestVersion(componentFolder, store));
+}
+
 RecordedVersion RecordVersion(const QString &componentFolder, const QString &cause, int changeCount,
                               const ContentStore &store, const QDateTime &now)
 {
     const QString historyFolder = ComponentHistoryFolder(componentFolder, store);
     try {
-        const QList<ManifestEntry> entries = SnapshotComponent(componentFolder, store, now);
+        const ComponentVersion newest = newestVersion(componentFolder, store);
+        const QList<ManifestEntry> entries = snapshot(componentFolder, store, now, newest);
         const QStringList ids = versionIds(historyFolder);
-        QList<ManifestEntry> previous;
-        VersionInfo newestInfo;
-        if (!ids.isEmpty()) {
-            // A newest version that cannot be read is left as it is; the new one counts from nothing.
-            try {
-                const ComponentVersion newest = ReadVersion(componentFolder, ids.last(), store);
-                previous = newest.entries;
-                newestInfo = newest.info;
-            } catch (const StoreError &) {
-            }
-        }
+        const QList<ManifestEntry> &previous = newest.entries;
+        const VersionInfo &newestInfo = newest.info;
         auto sameFiles = [](const QList<ManifestEntry> &a, const QList<ManifestEntry> &b) {
             return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ManifestEntry &x, const ManifestEntry &y) {
                 return x.path == y.path && x.name == y.name;
@@ -291,7 +299,7 @@ RecordedVersion RecordVersion(const QString &componentFolder, const QString &cau
         }
         ReferenceFile file;
         file.payload = encodeInfo(info);
-        file.parts = PutManifest(store, entries);
+        file.parts = PutManifest(store, entries, previous, newest.parts);
         CreateFolderPath(historyFolder);
         WriteFileAtomic(versionPath(historyFolder, info.id), EncodeReferenceFile(file));
         return {info, true};

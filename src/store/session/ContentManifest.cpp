@@ -94,15 +94,32 @@ QString HistoryFolder(const ContentStore &store)
     return store.root() + QStringLiteral("/history");
 }
 
-QStringList PutManifest(const ContentStore &store, const QList<ManifestEntry> &entries)
+QStringList PutManifest(const ContentStore &store, const QList<ManifestEntry> &entries,
+                        const QList<ManifestEntry> &previousEntries, const QStringList &previousParts)
 {
-    QList<QList<ManifestEntry>> parts(kPartCount);
-    for (const ManifestEntry &entry : entries)
-        parts[partOf(entry.path)].append(entry);
+    auto split = [](const QList<ManifestEntry> &list) {
+        QList<QList<ManifestEntry>> parts(kPartCount);
+        for (const ManifestEntry &entry : list)
+            parts[partOf(entry.path)].append(entry);
+        for (QList<ManifestEntry> &part : parts)
+            std::sort(part.begin(), part.end(), [](const ManifestEntry &a, const ManifestEntry &b) { return a.path < b.path; });
+        return parts;
+    };
+    const QList<QList<ManifestEntry>> parts = split(entries);
+    const bool reuse = previousParts.size() == kPartCount;
+    const QList<QList<ManifestEntry>> previous = reuse ? split(previousEntries) : QList<QList<ManifestEntry>>();
     QStringList names;
-    for (QList<ManifestEntry> &part : parts) {
-        std::sort(part.begin(), part.end(), [](const ManifestEntry &a, const ManifestEntry &b) { return a.path < b.path; });
-        names << store.putBytes(encodePart(part)).name;
+    QHash<int, QString> emptyPart;
+    for (int i = 0; i < kPartCount; ++i) {
+        if (reuse && parts.at(i) == previous.at(i)) {
+            names << previousParts.at(i);
+        } else if (parts.at(i).isEmpty() && emptyPart.contains(0)) {
+            names << emptyPart.value(0);
+        } else {
+            names << store.putBytes(encodePart(parts.at(i))).name;
+            if (parts.at(i).isEmpty())
+                emptyPart.insert(0, names.last());
+        }
     }
     return names;
 }

@@ -52,8 +52,11 @@ struct ReferenceFile
 QString HistoryFolder(const ContentStore &store);
 
 // Puts a manifest's parts into the store (a part that is there already is not written again) and
-// returns their names in order. Throws StoreError when a part cannot be written.
-QStringList PutManifest(const ContentStore &store, const QList<ManifestEntry> &entries);
+// returns their names in order. A part whose entries are those of the same part of a previous
+// manifest (previousEntries, kept in previousParts) is taken as it is, without being made again.
+// Throws StoreError when a part cannot be written.
+QStringList PutManifest(const ContentStore &store, const QList<ManifestEntry> &entries,
+                        const QList<ManifestEntry> &previousEntries = {}, const QStringList &previousParts = {});
 
 // The entries of a manifest, sorted by path. Throws StoreError naming the part that is missing,
 // damaged, or not a whole part of this format, or that lists an entry with an unsafe path.
