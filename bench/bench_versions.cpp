@@ -121,10 +121,14 @@ void BM_Commit(benchmark::State &state)
         c.commit(n++);
 }
 
+// After a commit that changed a caption: the recording told that the commit filled no element
+// folder (range 1), and the recording that looks at the whole folder (range 0).
 void BM_RecordAfterCommit(benchmark::State &state)
 {
     Component &c = component();
     RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(0));
+    const std::optional<QStringList> touched =
+        state.range(0) ? std::optional<QStringList>(QStringList()) : std::optional<QStringList>();
     int n = 0;
     double stored = 0;
     for (auto _ : state) {
@@ -132,7 +136,7 @@ void BM_RecordAfterCommit(benchmark::State &state)
         c.commit(++n);
         const qint64 before = bytesBelow(c.store.root());
         state.ResumeTiming();
-        RecordVersion(c.folder, kVersionOfCommit, 1, c.store, settled(n));
+        RecordVersion(c.folder, kVersionOfCommit, 1, c.store, settled(n), touched);
         state.PauseTiming();
         stored += double(bytesBelow(c.store.root()) - before);
         state.ResumeTiming();
@@ -140,10 +144,14 @@ void BM_RecordAfterCommit(benchmark::State &state)
     state.counters["stored_KiB"] = stored / 1024 / double(n);
 }
 
+// One hint changed (a texts import): the recording that looks at the top only (range 1), and the
+// whole one (range 0).
 void BM_RecordOneTextChanged(benchmark::State &state)
 {
     Component &c = component();
     RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(0));
+    const std::optional<QStringList> touched =
+        state.range(0) ? std::optional<QStringList>(QStringList()) : std::optional<QStringList>();
     int n = 0;
     double stored = 0;
     for (auto _ : state) {
@@ -151,7 +159,7 @@ void BM_RecordOneTextChanged(benchmark::State &state)
         c.changeHint(++n);
         const qint64 before = bytesBelow(c.store.root());
         state.ResumeTiming();
-        RecordVersion(c.folder, kVersionOfTextsImport, 1, c.store, settled(n));
+        RecordVersion(c.folder, kVersionOfTextsImport, 1, c.store, settled(n), touched);
         state.PauseTiming();
         stored += double(bytesBelow(c.store.root()) - before);
         state.ResumeTiming();
@@ -233,8 +241,8 @@ void BM_Restore(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Commit)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RecordAfterCommit)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RecordOneTextChanged)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecordAfterCommit)->Arg(1)->Arg(0)->ArgName("touched")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RecordOneTextChanged)->Arg(1)->Arg(0)->ArgName("touched")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Diff)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RecordFirst)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -237,6 +237,27 @@ private slots:
         QVERIFY(HistorySize(component, store) > 0);
     }
 
+    // After the editor's own commit only the top and the folders it names are looked at: a folder
+    // made, filled or gone is met, a change by hand elsewhere waits for the next whole recording.
+    void recordingAfterCommit()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 C1.2 C1.3 END", {}, {"ID_1/a.txt=1", "ID_2/b.txt=2", "ID_3/c.txt=3"});
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        WriteRaw(component + "/ID_1/a.txt", "by hand");
+        WriteRaw(component + "/ID_2/b.txt", "pasted");
+        QVERIFY(QDir(component + "/ID_3").removeRecursively());
+        WriteRaw(component + "/ID_4/d.txt", "new element");
+        WriteRaw(component + "/Tirno.ini", AnsiFile(ScriptFromTokens("C1.1 C1.2 C1.4 END")));
+        const RecordedVersion commit =
+            RecordVersion(component, kVersionOfCommit, 2, store, later(20), QStringList{"ID_2"});
+        QCOMPARE(SummaryText(commit.version.summary), QString("добавлено 1, удалено 1, файлы +1 \u22121 ~1"));
+        const RecordedVersion whole = RecordVersion(component, kVersionOfSettings, 0, store, later(30));
+        QCOMPARE(SummaryText(whole.version.summary), QString("файлы +0 \u22120 ~1"));
+    }
+
     // A recording that cannot be written says so and leaves the earlier versions whole.
     void failedRecordingLeavesEarlierVersions()
     {

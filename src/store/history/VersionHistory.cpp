@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -212,38 +213,44 @@ ComponentVersion newestVersion(const QString &componentFolder, const ContentStor
 }
 
 // The folder as it is, taking the contents of `newest` for files whose size and time it knows.
+// With touchedFolders, only the files at the top and the subfolders named are looked at; every
+// other subfolder that is still there is taken as `newest` has it.
 QList<ManifestEntry> snapshot(const QString &componentFolder, const ContentStore &store, const QDateTime &now,
-                              const ComponentVersion &newest)
+                              const ComponentVersion &newest, const std::optional<QStringList> &touchedFolders = {})
 {
     QHash<QString, ManifestEntry> known;
-    for (const ManifestEntry &entry : newest.entries)
+    QHash<QString, QList<ManifestEntry>> knownBelow;  // by upper-cased top folder
+    for (const ManifestEntry &entry : newest.entries) {
         known.insert(entry.path, entry);
+        const qsizetype slash = entry.path.indexOf(QLatin1Char('/'));
+        knownBelow[(slash < 0 ? entry.path : entry.path.left(slash)).toUpper()].append(entry);
+    }
+    QSet<QString> touched;
+    if (touchedFolders)
+        for (const QString &folder : *touchedFolders)
+            touched.insert(folder.toUpper());
     const qint64 trustedBefore = now.toMSecsSinceEpoch() - kTrustedAgeMs;
+    const qsizetype rootLength = QDir::cleanPath(componentFolder).size() + 1;
 
     QList<ManifestEntry> entries;
-    const QDir root(componentFolder);
-    QDirIterator it(componentFolder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
+    auto add = [&](const QFileInfo &info) {
         if (info.isSymLink() || info.isJunction())
-            continue;
-        const QString path = root.relativeFilePath(info.filePath());
+            return;
+        const QString path = info.filePath().mid(rootLength);
         if (!IsSafeRelativePath(path) || isWorkingCopy(path))
-            continue;
+            return;
         ManifestEntry entry;
         entry.path = path;
         if (info.isDir()) {
             entries << entry;
-            continue;
+            return;
         }
         const qint64 modified = info.lastModified().toMSecsSinceEpoch();
         const auto found = known.constFind(path);
         if (found != known.cend() && !found->isFolder() && found->size == info.size() && found->modified == modified
-            && modified < trustedBefore && QFileInfo(store.objectPath(found->name)).isFile()) {
+            && modified < trustedBefore) {
             entries << *found;
-            continue;
+            return;
         }
         if (info.size() > kLargestRead) {
             const ContentObject object = store.putFile(info.filePath());
@@ -254,6 +261,26 @@ QList<ManifestEntry> snapshot(const QString &componentFolder, const ContentStore
             entry = PutManifestContent(store, path, ReadWholeFile(info.filePath()), modified);
         }
         entries << entry;
+    };
+
+    const QFileInfoList top = QDir(QDir::cleanPath(componentFolder))
+                                  .entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &info : top) {
+        const QString name = info.fileName().toUpper();
+        if (info.isDir() && !info.isSymLink() && !info.isJunction() && touchedFolders && !touched.contains(name)
+            && knownBelow.contains(name)) {
+            entries += knownBelow.value(name);
+            continue;
+        }
+        add(info);
+        if (!info.isDir() || info.isSymLink() || info.isJunction())
+            continue;
+        QDirIterator it(info.filePath(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            it.next();
+            add(it.fileInfo());
+        }
     }
     std::sort(entries.begin(), entries.end(), [](const ManifestEntry &a, const ManifestEntry &b) { return a.path < b.path; });
     return entries;
@@ -266,46 +293,70 @@ QList<ManifestEntry> SnapshotComponent(const QString &componentFolder, const Con
     return snapshot(componentFolder, store, now, newestVersion(componentFolder, store));
 }
 
-RecordedVersion RecordVersion(const QString &componentFolder, const QString &cause, int changeCount,
-                              const ContentStore &store, const QDateTime &now)
+namespace {
+
+// Writes entries as a new version after `newest` (nothing new when they are its files).
+RecordedVersion writeVersion(const QString &componentFolder, const QString &cause, int changeCount,
+                             const QList<ManifestEntry> &entries, const ComponentVersion &newest,
+                             const ContentStore &store, const QDateTime &now)
 {
     const QString historyFolder = ComponentHistoryFolder(componentFolder, store);
+    const QStringList ids = versionIds(historyFolder);
+    const QList<ManifestEntry> &previous = newest.entries;
+    const bool same = std::equal(previous.begin(), previous.end(), entries.begin(), entries.end(),
+                                 [](const ManifestEntry &x, const ManifestEntry &y) { return x.path == y.path && x.name == y.name; });
+    if (!newest.info.id.isEmpty() && same)
+        return {newest.info, false};
+
+    VersionInfo info;
+    info.id = QString::number(ids.isEmpty() ? 1 : ids.last().toLongLong() + 1);
+    info.time = now.toUTC();
+    info.cause = cause;
+    info.changeCount = changeCount;
+    info.summary = DiffManifests(previous, entries, store).summary();
+    info.componentFolder = QDir::cleanPath(componentFolder);
+    for (const ManifestEntry &entry : entries) {
+        if (!entry.isFolder()) {
+            ++info.fileCount;
+            info.totalSize += entry.size;
+        }
+    }
+    ReferenceFile file;
+    file.payload = encodeInfo(info);
+    file.parts = PutManifest(store, entries, previous, newest.parts);
+    CreateFolderPath(historyFolder);
+    WriteFileAtomic(versionPath(historyFolder, info.id), EncodeReferenceFile(file));
+    return {info, true};
+}
+
+QString notRecorded(const StoreError &error)
+{
+    return QStringLiteral("Версия компонента не записана в историю: %1\r\n\r\nПрежние версии целы.").arg(error.text());
+}
+
+} // namespace
+
+RecordedVersion RecordVersion(const QString &componentFolder, const QString &cause, int changeCount,
+                              const ContentStore &store, const QDateTime &now,
+                              const std::optional<QStringList> &touchedFolders)
+{
     try {
         const ComponentVersion newest = newestVersion(componentFolder, store);
-        const QList<ManifestEntry> entries = snapshot(componentFolder, store, now, newest);
-        const QStringList ids = versionIds(historyFolder);
-        const QList<ManifestEntry> &previous = newest.entries;
-        const VersionInfo &newestInfo = newest.info;
-        auto sameFiles = [](const QList<ManifestEntry> &a, const QList<ManifestEntry> &b) {
-            return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ManifestEntry &x, const ManifestEntry &y) {
-                return x.path == y.path && x.name == y.name;
-            });
-        };
-        if (!newestInfo.id.isEmpty() && sameFiles(previous, entries))
-            return {newestInfo, false};
-
-        VersionInfo info;
-        info.id = QString::number(ids.isEmpty() ? 1 : ids.last().toLongLong() + 1);
-        info.time = now.toUTC();
-        info.cause = cause;
-        info.changeCount = changeCount;
-        info.summary = DiffManifests(previous, entries, store).summary();
-        info.componentFolder = QDir::cleanPath(componentFolder);
-        for (const ManifestEntry &entry : entries) {
-            if (!entry.isFolder()) {
-                ++info.fileCount;
-                info.totalSize += entry.size;
-            }
-        }
-        ReferenceFile file;
-        file.payload = encodeInfo(info);
-        file.parts = PutManifest(store, entries, previous, newest.parts);
-        CreateFolderPath(historyFolder);
-        WriteFileAtomic(versionPath(historyFolder, info.id), EncodeReferenceFile(file));
-        return {info, true};
+        return writeVersion(componentFolder, cause, changeCount,
+                            snapshot(componentFolder, store, now, newest, touchedFolders), newest, store, now);
     } catch (const StoreError &error) {
-        throw StoreError(QStringLiteral("Версия компонента не записана в историю: %1\r\n\r\nПрежние версии целы.")
-                             .arg(error.text()));
+        throw StoreError(notRecorded(error));
+    }
+}
+
+RecordedVersion RecordVersionOfEntries(const QString &componentFolder, const QString &cause, int changeCount,
+                                       const QList<ManifestEntry> &entries, const ContentStore &store,
+                                       const QDateTime &now)
+{
+    try {
+        return writeVersion(componentFolder, cause, changeCount, entries, newestVersion(componentFolder, store), store, now);
+    } catch (const StoreError &error) {
+        throw StoreError(notRecorded(error));
     }
 }
 

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Every change of a component folder (a commit, the settings, a texts import, a conversion, a
 // restore) is followed by a version: the list of every file and folder of the component with its
 // content, what made it, when, and how many changes the author made. Versions live in the editor's
@@ -112,9 +114,23 @@ struct RecordedVersion
 // Records the component folder as a new version (nothing new when it is exactly as the newest).
 // Throws StoreError when a file cannot be read or the version cannot be written; the text says
 // that the earlier versions are whole, and nothing half written is left among them.
+//
+// touchedFolders serves the editor's own commit, which knows what it wrote: then only the files at
+// the component's top and the subfolders named (the element folders the commit made, filled or
+// changed; "ID_12", say) are looked at, and every other subfolder still there is taken as the
+// newest version has it, so a large component is not walked through after every commit. A
+// change made by hand in another subfolder since is then met by the next whole recording (the
+// settings page's, a restore's). Without it the whole folder is looked at.
 RecordedVersion RecordVersion(const QString &componentFolder, const QString &cause, int changeCount,
                               const ContentStore &store = ContentStore(),
-                              const QDateTime &now = QDateTime::currentDateTimeUtc());
+                              const QDateTime &now = QDateTime::currentDateTimeUtc(),
+                              const std::optional<QStringList> &touchedFolders = std::nullopt);
+
+// Records a version whose files the caller knows to be the folder's (every content already in the
+// store): a restore, which has just made the folder exactly those files. Throws as RecordVersion.
+RecordedVersion RecordVersionOfEntries(const QString &componentFolder, const QString &cause, int changeCount,
+                                       const QList<ManifestEntry> &entries, const ContentStore &store = ContentStore(),
+                                       const QDateTime &now = QDateTime::currentDateTimeUtc());
 
 // The bytes of the component's distinct contents over all its versions, counted once each.
 // Throws StoreError when a version's manifest cannot be read.

@@ -195,8 +195,17 @@ RestoreResult RestoreVersion(const QString &componentFolder, const QString &id, 
     } catch (const StoreError &error) {
         failed(id, error.text(), undo);
     }
+    // The folder is now the version's files: they are recorded without looking at it again (those
+    // left as they were keep the times they have, so the next recording need not read them).
+    QList<ManifestEntry> restored;
+    for (ManifestEntry entry : version.entries) {
+        const auto found = currentByKey.constFind(keyOf(entry.path));
+        if (found != currentByKey.cend() && found->name == entry.name)
+            entry = *found;
+        restored << entry;
+    }
     try {
-        result.restored = RecordVersion(folder, VersionOfRestore(id), 0, store).version;
+        result.restored = RecordVersionOfEntries(folder, VersionOfRestore(id), 0, restored, store).version;
     } catch (const StoreError &error) {
         result.historyFailure = error.text();
     }
