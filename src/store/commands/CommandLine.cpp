@@ -75,6 +75,7 @@ int importTextsWithHistory(const QStringList &arguments, QIODevice &out, QIODevi
     if (isComponent && status == 0) {
         try {
             RecordVersion(folder, kVersionOfTextsImport, 0);
+            PruneAfterRecording(folder, ContentStore(), QString(), err);
         } catch (const StoreError &error) {
             write(err, error.text() + QLatin1Char('\n'));
         }

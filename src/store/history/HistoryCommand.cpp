@@ -30,6 +30,20 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 МБ").arg(QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1));
 }
 
+} // namespace
+
+void PruneAfterRecording(const QString &componentFolder, const ContentStore &store, const QString &journalFolder,
+                         QIODevice &err)
+{
+    try {
+        PruneHistory(componentFolder, journalFolder.isEmpty() ? JournalFolder() : journalFolder, store);
+    } catch (const StoreError &error) {
+        write(err, error.text() + QLatin1Char('\n'));
+    }
+}
+
+namespace {
+
 struct Arguments
 {
     bool history = false;
@@ -175,6 +189,7 @@ int restore(const QString &given, const QString &id, QIODevice &out, QIODevice &
         write(out, QStringLiteral("Прежнее состояние сохранено в истории как версия %1.\n").arg(result.before.id));
         if (!result.historyFailure.isEmpty())
             write(err, result.historyFailure + QLatin1Char('\n'));
+        PruneAfterRecording(folder, store, journalFolder, err);
     } catch (const VersionUnrestorable &error) {
         write(err, error.text() + QLatin1Char('\n'));
         return 1;

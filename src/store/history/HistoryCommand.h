@@ -25,5 +25,10 @@ bool IsHistoryCommand(const QStringList &arguments);
 int RunHistoryCommand(const QStringList &arguments, QIODevice &out, QIODevice &err,
                       const ContentStore &store = ContentStore(), const QString &journalFolder = QString());
 
+// Prunes a component's history after a recording (PruneHistory, the journals of journalFolder or
+// the editor's own); a failure is written to err and changes nothing else.
+void PruneAfterRecording(const QString &componentFolder, const ContentStore &store, const QString &journalFolder,
+                         QIODevice &err);
+
 // The lines of the usage text that describe the history commands.
 QString HistoryCommandUsage();

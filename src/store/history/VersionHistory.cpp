@@ -197,6 +197,28 @@ ComponentVersion ReadVersion(const QString &componentFolder, const QString &id, 
 
 namespace {
 
+// The newest version as the last recording of this process wrote or read it: the editor records
+// after every commit, and reading a large manifest back each time would cost more than the rest.
+struct NewestCache
+{
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    ComponentVersion version;
+};
+
+NewestCache &newestCache()
+{
+    static NewestCache cache;
+    return cache;
+}
+
+void remember(const QString &path, const ComponentVersion &version)
+{
+    const QFileInfo info(path);
+    newestCache() = {path, info.size(), info.lastModified(), version};
+}
+
 // The newest version of a component with its manifest; empty when there is none or it cannot be
 // read (every file is read again then).
 ComponentVersion newestVersion(const QString &componentFolder, const ContentStore &store)
@@ -205,8 +227,15 @@ ComponentVersion newestVersion(const QString &componentFolder, const ContentStor
     const QStringList ids = versionIds(historyFolder);
     if (ids.isEmpty())
         return {};
+    const QString path = versionPath(historyFolder, ids.last());
+    const QFileInfo info(path);
+    const NewestCache &cache = newestCache();
+    if (cache.path == path && cache.size == info.size() && cache.modified == info.lastModified())
+        return cache.version;
     try {
-        return ReadVersion(componentFolder, ids.last(), store);
+        const ComponentVersion version = ReadVersion(componentFolder, ids.last(), store);
+        remember(path, version);
+        return version;
     } catch (const StoreError &) {
         return {};
     }
@@ -218,10 +247,8 @@ ComponentVersion newestVersion(const QString &componentFolder, const ContentStor
 QList<ManifestEntry> snapshot(const QString &componentFolder, const ContentStore &store, const QDateTime &now,
                               const ComponentVersion &newest, const std::optional<QStringList> &touchedFolders = {})
 {
-    QHash<QString, ManifestEntry> known;
-    QHash<QString, QList<ManifestEntry>> knownBelow;  // by upper-cased top folder
+    QHash<QString, QList<ManifestEntry>> knownBelow;  // by upper-cased top folder or file
     for (const ManifestEntry &entry : newest.entries) {
-        known.insert(entry.path, entry);
         const qsizetype slash = entry.path.indexOf(QLatin1Char('/'));
         knownBelow[(slash < 0 ? entry.path : entry.path.left(slash)).toUpper()].append(entry);
     }
@@ -229,6 +256,12 @@ QList<ManifestEntry> snapshot(const QString &componentFolder, const ContentStore
     if (touchedFolders)
         for (const QString &folder : *touchedFolders)
             touched.insert(folder.toUpper());
+    // What is known of the files that are looked at.
+    QHash<QString, ManifestEntry> known;
+    for (auto it = knownBelow.cbegin(); it != knownBelow.cend(); ++it)
+        if (!touchedFolders || touched.contains(it.key()) || it.value().size() == 1)
+            for (const ManifestEntry &entry : it.value())
+                known.insert(entry.path, entry);
     const qint64 trustedBefore = now.toMSecsSinceEpoch() - kTrustedAgeMs;
     const qsizetype rootLength = QDir::cleanPath(componentFolder).size() + 1;
 
@@ -326,6 +359,7 @@ RecordedVersion writeVersion(const QString &componentFolder, const QString &caus
     file.parts = PutManifest(store, entries, previous, newest.parts);
     CreateFolderPath(historyFolder);
     WriteFileAtomic(versionPath(historyFolder, info.id), EncodeReferenceFile(file));
+    remember(versionPath(historyFolder, info.id), ComponentVersion{info, file.parts, entries});
     return {info, true};
 }
 

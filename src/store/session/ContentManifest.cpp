@@ -147,7 +147,7 @@ ManifestEntry PutManifestContent(const ContentStore &store, const QString &path,
     entry.size = bytes.size();
     entry.modified = modified;
     if (worthPacking(path, bytes.size())) {
-        const QByteArray packed = qCompress(bytes, 6);
+        const QByteArray packed = qCompress(bytes, 9);
         if (packed.size() <= bytes.size() * 3 / 4) {
             entry.name = store.putBytes(packed).name;
             entry.packed = true;

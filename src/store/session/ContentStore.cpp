@@ -301,22 +301,28 @@ SweepResult ContentStore::sweep(const ContentReferences &kept, const QDateTime &
         }
     }
 
-    // The versions of the history keep their contents for as long as they are kept themselves.
-    try {
-        objectsInUse.unite(ObjectsOfHistory(*this));
-    } catch (const StoreError &) {
-        unknownObjectsInUse = true;
-    }
-
     if (!unknownObjectsInUse) {
+        QList<QFileInfo> candidates;
         QDirIterator objects(m_root + QStringLiteral("/objects"), QDir::Files, QDirIterator::Subdirectories);
         while (objects.hasNext()) {
             objects.next();
             const QFileInfo info = objects.fileInfo();
-            const QString name = info.fileName();
-            if (!objectsInUse.contains(name) && !isYoung(info, now, maxAge))
-                remove(info.filePath(), result.removedObjects, name);
+            if (!objectsInUse.contains(info.fileName()) && !isYoung(info, now, maxAge))
+                candidates << info;
         }
+        // The versions of the history keep their contents for as long as they are kept themselves;
+        // their manifests are read only when there is something old to remove.
+        QSet<QString> ofHistory;
+        if (!candidates.isEmpty()) {
+            try {
+                ofHistory = ObjectsOfHistory(*this);
+            } catch (const StoreError &) {
+                candidates.clear();
+            }
+        }
+        for (const QFileInfo &info : std::as_const(candidates))
+            if (!ofHistory.contains(info.fileName()))
+                remove(info.filePath(), result.removedObjects, info.fileName());
     }
 
     QDirIterator temporaries(m_root + QStringLiteral("/tmp"), QDir::Files | QDir::Hidden);
