@@ -120,6 +120,38 @@ bool isWorkingCopy(const QString &relativePath)
     return !relativePath.contains(QLatin1Char('/')) && relativePath.endsWith(QLatin1String(".temp"), Qt::CaseInsensitive);
 }
 
+// The newest version as the last recording of this process wrote or read it: the editor records
+// after every commit, and reading a large manifest back each time would cost more than the rest.
+struct NewestCache
+{
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    ComponentVersion version;
+};
+
+NewestCache &newestCache()
+{
+    static NewestCache cache;
+    return cache;
+}
+
+void remember(const QString &path, const ComponentVersion &version)
+{
+    const QFileInfo info(path);
+    newestCache() = {path, info.size(), info.lastModified(), version};
+}
+
+// The version kept in memory when it is the one at path and its file has not changed since.
+const ComponentVersion *remembered(const QString &path)
+{
+    const NewestCache &cache = newestCache();
+    if (cache.path != path)
+        return nullptr;
+    const QFileInfo info(path);
+    return cache.size == info.size() && cache.modified == info.lastModified() ? &cache.version : nullptr;
+}
+
 } // namespace
 
 QString VersionOfRestore(const QString &id)
@@ -183,6 +215,8 @@ ComponentVersion ReadVersion(const QString &componentFolder, const QString &id, 
     const QString path = versionPath(ComponentHistoryFolder(componentFolder, store), id);
     if (!QFileInfo(path).isFile())
         throw StoreError(QStringLiteral("Версии %1 этого компонента нет в истории.").arg(id));
+    if (const ComponentVersion *known = remembered(path))
+        return *known;
     ComponentVersion version;
     try {
         const VersionFile file = readVersionFile(path, id);
@@ -197,28 +231,6 @@ ComponentVersion ReadVersion(const QString &componentFolder, const QString &id, 
 
 namespace {
 
-// The newest version as the last recording of this process wrote or read it: the editor records
-// after every commit, and reading a large manifest back each time would cost more than the rest.
-struct NewestCache
-{
-    QString path;
-    qint64 size = -1;
-    QDateTime modified;
-    ComponentVersion version;
-};
-
-NewestCache &newestCache()
-{
-    static NewestCache cache;
-    return cache;
-}
-
-void remember(const QString &path, const ComponentVersion &version)
-{
-    const QFileInfo info(path);
-    newestCache() = {path, info.size(), info.lastModified(), version};
-}
-
 // The newest version of a component with its manifest; empty when there is none or it cannot be
 // read (every file is read again then).
 ComponentVersion newestVersion(const QString &componentFolder, const ContentStore &store)
@@ -228,10 +240,8 @@ ComponentVersion newestVersion(const QString &componentFolder, const ContentStor
     if (ids.isEmpty())
         return {};
     const QString path = versionPath(historyFolder, ids.last());
-    const QFileInfo info(path);
-    const NewestCache &cache = newestCache();
-    if (cache.path == path && cache.size == info.size() && cache.modified == info.lastModified())
-        return cache.version;
+    if (const ComponentVersion *known = remembered(path))
+        return *known;
     try {
         const ComponentVersion version = ReadVersion(componentFolder, ids.last(), store);
         remember(path, version);
