@@ -30,7 +30,7 @@
 inline const QString kVersionOfCommit = QStringLiteral("Сохранение элементов");
 inline const QString kVersionOfSettings = QStringLiteral("Сохранение настроек");
 inline const QString kVersionOfTextsImport = QStringLiteral("Импорт текстов");
-inline const QString kVersionOfConversion = QStringLiteral("Перевод в UTF-8");
+inline const QString kVersionOfConversion = QStringLiteral("Перевод в Windows-1251");
 inline const QString kVersionBeforeRestore = QStringLiteral("Перед восстановлением");
 inline const QString kVersionBeforeTextsImport = QStringLiteral("Перед импортом текстов");
 QString VersionOfRestore(const QString &id);  // "Восстановление версии <id>"
