@@ -94,7 +94,7 @@ struct Session
         answers = {AnswerNo};  // no new component: the settings go to the opened one
         w.settingsPage()->Button7Click();
         settle();
-        if (w.CurrentPage() != TFormKVMain::PageElements || w.NodeIds.size() != count)
+        if (w.CurrentPage() != TFormKVMain::PageElements || w.session().NodeIds.size() != count)
             Fail(QStringLiteral("the element page did not open with all elements"));
     }
 
@@ -111,10 +111,10 @@ struct Session
     // Selects an element's node as a click in the tree would.
     void select(const QString &id)
     {
-        for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+        for (QTreeWidgetItemIterator it(window->elementPage()->TreeView1); *it; ++it)
             if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == id) {
-                window->TreeView1->setCurrentItem(*it);
-                if (window->SelectedElementId != id)
+                window->elementPage()->TreeView1->setCurrentItem(*it);
+                if (window->session().SelectedElementId != id)
                     Fail(QStringLiteral("selecting did not take: ") + id);
                 return;
             }
@@ -127,10 +127,10 @@ struct Session
     {
         TFormKVMain &w = *window;
         if (parent.isEmpty()) {
-            w.Button15Click();
+            w.elementPage()->Button15Click();
         } else {
             select(parent);
-            w.Button24Click();
+            w.elementPage()->Button24Click();
         }
         w.addElementPage()->ComboBox3->setCurrentIndex(kindIndex);
         w.addElementPage()->ComboBox3Change();
@@ -142,8 +142,8 @@ struct Session
 
     void expectCount(qsizetype count) const
     {
-        if (window->NodeIds.size() != count)
-            Fail(QStringLiteral("the script holds %1 elements, not %2").arg(window->NodeIds.size()).arg(count));
+        if (window->session().NodeIds.size() != count)
+            Fail(QStringLiteral("the script holds %1 elements, not %2").arg(window->session().NodeIds.size()).arg(count));
     }
 };
 

@@ -64,8 +64,8 @@ void WriteComponentWithSubtree(const QString &folder)
 // Selects an element as the tree and the preview do.
 void select(Session &session, const QString &id)
 {
-    session.window->SelectElement(id);
-    if (session.window->SelectedElementId != id || session.window->SelectedFrameKind == 0)
+    session.window->elementPage()->SelectElement(id);
+    if (session.window->session().SelectedElementId != id || session.window->session().SelectedFrameKind == 0)
         Fail(QStringLiteral("selecting did not take: ") + id);
 }
 
@@ -75,10 +75,10 @@ void BM_PlainRebuild(benchmark::State &state)
 {
     TFormKVMain &w = *g_session->window;
     for (auto _ : state) {
-        w.RebuildElementPage();
+        w.elementPage()->RebuildElementPage();
         Session::settle();
     }
-    state.counters["elements"] = double(w.NodeIds.size());
+    state.counters["elements"] = double(w.session().NodeIds.size());
 }
 
 // Ctrl+C and Ctrl+V of the 100-element subtree with the subtree's root selected: the copy goes in
@@ -91,16 +91,16 @@ void BM_CopyPasteSubtree(benchmark::State &state)
         state.PauseTiming();
         select(s, kSubtreeId);
         state.ResumeTiming();
-        w.CopyClick();
-        w.PasteClick();
+        w.elementPage()->CopyClick();
+        w.elementPage()->PasteClick();
         Session::settle();
         state.PauseTiming();
-        if (w.NodeIds.size() != kElements + kSubtree)
+        if (w.session().NodeIds.size() != kElements + kSubtree)
             Fail(QStringLiteral("the paste did not add the subtree"));
-        w.UndoClick();
-        w.ElementHistory->clear();
+        w.elementPage()->UndoClick();
+        w.elementPage()->ElementHistory->clear();
         Session::settle();
-        if (w.NodeIds.size() != kElements)
+        if (w.session().NodeIds.size() != kElements)
             Fail(QStringLiteral("the undo did not take the paste back"));
         state.ResumeTiming();
     }
@@ -141,7 +141,7 @@ void BM_CopyElementWith20MB(benchmark::State &state)
         ++round;
         select(s, id);
         state.ResumeTiming();
-        w.CopyClick();
+        w.elementPage()->CopyClick();
         state.PauseTiming();
         const CopiedElements copy = DecodeCopiedElements(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kElementsMimeType)));
         if (copy.elements.size() != 1 || copy.elements.first().files.size() != files.size())
@@ -159,10 +159,10 @@ void BM_FindKeystroke(benchmark::State &state)
     TFormKVMain &w = *g_session->window;
     bool flip = false;
     for (auto _ : state) {
-        w.FindEdit1->setText(flip ? QStringLiteral("Эпох") : QStringLiteral("Эпоха"));
+        w.elementPage()->FindEdit1->setText(flip ? QStringLiteral("Эпох") : QStringLiteral("Эпоха"));
         flip = !flip;
     }
-    w.FindEdit1->clear();
+    w.elementPage()->FindEdit1->clear();
 }
 
 } // namespace

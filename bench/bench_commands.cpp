@@ -62,7 +62,7 @@ struct Group
 
 QTreeWidgetItem *NodeOf(TFormKVMain &w, const QString &id)
 {
-    for (QTreeWidgetItemIterator it(w.TreeView1); *it; ++it)
+    for (QTreeWidgetItemIterator it(w.elementPage()->TreeView1); *it; ++it)
         if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == id)
             return *it;
     Fail(QStringLiteral("no node for element ") + id);
@@ -84,7 +84,7 @@ public:
     void run()
     {
         const double start = ProcessCpuMs();
-        m_session.window->RebuildElementPage();
+        m_session.window->elementPage()->RebuildElementPage();
         settle();
         m_total += ProcessCpuMs() - start;
     }
@@ -98,7 +98,7 @@ private:
 
 void Report(benchmark::State &state, Session &s, const PairedRebuild *rebuild = nullptr)
 {
-    state.counters["elements"] = double(s.window->NodeIds.size());
+    state.counters["elements"] = double(s.window->session().NodeIds.size());
     if (rebuild)
         state.counters["rebuild_ms"] = benchmark::Counter(rebuild->total(), benchmark::Counter::kAvgIterations);
 }
@@ -107,7 +107,7 @@ void BM_Rebuild(benchmark::State &state)
 {
     Session &s = BenchSessionOf(int(state.range(0)));
     for (auto _ : state) {
-        s.window->RebuildElementPage();
+        s.window->elementPage()->RebuildElementPage();
         settle();
     }
     Report(state, s);
@@ -130,8 +130,8 @@ void BM_Add(benchmark::State &state)
         state.PauseTiming();
         s.expectCount(s.elements + 1);
         s.select(id);
-        w.Button19Click();
-        w.ElementHistory->clear();
+        w.elementPage()->Button19Click();
+        w.elementPage()->ElementHistory->clear();
         settle();
         s.expectCount(s.elements);
         state.ResumeTiming();
@@ -150,7 +150,7 @@ void BM_Apply(benchmark::State &state)
         state.PauseTiming();
         rebuild.run();
         s.select(group.edited);
-        w.N1Click();
+        w.elementPage()->N1Click();
         w.editElementPage()->LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
         settle();
         state.ResumeTiming();
@@ -159,7 +159,7 @@ void BM_Apply(benchmark::State &state)
         state.PauseTiming();
         if (w.CurrentPage() != TFormKVMain::PageElements)
             Fail(QStringLiteral("apply did not return to the element page"));
-        w.ElementHistory->clear();
+        w.elementPage()->ElementHistory->clear();
         flip = !flip;
         state.ResumeTiming();
     }
@@ -179,12 +179,12 @@ void BM_Delete(benchmark::State &state)
         s.select(group.child);
         settle();
         state.ResumeTiming();
-        w.Button19Click();
+        w.elementPage()->Button19Click();
         settle();
         state.PauseTiming();
         s.expectCount(s.elements - 1);
-        w.UndoClick();
-        w.ElementHistory->clear();
+        w.elementPage()->UndoClick();
+        w.elementPage()->ElementHistory->clear();
         settle();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
@@ -207,19 +207,19 @@ void BM_Move(benchmark::State &state)
         const QStringList before = w.session().WorkingScript;
         settle();
         state.ResumeTiming();
-        (down ? w.Button20 : w.Button16)->click();
+        (down ? w.elementPage()->Button20 : w.elementPage()->Button16)->click();
         settle();
         state.PauseTiming();
         if (w.session().WorkingScript == before)
             Fail(QStringLiteral("the move was refused"));
-        w.ElementHistory->clear();
+        w.elementPage()->ElementHistory->clear();
         down = !down;
         state.ResumeTiming();
     }
     if (!down) {
         s.select(group.parent);
-        w.Button16->click();
-        w.ElementHistory->clear();
+        w.elementPage()->Button16->click();
+        w.elementPage()->ElementHistory->clear();
         settle();
     }
     Report(state, s, &rebuild);
@@ -238,17 +238,17 @@ void BM_Drop(benchmark::State &state)
         rebuild.run();
         s.select(group.parent);
         QTreeWidgetItem *target = NodeOf(w, group.edited);
-        w.TreeView1->scrollToItem(target);
+        w.elementPage()->TreeView1->scrollToItem(target);
         settle();
-        const QRect rect = w.TreeView1->visualItemRect(target);
+        const QRect rect = w.elementPage()->TreeView1->visualItemRect(target);
         const QPoint point(rect.center().x(), rect.bottom() - 1);
-        if (w.TreeView1->itemAt(point) != target)
+        if (w.elementPage()->TreeView1->itemAt(point) != target)
             Fail(QStringLiteral("the node to drop on is not in view"));
         state.ResumeTiming();
         // A drag enters the tree, stops below the node and drops there. Drag events reach a widget
         // only from a drag in progress: the tree's filter, which answers for the tree, gets them.
         QObject *filter = w.findChild<QObject *>(QStringLiteral("TreeDropFilter"));
-        QWidget *viewport = w.TreeView1->viewport();
+        QWidget *viewport = w.elementPage()->TreeView1->viewport();
         QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         filter->eventFilter(viewport, &enter);
         QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -259,8 +259,8 @@ void BM_Drop(benchmark::State &state)
         state.PauseTiming();
         if (w.session().WorkingScript == original)
             Fail(QStringLiteral("the drop was refused"));
-        w.UndoClick();
-        w.ElementHistory->clear();
+        w.elementPage()->UndoClick();
+        w.elementPage()->ElementHistory->clear();
         settle();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
@@ -278,25 +278,25 @@ void TimeHistory(benchmark::State &state, bool undo)
     const Group group(s.elements);
     const QStringList original = w.session().WorkingScript;
     s.select(group.parent);
-    w.Button20->click();
+    w.elementPage()->Button20->click();
     settle();
     if (undo) {
-        w.UndoClick();
+        w.elementPage()->UndoClick();
         settle();
     }
     for (auto _ : state) {
         state.PauseTiming();
         rebuild.run();
-        undo ? w.RedoClick() : w.UndoClick();
+        undo ? w.elementPage()->RedoClick() : w.elementPage()->UndoClick();
         settle();
         state.ResumeTiming();
-        undo ? w.UndoClick() : w.RedoClick();
+        undo ? w.elementPage()->UndoClick() : w.elementPage()->RedoClick();
         settle();
     }
     if (w.session().WorkingScript == original)
-        w.RedoClick();  // back to the state after the move, then undone below
-    w.UndoClick();
-    w.ElementHistory->clear();
+        w.elementPage()->RedoClick();  // back to the state after the move, then undone below
+    w.elementPage()->UndoClick();
+    w.elementPage()->ElementHistory->clear();
     settle();
     if (w.session().WorkingScript != original)
         Fail(QStringLiteral("undo and redo did not restore the script"));

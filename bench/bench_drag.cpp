@@ -25,7 +25,7 @@ const QString kAbove = QStringLiteral("1");    // that label: below it is where 
 QList<QTreeWidgetItem *> Targets(TFormKVMain &w)
 {
     QList<QTreeWidgetItem *> targets;
-    for (QTreeWidgetItemIterator it(w.TreeView1); *it; ++it)
+    for (QTreeWidgetItemIterator it(w.elementPage()->TreeView1); *it; ++it)
         if ((*it)->parent() && !(*it)->parent()->parent() && !QStringList{kDragged, kAbove}.contains((*it)->text(0).section(QLatin1Char(' '), 0, 0)))
             targets.append(*it);
     return targets;
@@ -34,8 +34,8 @@ QList<QTreeWidgetItem *> Targets(TFormKVMain &w)
 // A point near the lower edge of a node, brought into view first.
 QPoint LowerEdgeOf(TFormKVMain &w, QTreeWidgetItem *item)
 {
-    w.TreeView1->scrollToItem(item);
-    const QRect rect = w.TreeView1->visualItemRect(item);
+    w.elementPage()->TreeView1->scrollToItem(item);
+    const QRect rect = w.elementPage()->TreeView1->visualItemRect(item);
     return QPoint(rect.center().x(), rect.bottom() - 1);
 }
 
@@ -54,13 +54,13 @@ bool HoverAt(TFormKVMain &w, const QPoint &point, const QMimeData &data)
 {
     QDragMoveEvent event(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
     event.accept();
-    return !DropFilter(w)->eventFilter(w.TreeView1->viewport(), &event) && event.isAccepted();
+    return !DropFilter(w)->eventFilter(w.elementPage()->TreeView1->viewport(), &event) && event.isAccepted();
 }
 
 void EnterDrag(TFormKVMain &w, const QMimeData &data)
 {
     QDragEnterEvent event(QPoint(0, 0), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-    DropFilter(w)->eventFilter(w.TreeView1->viewport(), &event);
+    DropFilter(w)->eventFilter(w.elementPage()->TreeView1->viewport(), &event);
 }
 
 void BM_HoverPlace(benchmark::State &state)
@@ -80,7 +80,7 @@ void BM_HoverPlace(benchmark::State &state)
         if (!HoverAt(w, point, data))
             Fail(QStringLiteral("a place below a level-1 node was refused"));
     }
-    state.counters["elements"] = double(w.NodeIds.size());
+    state.counters["elements"] = double(w.session().NodeIds.size());
 }
 
 void BM_FirstHoverPlace(benchmark::State &state)
@@ -98,17 +98,17 @@ void BM_FirstHoverPlace(benchmark::State &state)
         if (!HoverAt(w, point, data))
             Fail(QStringLiteral("the place below the last level-1 node was refused"));
     }
-    state.counters["elements"] = double(w.NodeIds.size());
+    state.counters["elements"] = double(w.session().NodeIds.size());
 }
 
 void BM_PlainRebuild(benchmark::State &state)
 {
     TFormKVMain &w = *BenchSessionOf(int(state.range(0))).window;
     for (auto _ : state) {
-        w.RebuildElementPage();
+        w.elementPage()->RebuildElementPage();
         Session::settle();
     }
-    state.counters["elements"] = double(w.NodeIds.size());
+    state.counters["elements"] = double(w.session().NodeIds.size());
 }
 
 // The dragged element dropped below the last level-1 node, then taken back by undo (not timed).
@@ -125,19 +125,19 @@ void BM_DropToBottom(benchmark::State &state)
         EnterDrag(w, data);
         QDropEvent event(QPointF(point), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         state.ResumeTiming();
-        DropFilter(w)->eventFilter(w.TreeView1->viewport(), &event);
+        DropFilter(w)->eventFilter(w.elementPage()->TreeView1->viewport(), &event);
         Session::settle();
         state.PauseTiming();
         if (w.session().WorkingScript == original)
             Fail(QStringLiteral("the drop was refused"));
-        w.UndoClick();
-        w.ElementHistory->clear();
+        w.elementPage()->UndoClick();
+        w.elementPage()->ElementHistory->clear();
         Session::settle();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
         state.ResumeTiming();
     }
-    state.counters["elements"] = double(w.NodeIds.size());
+    state.counters["elements"] = double(w.session().NodeIds.size());
 }
 
 } // namespace

@@ -62,9 +62,9 @@ void Report(benchmark::State &state)
 {
     TFormKVMain &w = *session().window;
     int shown = 0;
-    for (const QWidget *frame : w.ElementPreview()->ElementFrames())
+    for (const QWidget *frame : w.elementPage()->ElementPreview()->ElementFrames())
         shown += frame->isVisible();
-    state.counters["elements"] = double(w.NodeIds.size());
+    state.counters["elements"] = double(w.session().NodeIds.size());
     state.counters["shown"] = double(shown);
 }
 
@@ -72,7 +72,7 @@ void BM_PlainRebuild(benchmark::State &state)
 {
     TFormKVMain &w = *session().window;
     for (auto _ : state) {
-        w.RebuildElementPage();
+        w.elementPage()->RebuildElementPage();
         Session::settle();
     }
     Report(state);
@@ -88,7 +88,7 @@ void BM_RebuildOffPage(benchmark::State &state)
         w.ShowPage(TFormKVMain::PageAddElement);
         Session::settle();
         state.ResumeTiming();
-        w.RebuildElementPage();
+        w.elementPage()->RebuildElementPage();
         w.ShowPage(TFormKVMain::PageElements);
         Session::settle();
     }
@@ -110,7 +110,7 @@ void BM_Add(benchmark::State &state)
         state.PauseTiming();
         s.expectCount(kElements + 1);
         s.select(id);
-        w.Button19Click();
+        w.elementPage()->Button19Click();
         Session::settle();
         s.expectCount(kElements);
         state.ResumeTiming();
@@ -128,7 +128,7 @@ void BM_Delete(benchmark::State &state)
         state.PauseTiming();
         s.select(kChild);
         state.ResumeTiming();
-        w.Button19Click();
+        w.elementPage()->Button19Click();
         Session::settle();
         state.PauseTiming();
         s.expectCount(kElements - 1);
@@ -154,9 +154,9 @@ void BM_Move(benchmark::State &state)
         const QStringList before = w.session().WorkingScript;
         state.ResumeTiming();
         if (down)
-            w.Button20Click();
+            w.elementPage()->Button20Click();
         else
-            w.Button16Click();
+            w.elementPage()->Button16Click();
         Session::settle();
         state.PauseTiming();
         if (w.session().WorkingScript == before)
@@ -166,7 +166,7 @@ void BM_Move(benchmark::State &state)
     }
     if (!down) {  // an odd count: back to where it started
         s.select(kMoved);
-        w.Button16Click();
+        w.elementPage()->Button16Click();
         Session::settle();
     }
     if (w.session().WorkingScript != original)
@@ -193,7 +193,7 @@ void BM_Apply(benchmark::State &state)
         state.PauseTiming();
         s.select(kEdited);
         state.ResumeTiming();
-        w.N1Click();
+        w.elementPage()->N1Click();
         w.editElementPage()->LabeledEdit11->setText(flip ? QStringLiteral("Эпоха") : QStringLiteral("Эпоха игры"));
         w.editElementPage()->Button17Click();
         Session::settle();
@@ -230,7 +230,7 @@ void BM_SwitchLanguage(benchmark::State &state)
                                                                                 : PreviewLanguage::English);
         Session::settle();
         state.PauseTiming();
-        if (w.SelectedElementId != kEdited || w.SelectedFrameKind == 0)
+        if (w.session().SelectedElementId != kEdited || w.session().SelectedFrameKind == 0)
             Fail(QStringLiteral("the selection did not stay"));
         state.ResumeTiming();
     }
@@ -247,20 +247,20 @@ void TimeUndo(benchmark::State &state, Make make)
     const QStringList original = w.session().WorkingScript;
     make(s);
     Session::settle();
-    if (!w.ElementHistory->canUndo())
+    if (!w.elementPage()->ElementHistory->canUndo())
         Fail(QStringLiteral("the command left no step"));
     for (auto _ : state) {
-        w.UndoClick();
+        w.elementPage()->UndoClick();
         Session::settle();
         state.PauseTiming();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
-        w.RedoClick();
+        w.elementPage()->RedoClick();
         Session::settle();
         state.ResumeTiming();
     }
-    w.UndoClick();
-    w.ElementHistory->clear();
+    w.elementPage()->UndoClick();
+    w.elementPage()->ElementHistory->clear();
     Session::settle();
     Report(state);
 }
@@ -269,7 +269,7 @@ void BM_UndoMove(benchmark::State &state)
 {
     TimeUndo(state, [](Session &s) {
         s.select(kMoved);
-        s.window->Button20Click();
+        s.window->elementPage()->Button20Click();
     });
 }
 
@@ -277,7 +277,7 @@ void BM_UndoDelete(benchmark::State &state)
 {
     TimeUndo(state, [](Session &s) {
         s.select(kParent);  // a level-1 check box with its value editor and two children
-        s.window->Button19Click();
+        s.window->elementPage()->Button19Click();
     });
 }
 
@@ -285,7 +285,7 @@ void BM_UndoApply(benchmark::State &state)
 {
     TimeUndo(state, [](Session &s) {
         s.select(kEdited);
-        s.window->N1Click();
+        s.window->elementPage()->N1Click();
         s.window->editElementPage()->LabeledEdit11->setText(QStringLiteral("Эпоха игры"));
         s.window->editElementPage()->Button17Click();
     });
@@ -297,18 +297,18 @@ void BM_RedoDelete(benchmark::State &state)
     Session &s = session();
     TFormKVMain &w = *s.window;
     s.select(kParent);
-    w.Button19Click();
+    w.elementPage()->Button19Click();
     Session::settle();
     for (auto _ : state) {
         state.PauseTiming();
-        w.UndoClick();
+        w.elementPage()->UndoClick();
         Session::settle();
         state.ResumeTiming();
-        w.RedoClick();
+        w.elementPage()->RedoClick();
         Session::settle();
     }
-    w.UndoClick();
-    w.ElementHistory->clear();
+    w.elementPage()->UndoClick();
+    w.elementPage()->ElementHistory->clear();
     Session::settle();
     Report(state);
 }

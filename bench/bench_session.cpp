@@ -65,11 +65,11 @@ void moveAndUndo(Session &session)
     TFormKVMain &w = *session.window;
     session.select(kMoved);
     const QStringList before = w.session().WorkingScript;
-    w.Button20Click();
+    w.elementPage()->Button20Click();
     Session::settle();
     if (w.session().WorkingScript == before)
         Fail(QStringLiteral("the move was refused"));
-    w.UndoClick();
+    w.elementPage()->UndoClick();
     Session::settle();
     if (w.session().WorkingScript != before)
         Fail(QStringLiteral("the undo did not restore the script"));

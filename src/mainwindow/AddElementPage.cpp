@@ -372,12 +372,12 @@ void AddElementPage::Button21Click()
 
     // 3 to 5 are one step of the page's history.
     // 3. The block; 4. into the working script, at the end or under the selected element.
-    shell.RecordElementStep(new AddElementStep(shell, id, shell.SelectedFrameKind != 0 ? shell.SelectedElementId : QString()), [&] {
+    shell.elementPage()->RecordElementStep(new AddElementStep(*shell.elementPage(), id, session().SelectedFrameKind != 0 ? session().SelectedElementId : QString()), [&] {
         const QString block = MakeElementBlock(kind, id, LabeledEdit20->text(), LabeledEdit21->text(), LabeledEdit22->text(),
                                                LabeledEdit23->text(), LabeledEdit24->text());
         if (AddMode == 0) {
             InsertBlockAtEnd(session().WorkingScript, block);
-        } else if (!InsertChildBlock(session().WorkingScript, shell.SelectedElementId, kind, block)) {
+        } else if (!InsertChildBlock(session().WorkingScript, session().SelectedElementId, kind, block)) {
             return;  // the parent is no longer in the script: nothing is added
         }
         if (IsValueEditor(kind))

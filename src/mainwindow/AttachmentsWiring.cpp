@@ -1,4 +1,5 @@
 // Connects the element page's commit, screenshot and unit-information controls to their handlers.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -10,9 +11,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-void TFormKVMain::buildAttachmentConnections()
+void ElementPage::buildAttachmentConnections()
 {
-    auto wire = [this](QAbstractButton *button, void (TFormKVMain::*handler)()) {
+    auto wire = [this](QAbstractButton *button, void (ElementPage::*handler)()) {
         connect(button, &QAbstractButton::clicked, this, [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
     };
 
@@ -22,13 +23,13 @@ void TFormKVMain::buildAttachmentConnections()
     BitBtn2->setIcon(BitBtn2->style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     BitBtn2->setToolTip(QStringLiteral("Справка о скриншотах..."));
     BitBtn2->setGeometry(BitBtn1->geometry().translated(BitBtn1->width() + 4, 0));
-    wire(Button8, &TFormKVMain::Button8Click);
-    wire(Button13, &TFormKVMain::Button13Click);
-    wire(Button14, &TFormKVMain::Button14Click);
-    wire(Button38, &TFormKVMain::Button38Click);
-    wire(Button39, &TFormKVMain::Button39Click);
-    wire(BitBtn1, &TFormKVMain::BitBtn1Click);
-    wire(BitBtn2, &TFormKVMain::BitBtn2Click);
+    wire(Button8, &ElementPage::Button8Click);
+    wire(Button13, &ElementPage::Button13Click);
+    wire(Button14, &ElementPage::Button14Click);
+    wire(Button38, &ElementPage::Button38Click);
+    wire(Button39, &ElementPage::Button39Click);
+    wire(BitBtn1, &ElementPage::BitBtn1Click);
+    wire(BitBtn2, &ElementPage::BitBtn2Click);
     // The unit-information menu belongs to the element page's toolbar; its items are wired here
     // when the menu has been made before this page.
     if (N2)

@@ -191,7 +191,7 @@ void ChooseComponentPage::Button6Click()
     // any of its files changes, and its files are converted only while no other editor has it.
     session().release();
     if (ComponentVersionSupported(session().StorePath + folder) && session().hold(session().StorePath + folder)) {
-        shell.offerRecovery(session().StorePath + folder);
+        shell.elementPage()->offerRecovery(session().StorePath + folder);
         session().recoveryOffered = true;
         offerUtf8Conversion(&shell, session().StorePath + folder, session().recoveredWork, session().recoveredJournal);
     }

@@ -2,6 +2,7 @@
 // the editor's own format (so that it works between windows and editors) and as plain text, the
 // paste as one step of the page's history, and the context menu of the tree and the preview that
 // holds every element command.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -34,7 +35,7 @@ namespace {
 class PreviewMenuFilter : public QObject
 {
 public:
-    explicit PreviewMenuFilter(TFormKVMain &window) : QObject(&window), m_window(window) {}
+    explicit PreviewMenuFilter(ElementPage &window) : QObject(&window), m_window(window) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -58,7 +59,7 @@ protected:
     }
 
 private:
-    TFormKVMain &m_window;
+    ElementPage &m_window;
 };
 
 // True when the clipboard holds something a paste could take.
@@ -81,9 +82,9 @@ QString hintWithoutKeys(const QAbstractButton *button)
 // The selected element's copy with the files of its folders captured into the editor's content
 // store, so that a paste brings them whatever becomes of the folders. Empty, after saying why,
 // when a file cannot be captured (unreadable, a full disk): the command then does nothing.
-CopiedElements capturedCopy(TFormKVMain &window, const QString &refused)
+CopiedElements capturedCopy(ElementPage &window, const QString &refused)
 {
-    CopiedElements copy = CopyElements(window.session().ComponentPath, window.session().WorkingScript, window.SelectedElementId,
+    CopiedElements copy = CopyElements(window.session().ComponentPath, window.session().WorkingScript, window.session().SelectedElementId,
                                        window.session().PendingSteps, window.session().PendingFileCopies, window.foreignFolderIds());
     if (copy.isEmpty())
         return copy;
@@ -100,7 +101,7 @@ CopiedElements capturedCopy(TFormKVMain &window, const QString &refused)
 }
 
 // Puts the selected element's copy onto the clipboard; false when nothing was copied.
-bool copyToClipboard(TFormKVMain &window, const QString &refused)
+bool copyToClipboard(ElementPage &window, const QString &refused)
 {
     const CopiedElements copy = capturedCopy(window, refused);
     if (copy.isEmpty())
@@ -114,13 +115,13 @@ bool copyToClipboard(TFormKVMain &window, const QString &refused)
 
 } // namespace
 
-void TFormKVMain::buildClipboardCommands()
+void ElementPage::buildClipboardCommands()
 {
     // Under the tree, at the left end of the tool bar's row.
     QWidget *page = Button15->parentWidget();
     int x = TreeView1->x();
     auto makeButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon, const QString &keys,
-                          const QKeySequence &key, void (TFormKVMain::*handler)()) {
+                          const QKeySequence &key, void (ElementPage::*handler)()) {
         auto *button = new QToolButton(page);
         button->setObjectName(QString::fromLatin1(name));
         button->setIcon(page->style()->standardIcon(icon));
@@ -137,13 +138,13 @@ void TFormKVMain::buildClipboardCommands()
         return button;
     };
     CopyButton = makeButton("CopyButton", QStringLiteral("Копировать"), QStyle::SP_FileDialogStart, QStringLiteral("Ctrl+C"),
-                            QKeySequence(Qt::CTRL | Qt::Key_C), &TFormKVMain::CopyClick);
+                            QKeySequence(Qt::CTRL | Qt::Key_C), &ElementPage::CopyClick);
     CutButton = makeButton("CutButton", QStringLiteral("Вырезать"), QStyle::SP_DialogResetButton, QStringLiteral("Ctrl+X"),
-                           QKeySequence(Qt::CTRL | Qt::Key_X), &TFormKVMain::CutClick);
+                           QKeySequence(Qt::CTRL | Qt::Key_X), &ElementPage::CutClick);
     PasteButton = makeButton("PasteButton", QStringLiteral("Вставить"), QStyle::SP_DialogSaveButton, QStringLiteral("Ctrl+V"),
-                             QKeySequence(Qt::CTRL | Qt::Key_V), &TFormKVMain::PasteClick);
+                             QKeySequence(Qt::CTRL | Qt::Key_V), &ElementPage::PasteClick);
     DuplicateButton = makeButton("DuplicateButton", QStringLiteral("Дублировать"), QStyle::SP_FileLinkIcon,
-                                 QStringLiteral("Ctrl+D"), QKeySequence(Qt::CTRL | Qt::Key_D), &TFormKVMain::DuplicateClick);
+                                 QStringLiteral("Ctrl+D"), QKeySequence(Qt::CTRL | Qt::Key_D), &ElementPage::DuplicateClick);
 
     ElementMenu = new QMenu(this);
     ElementMenu->setObjectName(QStringLiteral("ElementMenu"));
@@ -161,19 +162,19 @@ void TFormKVMain::buildClipboardCommands()
     UpdateClipboardButtons();
 }
 
-void TFormKVMain::UpdateClipboardButtons()
+void ElementPage::UpdateClipboardButtons()
 {
     if (!CopyButton)
         return;
-    const bool selected = SelectedFrameKind != 0;
+    const bool selected = session().SelectedFrameKind != 0;
     CopyButton->setEnabled(selected);
     CutButton->setEnabled(selected);
     // A value editor stands alone under its element: a second one cannot stand beside it.
-    DuplicateButton->setEnabled(selected && SelectedFrameKind != 5 && SelectedFrameKind != 6);
+    DuplicateButton->setEnabled(selected && session().SelectedFrameKind != 5 && session().SelectedFrameKind != 6);
     PasteButton->setEnabled(clipboardHasElements());
 }
 
-void TFormKVMain::ShowElementMenu(const QPoint &globalPosition)
+void ElementPage::ShowElementMenu(const QPoint &globalPosition)
 {
     ElementMenu->clear();
     auto addButton = [this](QAbstractButton *button, const QString &keys = QString()) {
@@ -210,26 +211,26 @@ void TFormKVMain::ShowElementMenu(const QPoint &globalPosition)
     ElementMenu->popup(globalPosition);
 }
 
-void TFormKVMain::CopyClick()
+void ElementPage::CopyClick()
 {
-    if (SelectedFrameKind == 0)
+    if (session().SelectedFrameKind == 0)
         return;
     copyToClipboard(*this, QStringLiteral("Элементы не скопированы"));
 }
 
-void TFormKVMain::CutClick()
+void ElementPage::CutClick()
 {
     // Nothing is cut unless its copy, files included, is on the clipboard.
-    if (SelectedFrameKind == 0 || !copyToClipboard(*this, QStringLiteral("Элементы не вырезаны")))
+    if (session().SelectedFrameKind == 0 || !copyToClipboard(*this, QStringLiteral("Элементы не вырезаны")))
         return;
-    RecordElementStep(new CutElementStep(*this, SelectedElementId), [this] {
-        const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, SelectedElementId);
+    RecordElementStep(new CutElementStep(*this, session().SelectedElementId), [this] {
+        const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, session().SelectedElementId);
         ClearDeletedElements(session().ComponentPath, deleted.span.ids, session().PendingFolderDeletions);
         DropPendingFileCopies(session().PendingFileCopies, deleted.span.ids);
     });
 }
 
-void TFormKVMain::PasteClick()
+void ElementPage::PasteClick()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -256,18 +257,18 @@ void TFormKVMain::PasteClick()
         PasteCopy(copy);
 }
 
-void TFormKVMain::DuplicateClick()
+void ElementPage::DuplicateClick()
 {
-    if (SelectedFrameKind == 0)
+    if (session().SelectedFrameKind == 0)
         return;
     const CopiedElements copy = capturedCopy(*this, QStringLiteral("Элемент не продублирован"));
     if (!copy.isEmpty())
         PasteCopy(copy, true);
 }
 
-bool TFormKVMain::PasteCopy(const CopiedElements &copy, bool duplicate)
+bool ElementPage::PasteCopy(const CopiedElements &copy, bool duplicate)
 {
-    const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
+    const QString selected = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
     const PastePlace place = FindPastePlace(session().WorkingScript, selected, copy.elements.first().kind);
     if (!place.allowed()) {
         MessageDialog(this, QStringLiteral("Элементы нельзя вставить сюда. ") + PasteRefusalText(place.refusal),

@@ -2,6 +2,7 @@
 // the script, the attribute files and the steps are written, then the folders of deleted elements
 // go to the trash), the saved script is checked, and the folders page opens built from the
 // committed files.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
@@ -48,16 +49,16 @@ QStringList committedScript(const QString &component)
 
 } // namespace
 
-QStringList TFormKVMain::foreignFolderIds() const
+QStringList ElementPage::foreignFolderIds() const
 {
     return ForeignFolderIdsOfNewElements(session().ComponentPath, committedScript(session().ComponentPath), session().WorkingScript, session().OwnElementFolders);
 }
 
-void TFormKVMain::Button8Click()
+void ElementPage::Button8Click()
 {
     progressPage()->ProgressBar1->setRange(0, int(session().PendingFolderDeletions.size()) + 4);
     progressPage()->ProgressBar1->setValue(0);
-    ShowPage(PageProgress);
+    ShowPage(TFormKVMain::PageProgress);
     auto advance = [this] { progressPage()->ProgressBar1->setValue(progressPage()->ProgressBar1->value() + 1); };
 
     const QString folder = chooseComponentPage()->HasSelection() ? chooseComponentPage()->SelectedFolder()
@@ -70,7 +71,7 @@ void TFormKVMain::Button8Click()
     const QString objection = CheckElementScriptBytes(EncodeLineList(LineList{session().WorkingScript, TextEncoding::Ansi}),
                                                       component, true);
     if (!objection.isEmpty()) {
-        ShowPage(PageElements);
+        ShowPage(TFormKVMain::PageElements);
         MessageDialog(this,
                       QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + objection
                           + QStringLiteral("\r\n\r\nКомпонент не сохранён, ни один файл не изменён. Исправьте элемент и "
@@ -90,7 +91,7 @@ void TFormKVMain::Button8Click()
             MoveFolderToTrash(foreignFolders.last());
         }
     } catch (const StoreError &error) {
-        ShowPage(PageElements);
+        ShowPage(TFormKVMain::PageElements);
         throw StoreError(QStringLiteral("Компонент не сохранён, ни один файл не изменён. ") + error.text());
     }
 
@@ -118,7 +119,7 @@ void TFormKVMain::Button8Click()
         missingFiles = CopyPendingFiles(session().ComponentPath, session().PendingFileCopies, FolderIdsOfScript(session().WorkingScript));
     } catch (const StoreError &) {
         // Nothing is lost: the element page comes back with its work, and the error says why.
-        ShowPage(PageElements);
+        ShowPage(TFormKVMain::PageElements);
         throw;
     }
 
@@ -176,7 +177,7 @@ void TFormKVMain::Button8Click()
 
     const QString identifier = ComponentIdentifier(folder);
     TFrame2 *foldersHeader = folders->NewFoldersPreview(IsValidIdentifier(identifier) ? identifier : QString());
-    ProcessingFrame(PageFolders, foldersHeader);
+    ProcessingFrame(TFormKVMain::PageFolders, foldersHeader);
     auto *root = new QTreeWidgetItem(folders->TreeView2, QStringList{folder});
 
     const QString scriptPath = session().ComponentPath + QStringLiteral("/Tirno.ini");
@@ -185,7 +186,7 @@ void TFormKVMain::Button8Click()
                       QStringLiteral("error"));
         folders->freeFoldersPage();
         session().release();
-        ShowPage(PageSettings);
+        ShowPage(TFormKVMain::PageSettings);
         return;
     }
     const QString offending = CheckElementScript(scriptPath);
@@ -196,17 +197,17 @@ void TFormKVMain::Button8Click()
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         folders->freeFoldersPage();
         session().release();
-        ShowPage(PageSettings);
+        ShowPage(TFormKVMain::PageSettings);
         return;
     }
     const LineList saved = LoadLines(scriptPath);
     session().WorkingScript = saved.lines;
     session().WorkingScriptEncoding = saved.encoding;
-    BuildElementTree(PageFolders, session().WorkingScript, root, foldersHeader);
-    LastSelectedNodeText = folder;
-    SelectedElementId.clear();
-    SelectedFrameKind = 0;
+    BuildElementTree(TFormKVMain::PageFolders, session().WorkingScript, root, foldersHeader);
+    session().LastSelectedNodeText = folder;
+    session().SelectedElementId.clear();
+    session().SelectedFrameKind = 0;
     folders->PageControl2->setCurrentIndex(0);
     folders->setFoldersMode(false);
-    ShowPage(PageFolders);
+    ShowPage(TFormKVMain::PageFolders);
 }

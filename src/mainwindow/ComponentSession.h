@@ -36,6 +36,21 @@ public:
     // not committed yet); any other folder at a new element's ID goes to the trash at the commit.
     QStringList OwnElementFolders;
 
+    // The element tree of the page on screen: its nodes' texts and IDs, in script order.
+    QStringList NodeTexts;
+    QStringList NodeIds;
+    // The next build of the element tree reads the value editors' stored steps (the first build
+    // after the component opened).
+    bool ReadStoredIncrements = false;
+
+    // The selected element, on the element page or on the folders page.
+    QString SelectedElementId;
+    int SelectedFrameKind = 0;
+    QString SelectedCaptionRus;
+    QString SelectedCaptionEng;
+    QString LastSelectedNodeText;
+    bool SelectedHasValueEditor = false;
+
     // The crash journal of the work.
     int JournalChangeCount = 0;  // commands carried out (undo and redo included) since the page opened
     QString JournalFile;         // the open component's journal; empty while none is held

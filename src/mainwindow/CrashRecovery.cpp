@@ -1,5 +1,6 @@
 // Crash recovery: the element page's unsaved work is journaled after every command, outside the
 // store, and offered back when the component is opened again after the editor died.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
@@ -23,7 +24,7 @@ QString journalSummary(const CrashJournal &journal)
 
 } // namespace
 
-void TFormKVMain::offerRecovery(const QString &componentFolder)
+void ElementPage::offerRecovery(const QString &componentFolder)
 {
     session().recoveredWork.reset();
     session().recoveredJournal.clear();
@@ -70,13 +71,13 @@ void TFormKVMain::offerRecovery(const QString &componentFolder)
     }
 }
 
-void TFormKVMain::startWork(const QString &componentPath)
+void ElementPage::startWork(const QString &componentPath)
 {
     journalFailureShown = false;
     session().startWork(componentPath);
 }
 
-void TFormKVMain::finishRecovery()
+void ElementPage::finishRecovery()
 {
     if (!session().recoveredWork)
         return;
@@ -94,12 +95,12 @@ void TFormKVMain::finishRecovery()
     writeJournal();
 }
 
-void TFormKVMain::writeJournal()
+void ElementPage::writeJournal()
 {
     if (session().JournalFile.isEmpty())
         return;
     try {
-        journaledSelection = SelectedFrameKind != 0 ? SelectedElementId : QString();
+        journaledSelection = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
         const CrashJournal journal = session().journal(journaledSelection, journalBase);
         WriteJournal(session().JournalFile, journal);
     } catch (const StoreError &error) {
@@ -117,15 +118,15 @@ void TFormKVMain::writeJournal()
     }
 }
 
-void TFormKVMain::JournalSelection()
+void ElementPage::JournalSelection()
 {
     if (session().JournalChangeCount == 0 || session().JournalFile.isEmpty() || journalSelectionPending)
         return;
     journalSelectionPending = true;
     QTimer::singleShot(0, this, [this] {
         journalSelectionPending = false;
-        const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
-        if (session().JournalChangeCount > 0 && selected != journaledSelection && CurrentPage() == PageElements)
+        const QString selected = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
+        if (session().JournalChangeCount > 0 && selected != journaledSelection && CurrentPage() == TFormKVMain::PageElements)
             writeJournal();
     });
 }

@@ -1,6 +1,7 @@
 // Deleting the selected element with its children, and moving it up or down with them. Only the
 // working script, the working copies and the pending folder deletions change; each command is one
 // step of the page's history.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -10,9 +11,9 @@
 
 #include <QTreeWidget>
 
-void TFormKVMain::Button19Click()
+void ElementPage::Button19Click()
 {
-    const QString question = QStringLiteral("Удалить выбранный элемент \"") + LastSelectedNodeText + QStringLiteral("\"?")
+    const QString question = QStringLiteral("Удалить выбранный элемент \"") + session().LastSelectedNodeText + QStringLiteral("\"?")
         + QStringLiteral("\r\n\r\n")
         + QStringLiteral("Папки элементов (с файлами для копирования, xml-файлами и всем остальным, также будут удалены!");
     if (MessageDialog(this, question, Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest")) != AnswerYes)
@@ -28,24 +29,24 @@ void TFormKVMain::Button19Click()
             return;
     }
     // The reduced script first, then the deleted elements' entries and folders.
-    RecordElementStep(new DeleteElementStep(*this, SelectedElementId), [this] {
-        const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, SelectedElementId);
+    RecordElementStep(new DeleteElementStep(*this, session().SelectedElementId), [this] {
+        const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, session().SelectedElementId);
         ClearDeletedElements(session().ComponentPath, deleted.span.ids, session().PendingFolderDeletions);
         DropPendingFileCopies(session().PendingFileCopies, deleted.span.ids);
     });
 }
 
 // A move keeps the element selected, also when it is refused, so that moves can be repeated.
-void TFormKVMain::Button16Click()
+void ElementPage::Button16Click()
 {
-    const QString id = SelectedElementId;
+    const QString id = session().SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Up),
                       [this, id] { MoveElementUp(session().WorkingScript, id); }, id);
 }
 
-void TFormKVMain::Button20Click()
+void ElementPage::Button20Click()
 {
-    const QString id = SelectedElementId;
+    const QString id = session().SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Down),
                       [this, id] { MoveElementDown(session().WorkingScript, id); }, id);
 }

@@ -282,14 +282,14 @@ void EditElementPage::Button17Click()
     }
 
     // 3. The new captions; 4. the element and its pending step.
-    shell.SelectedCaptionRus = LabeledEdit11->text();
-    shell.SelectedCaptionEng = LabeledEdit12->text();
-    const qsizetype position = shell.NodeTexts.indexOf(shell.LastSelectedNodeText);
-    const QString id = position >= 0 && position < shell.NodeIds.size() ? shell.NodeIds.at(position) : shell.SelectedElementId;
-    const int kind = shell.SelectedFrameKind;
+    session().SelectedCaptionRus = LabeledEdit11->text();
+    session().SelectedCaptionEng = LabeledEdit12->text();
+    const qsizetype position = session().NodeTexts.indexOf(session().LastSelectedNodeText);
+    const QString id = position >= 0 && position < session().NodeIds.size() ? session().NodeIds.at(position) : session().SelectedElementId;
+    const int kind = session().SelectedFrameKind;
     const bool option = (kind >= 1 && kind <= 4) || kind == 8 || kind == 9;
     // 4 to 9 are one step of the page's history.
-    shell.RecordElementStep(new ApplyElementStep(shell, id), [&] {
+    shell.elementPage()->RecordElementStep(new ApplyElementStep(*shell.elementPage(), id), [&] {
         if (valueEditor)
             session().PendingSteps.append(id, LabeledEdit26->text());
 
@@ -305,8 +305,8 @@ void EditElementPage::Button17Click()
             if (ask
                 && MessageDialog(&shell, DllNotesQuestion(notes), Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
                        == AnswerYes) {
-                shell.SelectedCaptionRus += QLatin1Char(' ') + notes.rus;
-                shell.SelectedCaptionEng += QLatin1Char(' ') + notes.eng;
+                session().SelectedCaptionRus += QLatin1Char(' ') + notes.rus;
+                session().SelectedCaptionEng += QLatin1Char(' ') + notes.eng;
             }
         }
 
@@ -332,8 +332,8 @@ void EditElementPage::Button17Click()
 
         // 9. The element's block: captions, and the numbers of a value editor.
         ElementValueTexts texts;
-        texts.captionEng = shell.SelectedCaptionEng;
-        texts.captionRus = shell.SelectedCaptionRus;
+        texts.captionEng = session().SelectedCaptionEng;
+        texts.captionRus = session().SelectedCaptionRus;
         if (valueEditor) {
             texts.minValue = LabeledEdit15->text();
             texts.maxValue = LabeledEdit16->text();

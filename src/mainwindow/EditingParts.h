@@ -51,6 +51,7 @@ DllNotes DllNotesFor(bool tolmar, bool grenmoor);
 QString DllNotesQuestion(const DllNotes &notes);
 
 class EditElementPage;
+class ElementPage;
 class TFormKVMain;
 
 // Sends the field's key presses through the edit page's LabeledEdit15KeyPress.
@@ -67,7 +68,7 @@ void RefuseCharactersOutsideScriptAndHints(TFormKVMain &window, QLineEdit *capti
 
 // Creates the unit-information menu and connects the tree's selection and the element page's
 // editing buttons to their handlers.
-void SetUpElementCommands(TFormKVMain &window);
+void SetUpElementCommands(ElementPage &page);
 
 // Texts of the DLL and child-option groups that both pages show.
 namespace EditingTexts {

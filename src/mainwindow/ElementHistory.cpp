@@ -1,6 +1,7 @@
 // The element page's history: the undo and redo buttons and keys, recording a command as a step,
 // clearing the history when the page's work is committed or dropped or an element folder changes
 // at once, and the keys of the other element commands.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -44,7 +45,7 @@ void addKeysToHint(QAbstractButton *button, const QString &keys)
 
 } // namespace
 
-void TFormKVMain::buildElementHistory()
+void ElementPage::buildElementHistory()
 {
     ElementHistory = new QUndoStack(this);
     ElementHistory->setObjectName(QStringLiteral("ElementHistory"));
@@ -116,7 +117,7 @@ void TFormKVMain::buildElementHistory()
     }
 }
 
-void TFormKVMain::updateHistoryButtons()
+void ElementPage::updateHistoryButtons()
 {
     auto hint = [](const QString &verb, const QString &step, const QString &keys) {
         return (step.isEmpty() ? verb : verb + QStringLiteral(": ") + step) + QStringLiteral(" (") + keys + QLatin1Char(')');
@@ -127,18 +128,18 @@ void TFormKVMain::updateHistoryButtons()
     RedoButton->setToolTip(hint(QStringLiteral("Повторить"), ElementHistory->redoText(), kRedoKeys));
 }
 
-WorkingStateRef TFormKVMain::ElementWorkingState()
+WorkingStateRef ElementPage::ElementWorkingState()
 {
     return session().workingState();
 }
 
-QString TFormKVMain::NodeTextOf(const QString &id) const
+QString ElementPage::NodeTextOf(const QString &id) const
 {
-    const qsizetype position = id.isEmpty() ? -1 : NodeIds.indexOf(id);
-    return position >= 0 && position < NodeTexts.size() ? NodeTexts.at(position) : QString();
+    const qsizetype position = id.isEmpty() ? -1 : session().NodeIds.indexOf(id);
+    return position >= 0 && position < session().NodeTexts.size() ? session().NodeTexts.at(position) : QString();
 }
 
-void TFormKVMain::SelectElement(const QString &id)
+void ElementPage::SelectElement(const QString &id)
 {
     const QString text = NodeTextOf(id);
     if (text.isEmpty())
@@ -152,7 +153,7 @@ void TFormKVMain::SelectElement(const QString &id)
     }
 }
 
-void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<void()> &command,
+void ElementPage::RecordElementStep(ElementStep *newStep, const std::function<void()> &command,
                                     const QString &selectAfter)
 {
     std::unique_ptr<ElementStep> step(newStep);
@@ -183,7 +184,7 @@ void TFormKVMain::RecordElementStep(ElementStep *newStep, const std::function<vo
     writeJournal();
 }
 
-void TFormKVMain::UndoClick()
+void ElementPage::UndoClick()
 {
     if (!ElementHistory->canUndo())
         return;
@@ -194,7 +195,7 @@ void TFormKVMain::UndoClick()
     writeJournal();
 }
 
-void TFormKVMain::RedoClick()
+void ElementPage::RedoClick()
 {
     if (!ElementHistory->canRedo())
         return;
@@ -205,7 +206,7 @@ void TFormKVMain::RedoClick()
     writeJournal();
 }
 
-void TFormKVMain::settleHistoryMove(ElementStep *step, bool undone)
+void ElementPage::settleHistoryMove(ElementStep *step, bool undone)
 {
     const std::exception_ptr failure = step->takeFailure();
     if (!failure && step->wasInStep())

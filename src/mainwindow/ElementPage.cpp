@@ -1,5 +1,6 @@
 // The element page: tree, preview and toolbar, the build of both from the working state, the
-// state without a selection, the page's Back, and the preview's clicks and mouse wheel.
+// state without a selection, the page's Back, and the opening of a component's work.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
@@ -7,6 +8,7 @@
 #include "CrashJournal.h"
 #include "Desktop.h"
 #include "EditElementPage.h"
+#include "FoldersPage.h"
 #include "FileIo.h"
 #include "FolderUtils.h"
 #include "FrameTIRNOPanel.h"
@@ -20,6 +22,7 @@
 #include "StoreError.h"
 #include "TextFiles.h"
 #include "Texts.h"
+#include "TreeFind.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -47,8 +50,10 @@ QToolButton *toolButton(QWidget *page, const char *name, QStyle::StandardPixmap 
 
 } // namespace
 
-void TFormKVMain::buildElementPage(QWidget *page)
+ElementPage::ElementPage(TFormKVMain &shell, QTextBrowser *manual) : RichEdit3(manual), shell(shell)
 {
+    shell.addPage(this, QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini"));
+    QWidget *page = this;
     const TreeAndPreview parts = BuildTreeAndPreview(page, QStringLiteral("TreeView1"), QStringLiteral("PageControl3"),
                                                      QStringLiteral("ScrollBox1"), QStringLiteral("Button40"),
                                                      QStringLiteral("Button41"), 30, RichEdit3);
@@ -80,50 +85,11 @@ void TFormKVMain::buildElementPage(QWidget *page)
     Button8 = MakePushButton(page, QStringLiteral("Button8"), QStringLiteral("Дальше >>>"), page->width() - 126, 572, 110, 30);
 
     connect(Button9, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { Button9Click(); }); });
-    ScrollBox1->viewport()->installEventFilter(this);
+    ScrollBox1->viewport()->installEventFilter(&shell);  // the window scrolls both previews by its step
     UnSelectElements();
 }
 
-void TFormKVMain::ProcessingFrame(int page, TFrame2 *header)
-{
-    const HeaderTexts texts{settingsPage()->LabeledEdit2->text(), settingsPage()->LabeledEdit3->text(), settingsPage()->LabeledEdit4->text(), settingsPage()->LabeledEdit5->text(),
-                            settingsPage()->LabeledEdit6->text(), settingsPage()->LabeledEdit1->text()};
-    ::ProcessingFrame(header, page == PageFolders ? foldersPage()->ScrollBox2 : ScrollBox1, texts, PreviewLanguageShown);
-    NodeTexts.clear();
-    NodeIds.clear();
-}
-
-void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header)
-{
-    PreviewBuild build;
-    build.script = script;
-    build.componentFolder = page == PageFolders ? session().StorePath + session().ComponentFolderName : session().ComponentPath;
-    build.attributes = page == PageFolders ? AttributeForm::Committed : AttributeForm::Working;
-    build.componentIdentifier = header->objectName();
-    build.readStoredIncrements = ReadStoredIncrements;
-    build.pendingIncrements = &session().PendingSteps;
-    build.behaviour = behaviour;
-    build.language = PreviewLanguageShown;
-    ::BuildElementTree(build, root, header);
-    // Both pages' selection handlers look nodes up in these lists.
-    NodeTexts = build.nodeTexts;
-    NodeIds = build.nodeIds;
-    if (page == PageElements)
-        RefreshTextsTable();
-    // A search still typed marks its matches in the new tree.
-    if (QLineEdit *find = page == PageFolders ? FindEdit2 : FindEdit1; find && !find->text().isEmpty())
-        FindElementsChange(find);
-    if (ModResultView *result = page == PageFolders ? FoldersModResult : ElementModResult)
-        result->setBuild(script, build.componentFolder, build.attributes, header, PreviewLanguageShown,
-                         page == PageFolders ? QList<PendingFileCopy>() : session().PendingFileCopies);
-    (page == PageFolders ? foldersPage()->ScrollBox2 : ScrollBox1)->viewport()->update();
-    if (!build.completed)
-        return;
-    UnSelectElements();
-    ReadStoredIncrements = false;
-}
-
-void TFormKVMain::UnSelectElements()
+void ElementPage::UnSelectElements()
 {
     for (QAbstractButton *button : {static_cast<QAbstractButton *>(Button12), static_cast<QAbstractButton *>(BitBtn4),
                                     static_cast<QAbstractButton *>(Button16), static_cast<QAbstractButton *>(Button19),
@@ -138,40 +104,40 @@ void TFormKVMain::UnSelectElements()
     Button14->setEnabled(false);
     Button39->setEnabled(false);
     BitBtn1->setEnabled(false);
-    SelectedFrameKind = 0;
-    SelectedCaptionRus.clear();
-    SelectedCaptionEng.clear();
-    LastSelectedNodeText.clear();
+    session().SelectedFrameKind = 0;
+    session().SelectedCaptionRus.clear();
+    session().SelectedCaptionEng.clear();
+    session().LastSelectedNodeText.clear();
     UpdateClipboardButtons();
     if (EditElementPage *edit = editElementPage())  // once that page is built
         edit->ShowNoElement();
 }
 
-void TFormKVMain::freeElementPage()
+void ElementPage::freeElementPage()
 {
-    if (behaviour)
+    if (PreviewBehaviour *behaviour = shell.previewBehaviour())
         behaviour->setPreview(nullptr);
     if (elementHeader)
         elementHeader->hide();  // off the screen whole before its frames go one by one
     delete elementHeader;
     elementHeader = nullptr;
     TreeView1->clear();
-    NodeTexts.clear();
-    NodeIds.clear();
+    session().NodeTexts.clear();
+    session().NodeIds.clear();
 }
 
-void TFormKVMain::RebuildElementPage()
+void ElementPage::RebuildElementPage()
 {
     freeElementPage();
     const QString folder = settingsPage()->FolderNameFromFields();
     elementHeader = new TFrame2;
     elementHeader->setObjectName(ComponentIdentifier(folder));
-    ProcessingFrame(PageElements, elementHeader);
+    ProcessingFrame(TFormKVMain::PageElements, elementHeader);
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
-    BuildElementTree(PageElements, session().WorkingScript, root, elementHeader);
+    BuildElementTree(TFormKVMain::PageElements, session().WorkingScript, root, elementHeader);
 }
 
-void TFormKVMain::Button9Click()
+void ElementPage::Button9Click()
 {
     if (MessageDialog(this,
                       QStringLiteral("Внимание, изменения внесенные на данной странице не будут сохранены!\r\n"
@@ -179,7 +145,7 @@ void TFormKVMain::Button9Click()
                       Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
         != AnswerYes)
         return;
-    ShowPage(PageSettings);
+    ShowPage(TFormKVMain::PageSettings);
     releaseElementState();
     settingsPage()->ReenterFromFolders = false;
     UnSelectElements();
@@ -192,46 +158,14 @@ void TFormKVMain::Button9Click()
     failures.throwIfAny();
 }
 
-void TFormKVMain::TIRNOCheckBoxProcessor(QObject *sender)
-{
-    behaviour->TIRNOCheckBoxProcessor(sender);
-}
-
-void TFormKVMain::TIRNOCheckBox2Processor(QObject *sender)
-{
-    behaviour->TIRNOCheckBox2Processor(sender);
-}
-
-void TFormKVMain::TIRNORadioButtonProcessor(QObject *sender)
-{
-    behaviour->TIRNORadioButtonProcessor(sender);
-}
-
-void TFormKVMain::TIRNOComboboxProcessor(QObject *sender)
-{
-    behaviour->TIRNOComboboxProcessor(sender);
-}
-
-bool TFormKVMain::scrollPreviewByWheel(int delta)
-{
-    QScrollArea *preview = CurrentPage() == PageElements ? ScrollBox1 : CurrentPage() == PageFolders ? foldersPage()->ScrollBox2 : nullptr;
-    if (!preview || delta == 0)
-        return false;
-    // One step per turn of the wheel, up or down, within the range.
-    QScrollBar *bar = preview->verticalScrollBar();
-    const int step = bar->singleStep();
-    bar->setValue(delta > 0 ? qMax(bar->minimum(), bar->value() - step) : qMin(bar->maximum(), bar->value() + step));
-    return true;
-}
-
 // Steps of Next after the component folder is in place: the working script, the working copies,
 // the version stamp, the tree and preview, and the registration of a new component. False when
 // the element script is refused.
-bool TFormKVMain::openElementPage(const QString &folder)
+bool ElementPage::openElementPage(const QString &folder)
 {
     settingsPage()->SettingsChanged = false;
     TFrame2 *header = elementHeader;
-    ProcessingFrame(PageElements, header);
+    ProcessingFrame(TFormKVMain::PageElements, header);
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
     session().WorkingScript.clear();
     session().WorkingScriptEncoding = TextEncoding::Ansi;
@@ -275,12 +209,12 @@ bool TFormKVMain::openElementPage(const QString &folder)
     // What the committed files hold as the work starts: a journal of this work applies only to them.
     journalBase = CommittedFilesDigest(session().ComponentPath);
 
-    ReadStoredIncrements = true;
+    session().ReadStoredIncrements = true;
     session().ComponentFolderName = folder;
     if (chooseComponentPage()->HasSelection())
-        BuildElementTree(PageElements, session().WorkingScript, root, header);
-    LastSelectedNodeText = folder;
-    ShowPage(PageElements);
+        BuildElementTree(TFormKVMain::PageElements, session().WorkingScript, root, header);
+    session().LastSelectedNodeText = folder;
+    ShowPage(TFormKVMain::PageElements);
     if (!chooseComponentPage()->HasSelection()) {
         chooseComponentPage()->AddAndSelect(folder);
         session().IsNewComponent = false;
@@ -290,16 +224,62 @@ bool TFormKVMain::openElementPage(const QString &folder)
 }
 
 // The element page's state, released: preview, tree, lists and the working script.
-void TFormKVMain::releaseElementState()
+void ElementPage::releaseElementState()
 {
     freeElementPage();
     session().clearPending();
     session().WorkingScript.clear();
 }
 
-void TFormKVMain::NewElementHeader(const QString &identifier)
+void ElementPage::NewElementHeader(const QString &identifier)
 {
     auto *header = new TFrame2;
     header->setObjectName(identifier);
     elementHeader = header;
+}
+
+void ElementPage::TreeBuilt(const QStringList &script, const QString &componentFolder, TFrame2 *header)
+{
+    RefreshTextsTable();
+    // A search still typed marks its matches in the new tree.
+    if (FindEdit1 && !FindEdit1->text().isEmpty())
+        FindElementsChange(FindEdit1);
+    if (ElementModResult)
+        ElementModResult->setBuild(script, componentFolder, AttributeForm::Working, header, shell.PreviewLanguageShown,
+                                   session().PendingFileCopies);
+}
+
+ComponentSession &ElementPage::session() { return shell.session(); }
+const ComponentSession &ElementPage::session() const { return shell.session(); }
+SettingsPage *ElementPage::settingsPage() const { return shell.settingsPage(); }
+EditElementPage *ElementPage::editElementPage() const { return shell.editElementPage(); }
+AddElementPage *ElementPage::addElementPage() const { return shell.addElementPage(); }
+FoldersPage *ElementPage::foldersPage() const { return shell.foldersPage(); }
+ChooseComponentPage *ElementPage::chooseComponentPage() const { return shell.chooseComponentPage(); }
+ProgressPage *ElementPage::progressPage() const { return shell.progressPage(); }
+void ElementPage::ShowPage(int index) { shell.ShowPage(index); }
+int ElementPage::CurrentPage() const { return shell.CurrentPage(); }
+void ElementPage::ProcessingFrame(int page, TFrame2 *header) { shell.ProcessingFrame(page, header); }
+void ElementPage::BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header)
+{
+    shell.BuildElementTree(page, script, root, header);
+}
+
+void ElementPage::buildFind()
+{
+    find = new TreeFind(TreeView1, ScrollBox1, QStringLiteral("FindEdit1"), session(),
+                        {[this] { return session().ComponentPath; }, AttributeForm::Working, [this] { return ElementPreview(); }});
+    FindEdit1 = find->field();
+}
+
+void ElementPage::FindElementsChange(QLineEdit *field)
+{
+    if (find && field == FindEdit1)
+        find->Change();
+}
+
+void ElementPage::FindNextElement(QLineEdit *field, bool backward)
+{
+    if (find && field == FindEdit1)
+        find->Next(backward);
 }

@@ -2,7 +2,9 @@
 // the rebuild and the selection after it, and the names the hints show.
 #include "ElementSteps.h"
 
-#include "TFormKVMain.h"
+#include "ComponentSession.h"
+
+#include "ElementPage.h"
 
 namespace {
 
@@ -13,8 +15,8 @@ QString quoted(const QString &nodeText)
 
 } // namespace
 
-ElementStep::ElementStep(TFormKVMain &window, QString subject, QString selectedBefore, QString selectedAfter)
-    : m_window(window), m_subject(std::move(subject)), m_selectedBefore(std::move(selectedBefore)),
+ElementStep::ElementStep(ElementPage &page, QString subject, QString selectedBefore, QString selectedAfter)
+    : m_page(page), m_subject(std::move(subject)), m_selectedBefore(std::move(selectedBefore)),
       m_selectedAfter(std::move(selectedAfter))
 {
 }
@@ -35,7 +37,7 @@ void ElementStep::take(bool forward)
         return;
     m_failure = nullptr;
     try {
-        m_outcome = ApplyWorkingStateChange(m_window.session().ComponentPath, m_change, forward, m_window.ElementWorkingState());
+        m_outcome = ApplyWorkingStateChange(m_page.session().ComponentPath, m_change, forward, m_page.ElementWorkingState());
     } catch (...) {
         m_outcome = ChangeOutcome::Applied;
         m_failure = std::current_exception();
@@ -43,12 +45,12 @@ void ElementStep::take(bool forward)
     }
     if (m_outcome != ChangeOutcome::Applied)
         return;
-    m_window.RebuildElementPage();
-    m_window.SelectElement(forward ? m_selectedAfter : m_selectedBefore);
+    m_page.RebuildElementPage();
+    m_page.SelectElement(forward ? m_selectedAfter : m_selectedBefore);
 }
 
-AddElementStep::AddElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore)
-    : ElementStep(window, newId, selectedBefore, newId)
+AddElementStep::AddElementStep(ElementPage &page, const QString &newId, const QString &selectedBefore)
+    : ElementStep(page, newId, selectedBefore, newId)
 {
 }
 
@@ -57,22 +59,22 @@ QString AddElementStep::describe(const QString &nodeText) const
     return QStringLiteral("добавление элемента ") + quoted(nodeText);
 }
 
-ApplyElementStep::ApplyElementStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, id) {}
+ApplyElementStep::ApplyElementStep(ElementPage &page, const QString &id) : ElementStep(page, id, id, id) {}
 
 QString ApplyElementStep::describe(const QString &nodeText) const
 {
     return QStringLiteral("изменение элемента ") + quoted(nodeText);
 }
 
-DeleteElementStep::DeleteElementStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, QString()) {}
+DeleteElementStep::DeleteElementStep(ElementPage &page, const QString &id) : ElementStep(page, id, id, QString()) {}
 
 QString DeleteElementStep::describe(const QString &nodeText) const
 {
     return QStringLiteral("удаление элемента ") + quoted(nodeText);
 }
 
-MoveElementStep::MoveElementStep(TFormKVMain &window, const QString &id, Direction direction)
-    : ElementStep(window, id, id, id), m_direction(direction)
+MoveElementStep::MoveElementStep(ElementPage &page, const QString &id, Direction direction)
+    : ElementStep(page, id, id, id), m_direction(direction)
 {
 }
 
@@ -90,10 +92,10 @@ QString MoveElementStep::describe(const QString &nodeText) const
     return text;
 }
 
-TextsStep::TextsStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, id) {}
+TextsStep::TextsStep(ElementPage &page, const QString &id) : ElementStep(page, id, id, id) {}
 
-TextsStep::TextsStep(TFormKVMain &window, const QString &selected, int count)
-    : ElementStep(window, QString(), selected, selected), m_count(count), m_import(true)
+TextsStep::TextsStep(ElementPage &page, const QString &selected, int count)
+    : ElementStep(page, QString(), selected, selected), m_count(count), m_import(true)
 {
 }
 
@@ -104,8 +106,8 @@ QString TextsStep::describe(const QString &nodeText) const
     return QStringLiteral("изменение текста элемента ") + quoted(nodeText);
 }
 
-PasteElementStep::PasteElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore, Kind kind)
-    : ElementStep(window, newId, selectedBefore, newId), m_kind(kind)
+PasteElementStep::PasteElementStep(ElementPage &page, const QString &newId, const QString &selectedBefore, Kind kind)
+    : ElementStep(page, newId, selectedBefore, newId), m_kind(kind)
 {
 }
 
@@ -115,7 +117,7 @@ QString PasteElementStep::describe(const QString &nodeText) const
         + quoted(nodeText);
 }
 
-CutElementStep::CutElementStep(TFormKVMain &window, const QString &id) : ElementStep(window, id, id, QString()) {}
+CutElementStep::CutElementStep(ElementPage &page, const QString &id) : ElementStep(page, id, id, QString()) {}
 
 QString CutElementStep::describe(const QString &nodeText) const
 {

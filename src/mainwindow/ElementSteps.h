@@ -8,15 +8,15 @@
 #include <exception>
 #include <utility>
 
-class TFormKVMain;
+class ElementPage;
 
 // The steps of the element page's history, one class per command kind. A step holds what its
 // command changed in the working state (computed by the store's DiffWorkingState), the element
 // selected when the command ran and the element to select after it. Undo and redo take the working
 // state across the change, rebuild tree and preview and select the element concerned.
 //
-// A failure must not pass through the undo stack: undo() and redo() keep it, and the window's
-// handler puts the stack back and reports it (TFormKVMain::UndoClick, RedoClick).
+// A failure must not pass through the undo stack: undo() and redo() keep it, and the page's
+// handler puts the stack back and reports it (ElementPage::UndoClick, RedoClick).
 class ElementStep : public QUndoCommand
 {
 public:
@@ -40,12 +40,12 @@ public:
     std::exception_ptr takeFailure() { return std::exchange(m_failure, nullptr); }
 
 protected:
-    ElementStep(TFormKVMain &window, QString subject, QString selectedBefore, QString selectedAfter);
+    ElementStep(ElementPage &page, QString subject, QString selectedBefore, QString selectedAfter);
 
 private:
     void take(bool forward);
 
-    TFormKVMain &m_window;
+    ElementPage &m_page;
     QString m_subject;
     QString m_selectedBefore;
     QString m_selectedAfter;
@@ -59,7 +59,7 @@ private:
 class AddElementStep : public ElementStep
 {
 public:
-    AddElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore);
+    AddElementStep(ElementPage &page, const QString &newId, const QString &selectedBefore);
     QString describe(const QString &nodeText) const override;
 };
 
@@ -67,7 +67,7 @@ public:
 class ApplyElementStep : public ElementStep
 {
 public:
-    ApplyElementStep(TFormKVMain &window, const QString &id);
+    ApplyElementStep(ElementPage &page, const QString &id);
     QString describe(const QString &nodeText) const override;
 };
 
@@ -75,7 +75,7 @@ public:
 class DeleteElementStep : public ElementStep
 {
 public:
-    DeleteElementStep(TFormKVMain &window, const QString &id);
+    DeleteElementStep(ElementPage &page, const QString &id);
     QString describe(const QString &nodeText) const override;
 };
 
@@ -84,7 +84,7 @@ class MoveElementStep : public ElementStep
 {
 public:
     enum class Direction { Up, Down, Drop };
-    MoveElementStep(TFormKVMain &window, const QString &id, Direction direction);
+    MoveElementStep(ElementPage &page, const QString &id, Direction direction);
     QString describe(const QString &nodeText) const override;
 
 private:
@@ -97,9 +97,9 @@ class TextsStep : public ElementStep
 {
 public:
     // One cell of the table: the element whose text changed.
-    TextsStep(TFormKVMain &window, const QString &id);
+    TextsStep(ElementPage &page, const QString &id);
     // An import of `count` texts, with the element selected at the time.
-    TextsStep(TFormKVMain &window, const QString &selected, int count);
+    TextsStep(ElementPage &page, const QString &selected, int count);
     QString describe(const QString &nodeText) const override;
 
 private:
@@ -113,7 +113,7 @@ class PasteElementStep : public ElementStep
 {
 public:
     enum class Kind { Paste, Duplicate };
-    PasteElementStep(TFormKVMain &window, const QString &newId, const QString &selectedBefore, Kind kind);
+    PasteElementStep(ElementPage &page, const QString &newId, const QString &selectedBefore, Kind kind);
     QString describe(const QString &nodeText) const override;
 
 private:
@@ -124,6 +124,6 @@ private:
 class CutElementStep : public ElementStep
 {
 public:
-    CutElementStep(TFormKVMain &window, const QString &id);
+    CutElementStep(ElementPage &page, const QString &id);
     QString describe(const QString &nodeText) const override;
 };

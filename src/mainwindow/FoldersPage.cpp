@@ -1,5 +1,6 @@
 #include "FoldersPage.h"
 
+#include "ComponentSession.h"
 #include "Desktop.h"
 #include "ElementScript.h"
 #include "FrameParts.h"
@@ -8,9 +9,13 @@
 #include "Paths.h"
 #include "SettingsPage.h"
 #include "TFormKVMain.h"
+#include "TreeFind.h"
+#include "ElementPage.h"
+#include "ModResultView.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
@@ -193,7 +198,7 @@ void FoldersPage::freeFoldersPage()
 
 void FoldersPage::TreeView2Changing(QTreeWidgetItem *node)
 {
-    TFormKVMain &w = shell;  // the selection the element page shares
+    ComponentSession &w = session();  // the selection the element page shares
     if (!node || node->text(0) == w.LastSelectedNodeText)
         return;
     for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30, Button31, Button34,
@@ -233,7 +238,7 @@ void FoldersPage::TreeView2Changing(QTreeWidgetItem *node)
 
 void FoldersPage::openElementSubfolder(const QString &subfolder)
 {
-    const QString element = ElementFolderPath(session().ComponentPath, shell.SelectedElementId);
+    const QString element = ElementFolderPath(session().ComponentPath, session().SelectedElementId);
     if (element.isEmpty())
         return;
     // A folder deleted by hand meanwhile opens nothing and is not reported.
@@ -265,9 +270,9 @@ void FoldersPage::Button32Click()
         setFoldersMode(false);
         return;
     }
-    shell.UnSelectElements();
+    shell.elementPage()->UnSelectElements();
     freeFoldersPage();
-    shell.releaseElementState();
+    shell.elementPage()->releaseElementState();
     SettingsPage *settings = shell.settingsPage();
     settings->ReenterFromFolders = true;
     // The flag is cleared whatever the settings page's Next does, a failure included.
@@ -277,5 +282,47 @@ void FoldersPage::Button32Click()
         ~ClearFlag() { flag = false; }
     } clearFlag{settings->ReenterFromFolders};
     settings->Button7Click();
-    shell.PageControl3->setCurrentIndex(0);
+    shell.elementPage()->PageControl3->setCurrentIndex(0);
+}
+
+void FoldersPage::buildFind()
+{
+    find = new TreeFind(TreeView2, ScrollBox2, QStringLiteral("FindEdit2"), session(),
+                        {[this] { return session().StorePath + session().ComponentFolderName; }, AttributeForm::Committed,
+                         [this] { return FoldersPreview(); }});
+    FindEdit2 = find->field();
+}
+
+void FoldersPage::FindElementsChange(QLineEdit *field)
+{
+    if (find && field == FindEdit2)
+        find->Change();
+}
+
+void FoldersPage::FindNextElement(QLineEdit *field, bool backward)
+{
+    if (find && field == FindEdit2)
+        find->Next(backward);
+}
+
+void FoldersPage::rebuildFoldersPreview()
+{
+    // The page shows the committed component: the script as it was saved (held as the working
+    // script while the page is open) and the committed attribute files.
+    const QString folder = TreeView2->topLevelItem(0) ? TreeView2->topLevelItem(0)->text(0) : shell.settingsPage()->FolderNameFromFields();
+    TFrame2 *header = NewFoldersPreview(FoldersPreview()->objectName());
+    shell.ProcessingFrame(TFormKVMain::PageFolders, header);
+    auto *root = new QTreeWidgetItem(TreeView2, QStringList{folder});
+    shell.BuildElementTree(TFormKVMain::PageFolders, session().WorkingScript, root, header);
+    session().LastSelectedNodeText = folder;
+}
+
+void FoldersPage::TreeBuilt(const QStringList &script, const QString &componentFolder, TFrame2 *header)
+{
+    // A search still typed marks its matches in the new tree.
+    if (FindEdit2 && !FindEdit2->text().isEmpty())
+        FindElementsChange(FindEdit2);
+    if (FoldersModResult)
+        FoldersModResult->setBuild(script, componentFolder, AttributeForm::Committed, header, shell.PreviewLanguageShown,
+                                   QList<PendingFileCopy>());
 }

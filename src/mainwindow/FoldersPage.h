@@ -3,6 +3,9 @@
 #include <QWidget>
 
 class ComponentSession;
+class ModResultView;
+class QComboBox;
+class QLineEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -14,6 +17,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TFormKVMain;
 class TFrame2;
+class TreeFind;
 
 // The element folders page: the committed component's tree and preview, the buttons that open an
 // element's folders in the copy and XML modes, and Back to the element page.
@@ -50,6 +54,20 @@ public:
     // Shows the copy mode or the XML mode.
     void setFoldersMode(bool xml);
 
+    // Find above the tree, built after the other pages (the window's Tab order needs it so).
+    void buildFind();
+    // Highlights the matches of the field's text in the tree; the field turns red without one.
+    void FindElementsChange(QLineEdit *field);
+    // Selects the next (or previous) match after the selected node and shows its frame.
+    void FindNextElement(QLineEdit *field, bool backward);
+    // Builds the preview anew from the committed component, in the language the window shows.
+    void rebuildFoldersPreview();
+    // After a build of the tree: the find marks and the result tab follow it.
+    void TreeBuilt(const QStringList &script, const QString &componentFolder, TFrame2 *header);
+
+    QLineEdit *FindEdit2 = nullptr;                // the find field above TreeView2
+    QComboBox *FoldersPreviewLanguage = nullptr;   // preview tab: "Русский" / "English"
+    ModResultView *FoldersModResult = nullptr;     // "Что получит мод"
     QTreeWidget *TreeView2 = nullptr;    // the element tree of the committed component
     QTabWidget *PageControl2 = nullptr;  // preview and manual tabs
     QScrollArea *ScrollBox2 = nullptr;   // the preview of the committed component
@@ -79,5 +97,6 @@ private:
     ComponentSession &session();
     void openElementSubfolder(const QString &subfolder);
     TFrame2 *foldersHeader = nullptr;
+    TreeFind *find = nullptr;
     TFormKVMain &shell;
 };

@@ -52,9 +52,9 @@ QTreeWidgetItem *nodeWithText(QTreeWidget *tree, const QString &text)
 
 void TFormKVMain::buildPreviewLanguageChoices()
 {
-    ElementPreviewLanguage = addLanguageChoice(PageControl3, QStringLiteral("ElementPreviewLanguage"));
-    FoldersPreviewLanguage = addLanguageChoice(foldersPage()->PageControl2, QStringLiteral("FoldersPreviewLanguage"));
-    for (QComboBox *choice : {ElementPreviewLanguage, FoldersPreviewLanguage}) {
+    elementPage()->ElementPreviewLanguage = addLanguageChoice(elementPage()->PageControl3, QStringLiteral("ElementPreviewLanguage"));
+    foldersPage()->FoldersPreviewLanguage = addLanguageChoice(foldersPage()->PageControl2, QStringLiteral("FoldersPreviewLanguage"));
+    for (QComboBox *choice : {elementPage()->ElementPreviewLanguage, foldersPage()->FoldersPreviewLanguage}) {
         connect(choice, &QComboBox::activated, this, [this, choice](int index) {
             RunGuarded(this, [this, choice, index] { SetPreviewLanguage(PreviewLanguage(choice->itemData(index).toInt())); });
         });
@@ -63,7 +63,7 @@ void TFormKVMain::buildPreviewLanguageChoices()
 
 void TFormKVMain::SetPreviewLanguage(PreviewLanguage language)
 {
-    for (QComboBox *choice : {ElementPreviewLanguage, FoldersPreviewLanguage}) {
+    for (QComboBox *choice : {elementPage()->ElementPreviewLanguage, foldersPage()->FoldersPreviewLanguage}) {
         const QSignalBlocker quiet(choice);
         choice->setCurrentIndex(choice->findData(int(language)));
     }
@@ -72,41 +72,29 @@ void TFormKVMain::SetPreviewLanguage(PreviewLanguage language)
     PreviewLanguageShown = language;
 
     // The selection is made again on the new tree, as the user made it: same node, same state.
-    const QString selected = LastSelectedNodeText;
-    if (elementHeader) {
-        const int scrolled = ScrollBox1->verticalScrollBar()->value();
-        RebuildElementPage();
-        ScrollBox1->verticalScrollBar()->setValue(scrolled);
-        if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(TreeView1, selected))
-            TreeView1->setCurrentItem(node);
+    const QString selected = session().LastSelectedNodeText;
+    if (ElementPage *elements = elementPage(); elements->ElementPreview()) {
+        const int scrolled = elements->ScrollBox1->verticalScrollBar()->value();
+        elements->RebuildElementPage();
+        elements->ScrollBox1->verticalScrollBar()->setValue(scrolled);
+        if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(elements->TreeView1, selected))
+            elements->TreeView1->setCurrentItem(node);
     } else if (FoldersPage *folders = foldersPage(); folders && folders->FoldersPreview()) {
         const int scrolled = folders->ScrollBox2->verticalScrollBar()->value();
-        rebuildFoldersPreview();
+        folders->rebuildFoldersPreview();
         folders->ScrollBox2->verticalScrollBar()->setValue(scrolled);
         if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(folders->TreeView2, selected))
             folders->TreeView2->setCurrentItem(node);
     }
 }
 
-void TFormKVMain::rebuildFoldersPreview()
-{
-    // The folders page shows the committed component: the script as it was saved (held as the
-    // working script while the page is open) and the committed attribute files.
-    FoldersPage *folders = foldersPage();
-    QTreeWidget *tree = folders->TreeView2;
-    const QString folder = tree->topLevelItem(0) ? tree->topLevelItem(0)->text(0) : settingsPage()->FolderNameFromFields();
-    TFrame2 *foldersHeader = folders->NewFoldersPreview(folders->FoldersPreview()->objectName());
-    ProcessingFrame(PageFolders, foldersHeader);
-    auto *root = new QTreeWidgetItem(tree, QStringList{folder});
-    BuildElementTree(PageFolders, session().WorkingScript, root, foldersHeader);
-    LastSelectedNodeText = folder;
-}
-
 void TFormKVMain::buildModResultTabs()
 {
-    ElementModResult = new ModResultView(QStringLiteral("ElementModResult"));
-    FoldersModResult = new ModResultView(QStringLiteral("FoldersModResult"));
-    for (auto [tabs, view] : {std::pair{PageControl3, ElementModResult}, std::pair{foldersPage()->PageControl2, FoldersModResult}}) {
+    auto *elementResult = new ModResultView(QStringLiteral("ElementModResult"));
+    auto *foldersResult = new ModResultView(QStringLiteral("FoldersModResult"));
+    elementPage()->ElementModResult = elementResult;
+    foldersPage()->FoldersModResult = foldersResult;
+    for (auto [tabs, view] : {std::pair{elementPage()->PageControl3, elementResult}, std::pair{foldersPage()->PageControl2, foldersResult}}) {
         tabs->addTab(view, QStringLiteral("Что получит мод"));
         // Shown, the tab reads the preview's choices of this moment.
         connect(tabs, &QTabWidget::currentChanged, view, [this, tabs = tabs, view = view](int index) {

@@ -1,5 +1,6 @@
 // Screenshots of the selected element: adding and deleting the main and the English screenshot,
 // showing the English one, and the help text. They act on the element folder at once.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -29,17 +30,17 @@ bool fileExists(const QString &path)
 
 } // namespace
 
-QString TFormKVMain::selectedElementFolder() const
+QString ElementPage::selectedElementFolder() const
 {
-    const QString folder = ElementFolderPath(session().ComponentPath, SelectedElementId);
+    const QString folder = ElementFolderPath(session().ComponentPath, session().SelectedElementId);
     if (folder.isEmpty())
-        throw StoreError(QStringLiteral("ID элемента \"%1\" не может быть именем папки.").arg(SelectedElementId));
+        throw StoreError(QStringLiteral("ID элемента \"%1\" не может быть именем папки.").arg(session().SelectedElementId));
     return folder;
 }
 
-void TFormKVMain::writeIntoElementFolder(const std::function<void()> &write)
+void ElementPage::writeIntoElementFolder(const std::function<void()> &write)
 {
-    const QString id = SelectedElementId.toUpper();
+    const QString id = session().SelectedElementId.toUpper();
     const QString folder = selectedElementFolder();
     const bool existed = QFileInfo::exists(ResolveCase(folder));
     auto record = [&] {
@@ -58,7 +59,7 @@ void TFormKVMain::writeIntoElementFolder(const std::function<void()> &write)
     record();
 }
 
-bool TFormKVMain::addScreenshot(const QString &fileName)
+bool ElementPage::addScreenshot(const QString &fileName)
 {
     const QString folder = selectedElementFolder();
     const QString source = OpenFileDialog(this, QStringLiteral("Выберите файл скриншота"),
@@ -93,14 +94,14 @@ bool TFormKVMain::addScreenshot(const QString &fileName)
     return true;
 }
 
-void TFormKVMain::Button13Click()
+void ElementPage::Button13Click()
 {
     // The element's frame changes to the one with a screenshot button.
     if (addScreenshot(kMainScreenshot))
         RebuildElementPage();
 }
 
-void TFormKVMain::Button38Click()
+void ElementPage::Button38Click()
 {
     if (!addScreenshot(kEnglishScreenshot))
         return;
@@ -111,7 +112,7 @@ void TFormKVMain::Button38Click()
     BitBtn1->setEnabled(true);
 }
 
-void TFormKVMain::Button14Click()
+void ElementPage::Button14Click()
 {
     const QString folder = selectedElementFolder();
     if (MessageDialog(this,
@@ -131,7 +132,7 @@ void TFormKVMain::Button14Click()
     RebuildElementPage();
 }
 
-void TFormKVMain::Button39Click()
+void ElementPage::Button39Click()
 {
     const QString folder = selectedElementFolder();
     if (MessageDialog(this,
@@ -148,13 +149,13 @@ void TFormKVMain::Button39Click()
     BitBtn1->setEnabled(false);
 }
 
-void TFormKVMain::BitBtn1Click()
+void ElementPage::BitBtn1Click()
 {
     SetScreenshotPath(selectedElementFolder() + QLatin1Char('/') + kEnglishScreenshot);
     ShowModalWindow(this, [this] { return new TForm5(this); });
 }
 
-void TFormKVMain::BitBtn2Click()
+void ElementPage::BitBtn2Click()
 {
     MessageDialog(this,
                   QStringLiteral(

@@ -1,5 +1,6 @@
 // The element page's selection: what selecting a tree node highlights, records, enables and
 // loads into the edit page; the unit-information menu; the toolbar's editing connections.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "AddElementPage.h"
@@ -24,9 +25,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-void SetUpElementCommands(TFormKVMain &w)
+void SetUpElementCommands(ElementPage &w)
 {
-    auto guarded = [&w](void (TFormKVMain::*handler)()) {
+    auto guarded = [&w](void (ElementPage::*handler)()) {
         return [&w, handler] { RunGuarded(&w, [&w, handler] { (w.*handler)(); }); };
     };
     w.PopupMenu1 = new QMenu(&w);
@@ -42,25 +43,25 @@ void SetUpElementCommands(TFormKVMain &w)
             w.JournalSelection();
         }
     });
-    QObject::connect(w.BitBtn4, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button12Click));
-    QObject::connect(w.Button12, &QToolButton::clicked, &w, guarded(&TFormKVMain::N1Click));
-    QObject::connect(w.Button15, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button15Click));
-    QObject::connect(w.Button24, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button24Click));
-    QObject::connect(w.Button19, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button19Click));
-    QObject::connect(w.Button16, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button16Click));
-    QObject::connect(w.Button20, &QToolButton::clicked, &w, guarded(&TFormKVMain::Button20Click));
+    QObject::connect(w.BitBtn4, &QToolButton::clicked, &w, guarded(&ElementPage::Button12Click));
+    QObject::connect(w.Button12, &QToolButton::clicked, &w, guarded(&ElementPage::N1Click));
+    QObject::connect(w.Button15, &QToolButton::clicked, &w, guarded(&ElementPage::Button15Click));
+    QObject::connect(w.Button24, &QToolButton::clicked, &w, guarded(&ElementPage::Button24Click));
+    QObject::connect(w.Button19, &QToolButton::clicked, &w, guarded(&ElementPage::Button19Click));
+    QObject::connect(w.Button16, &QToolButton::clicked, &w, guarded(&ElementPage::Button16Click));
+    QObject::connect(w.Button20, &QToolButton::clicked, &w, guarded(&ElementPage::Button20Click));
 }
 
-void TFormKVMain::Button12Click()
+void ElementPage::Button12Click()
 {
     PopupMenu1->popup(QCursor::pos());
 }
 
-void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
+void ElementPage::TreeView1Changing(QTreeWidgetItem *Node)
 {
     // 1. The same node again changes nothing.
     const QString nodeText = Node->text(0);
-    if (nodeText == LastSelectedNodeText)
+    if (nodeText == session().LastSelectedNodeText)
         return;
 
     // 2. The working copies of the open component.
@@ -72,22 +73,22 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
     UnSelectElements();
     EditElementPage *edit = editElementPage();
     edit->ResetForSelection();
-    SelectedHasValueEditor = false;
-    LastSelectedNodeText = nodeText;
+    session().SelectedHasValueEditor = false;
+    session().LastSelectedNodeText = nodeText;
 
     // 4. The old highlight goes.
     const QList<QWidget *> frames = ElementPreview() ? ElementPreview()->ElementFrames() : QList<QWidget *>();
     for (QWidget *frame : frames) {
         const FrameParts parts = PartsOf(frame);
-        if (parts.id && !parts.id->text().isEmpty() && parts.id->text() == SelectedElementId)
+        if (parts.id && !parts.id->text().isEmpty() && parts.id->text() == session().SelectedElementId)
             SetFrameHighlighted(frame, false);
     }
 
     // 5. The root node is no element.
-    const qsizetype position = NodeTexts.indexOf(nodeText);
-    if (position < 0 || position >= NodeIds.size())
+    const qsizetype position = session().NodeTexts.indexOf(nodeText);
+    if (position < 0 || position >= session().NodeIds.size())
         return;
-    const QString id = NodeIds.at(position);
+    const QString id = session().NodeIds.at(position);
 
     // 6. The element's frame, its captions and numbers.
     QWidget *frame = nullptr;
@@ -110,16 +111,16 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
                           parts.upDown->increment());
 
     // 7. The selection state.
-    SelectedElementId = id;
-    SelectedCaptionRus = captionRus;
-    SelectedCaptionEng = captionEng;
+    session().SelectedElementId = id;
+    session().SelectedCaptionRus = captionRus;
+    session().SelectedCaptionEng = captionEng;
 
     // 8. Moving is possible away from the ends of the list.
-    Button16->setEnabled(id != NodeIds.first());
-    Button20->setEnabled(id != NodeIds.last());
+    Button16->setEnabled(id != session().NodeIds.first());
+    Button20->setEnabled(id != session().NodeIds.last());
 
     // 9. By the frame's kind: highlight, screenshot buttons, adding a child.
-    SelectedFrameKind = kind;
+    session().SelectedFrameKind = kind;
     SetFrameHighlighted(frame, true);
     const bool withScreenshot = kind == 2 || kind == 4 || kind == 9;
     if (kind == 1 || kind == 3 || kind == 8)
@@ -140,7 +141,7 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
     }
     if (kind == 1 || kind == 2) {
         Button24->setEnabled(true);
-        SelectedHasValueEditor = Node->data(0, kNodeImageRole).toInt() == kValueEditorNodeImage;
+        session().SelectedHasValueEditor = Node->data(0, kNodeImageRole).toInt() == kValueEditorNodeImage;
     } else if (kind == 3 || kind == 4 || kind == 8 || kind == 9) {
         Button24->setEnabled(Node->childCount() == 0);
     } else if (kind == 5 || kind == 6) {
@@ -176,21 +177,21 @@ void TFormKVMain::TreeView1Changing(QTreeWidgetItem *Node)
     Button19->setEnabled(true);
 }
 
-void TFormKVMain::N1Click()
+void ElementPage::N1Click()
 {
-    editElementPage()->Open(SelectedCaptionRus, SelectedCaptionEng);
+    editElementPage()->Open(session().SelectedCaptionRus, session().SelectedCaptionEng);
 }
 
-void TFormKVMain::Button15Click()
+void ElementPage::Button15Click()
 {
     addElementPage()->OpenAtEnd();
 }
 
-void TFormKVMain::Button24Click()
+void ElementPage::Button24Click()
 {
-    const bool levelOne = SelectedFrameKind == 1 || SelectedFrameKind == 2;
-    const bool levelTwo = SelectedFrameKind == 3 || SelectedFrameKind == 4 || SelectedFrameKind == 8 || SelectedFrameKind == 9;
+    const bool levelOne = session().SelectedFrameKind == 1 || session().SelectedFrameKind == 2;
+    const bool levelTwo = session().SelectedFrameKind == 3 || session().SelectedFrameKind == 4 || session().SelectedFrameKind == 8 || session().SelectedFrameKind == 9;
     if (!levelOne && !levelTwo)
         return;  // no element that takes children is selected
-    addElementPage()->OpenForChild(levelOne, SelectedHasValueEditor);
+    addElementPage()->OpenForChild(levelOne, session().SelectedHasValueEditor);
 }

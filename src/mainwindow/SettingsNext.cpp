@@ -32,14 +32,14 @@ void SettingsPage::Button7Click()
 {
     CheckINFOINI();
     shell.ShowPage(TFormKVMain::PageBusy);
-    shell.PageControl3->setCurrentIndex(0);
+    shell.elementPage()->PageControl3->setCurrentIndex(0);
     // The journal was offered when the component was opened, under the hold it still has.
     const bool recoveryOfferedAtOpening = std::exchange(session().recoveryOffered, false) && !session().IsNewComponent;
     if (!recoveryOfferedAtOpening)
         session().recoveredWork.reset();
     auto clearSelection = [this] {
-        shell.SelectedElementId.clear();
-        shell.SelectedFrameKind = 0;
+        session().SelectedElementId.clear();
+        session().SelectedFrameKind = 0;
     };
 
     if (!IsForumUrlAccepted(LabeledEdit6->text(), TFormKVMain::ForumBaseUrl)) {
@@ -59,16 +59,16 @@ void SettingsPage::Button7Click()
     ChooseComponentPage *chooser = shell.chooseComponentPage();
     QString folder = chooser->HasSelection() ? chooser->SelectedFolder() : FolderNameFromFields();
 
-    shell.freeElementPage();
+    shell.elementPage()->freeElementPage();
     const QString identifier = ComponentIdentifier(folder);
     if (!IsValidIdentifier(identifier)) {
         SetFieldInvalid(LabeledEdit1, true);
         refuseSettings(QStringLiteral("Не корректно заполнено поле \"Название компонента по английски\"!"));
         return;
     }
-    shell.NewElementHeader(identifier);
+    shell.elementPage()->NewElementHeader(identifier);
     auto refuse = [&](const QString &warning) {
-        shell.freeElementPage();
+        shell.elementPage()->freeElementPage();
         refuseSettings(warning);
     };
     const QString exists = QStringLiteral("Компонент с таким именем уже существует!\r\n\r\nИзмените \"Название компонента "
@@ -117,7 +117,7 @@ void SettingsPage::Button7Click()
     try {
         // Work an editor left behind is offered before anything is written.
         if (!session().IsNewComponent && !recoveryOfferedAtOpening)
-            shell.offerRecovery(session().StorePath + openedFolder);
+            shell.elementPage()->offerRecovery(session().StorePath + openedFolder);
         if (session().IsNewComponent) {
             if (folderExists(name))
                 return refuse(exists);
@@ -157,7 +157,7 @@ void SettingsPage::Button7Click()
             SaveInfoIni(session().StorePath + name, settings, TFormKVMain::ForumName);
         }
         folderReady = true;
-        if (!shell.openElementPage(folder)) {
+        if (!shell.elementPage()->openElementPage(folder)) {
             session().recoveredWork.reset();
             return;
         }
@@ -169,7 +169,7 @@ void SettingsPage::Button7Click()
         failures.add(error);
         if (folderReady)
             failures.attempt([&] { DiscardWorkingCopies(session().StorePath + folder); });
-        shell.releaseElementState();
+        shell.elementPage()->releaseElementState();
         if (session().IsNewComponent)
             failures.attempt([&] { removeUnregisteredComponent(name); });
         session().recoveredWork.reset();
@@ -178,7 +178,7 @@ void SettingsPage::Button7Click()
         failures.throwIfAny();
     }
     clearSelection();
-    shell.finishRecovery();
+    shell.elementPage()->finishRecovery();
 }
 
 // Save as new: the whole component folder is copied and the copy gets the new settings. A copy

@@ -56,7 +56,7 @@ void TFormKVMain::LoadManuals()
 {
     // Manuals are looked for beside the executable only; a missing file keeps the built-in text.
     const QString manuals = ProgramFolder() + QStringLiteral("/Manuals/");
-    LoadManual(RichEdit3, manuals + QStringLiteral("Elements_manual.rtf"));
+    LoadManual(elementPage()->RichEdit3, manuals + QStringLiteral("Elements_manual.rtf"));
     LoadManual(foldersPage()->RichEdit1, manuals + QStringLiteral("Folders_manual.rtf"));
     LoadManual(foldersPage()->RichEdit2, manuals + QStringLiteral("XML_manual.rtf"));
 }

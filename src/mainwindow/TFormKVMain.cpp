@@ -83,7 +83,7 @@ void TFormKVMain::BuildRemainingPages()
         view->setHtml(builtIn);
         return view;
     };
-    RichEdit3 = makeManualView(QStringLiteral("RichEdit3"), ElementsManualHtml());
+    QTextBrowser *elementsManual = makeManualView(QStringLiteral("RichEdit3"), ElementsManualHtml());
     QTextBrowser *foldersManual = makeManualView(QStringLiteral("RichEdit1"), FoldersManualHtml());
     QTextBrowser *xmlManual = makeManualView(QStringLiteral("RichEdit2"), XmlManualHtml());
     behaviour = new PreviewBehaviour(this);
@@ -93,18 +93,19 @@ void TFormKVMain::BuildRemainingPages()
     progress = new ProgressPage(*this);                                                          // 3
     chooseComponent = new ChooseComponentPage(*this);                                            // 4
     welcome->PagesReady();
-    buildElementPage(addPage(QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini")));           // 5
+    elements = new ElementPage(*this, elementsManual);                                           // 5
     editElement = new EditElementPage(*this);                                                    // 6
-    SetUpElementCommands(*this);  // the element page's editing connections
+    SetUpElementCommands(*elements);  // the element page's editing connections
     addElement = new AddElementPage(*this);                                                      // 7
-    buildTextsTab();  // the element page's third tab
+    elements->buildTextsTab();  // the element page's third tab
     busy = new BusyPage(*this);                                                                  // 8
     folders = new FoldersPage(*this, foldersManual, xmlManual);                                  // 9
-    buildAttachmentConnections();
-    AddComponentCheckButton(*this);  // after the help button; the history's buttons follow it
-    buildElementHistory();
-    buildClipboardCommands();
-    buildFind();
+    elements->buildAttachmentConnections();
+    AddComponentCheckButton(*elements);  // after the help button; the history's buttons follow it
+    elements->buildElementHistory();
+    elements->buildClipboardCommands();
+    elements->buildFind();
+    folders->buildFind();
     orderTabsByLayout();
     buildPreviewLanguageChoices();  // each choice follows its tab bar in the Tab order
     buildModResultTabs();
@@ -151,13 +152,6 @@ void TFormKVMain::addPage(QWidget *page, const QString &name, const QString &cap
     PageControl1->addWidget(page);
 }
 
-QWidget *TFormKVMain::addPage(const QString &name, const QString &caption)
-{
-    auto *page = new QWidget;
-    addPage(page, name, caption);
-    return page;
-}
-
 void TFormKVMain::Button4Click()
 {
     SavedPageIndex = CurrentPage();
@@ -180,9 +174,9 @@ void TFormKVMain::ShowPage(int index)
     PageControl1->setCurrentIndex(index);
     // The element page's history lasts while its work does: through the edit, add and about pages,
     // and through the commit's progress page, so a commit that fails or is refused leaves it whole.
-    if (ElementHistory && index != PageElements && index != PageEditElement && index != PageAddElement
+    if (elements && elements->ElementHistory && index != PageElements && index != PageEditElement && index != PageAddElement
         && index != PageAbout && index != PageProgress)
-        ElementHistory->clear();
+        elements->ElementHistory->clear();
 }
 
 int TFormKVMain::CurrentPage() const
@@ -198,8 +192,8 @@ void TFormKVMain::AErrorProcessor(const QString &code)
 bool TFormKVMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The previews scroll by their own step, one step per turn of the wheel.
-    if (event->type() == QEvent::Wheel && ScrollBox1
-        && (watched == ScrollBox1->viewport() || watched == foldersPage()->ScrollBox2->viewport()))
+    if (event->type() == QEvent::Wheel && elements
+        && (watched == elements->ScrollBox1->viewport() || watched == foldersPage()->ScrollBox2->viewport()))
         return scrollPreviewByWheel(static_cast<QWheelEvent *>(event)->angleDelta().y());
     return QWidget::eventFilter(watched, event);
 }

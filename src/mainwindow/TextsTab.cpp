@@ -1,6 +1,7 @@
 // The element page's "Тексты" tab: every element's captions and hints in one table, edited in
 // place, filtered to the rows missing a language, and exchanged with translators as CSV or XLIFF.
 // Every change goes through the page's history as the edit page's apply does.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
@@ -120,7 +121,7 @@ QDialog *importPreview(QWidget *owner, const std::function<TextImportPlan(Import
 
 } // namespace
 
-void TFormKVMain::buildTextsTab()
+void ElementPage::buildTextsTab()
 {
     TextsTab = new QWidget;
     TextsTab->setObjectName(QStringLiteral("TextsTab"));
@@ -184,13 +185,13 @@ void TFormKVMain::buildTextsTab()
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { syncTextsSelection(); });
 }
 
-void TFormKVMain::syncTextsSelection()
+void ElementPage::syncTextsSelection()
 {
     if (syncingTextsSelection || !TextsTable)
         return;
     const QTreeWidgetItem *node = TreeView1->currentItem();
-    const qsizetype position = node ? NodeTexts.indexOf(node->text(0)) : -1;
-    const int row = position >= 0 && position < NodeIds.size() ? TextsModel->rowOf(NodeIds.at(position)) : -1;
+    const qsizetype position = node ? session().NodeTexts.indexOf(node->text(0)) : -1;
+    const int row = position >= 0 && position < session().NodeIds.size() ? TextsModel->rowOf(session().NodeIds.at(position)) : -1;
     const QModelIndex index = row >= 0 ? TextsShown->mapFromSource(TextsModel->index(row, 0)) : QModelIndex();
     syncingTextsSelection = true;
     if (index.isValid()) {
@@ -202,7 +203,7 @@ void TFormKVMain::syncTextsSelection()
     syncingTextsSelection = false;
 }
 
-void TFormKVMain::RefreshTextsTable()
+void ElementPage::RefreshTextsTable()
 {
     if (!TextsModel)
         return;
@@ -210,7 +211,7 @@ void TFormKVMain::RefreshTextsTable()
     TextsModel->setTexts(ReadComponentTexts(session().WorkingScript, hints.lines));
 }
 
-void TFormKVMain::EditElementText(const TextChange &change)
+void ElementPage::EditElementText(const TextChange &change)
 {
     const QString hintsPath = AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
     const bool ansi = change.field == TextField::Caption ? session().WorkingScriptEncoding == TextEncoding::Ansi
@@ -232,11 +233,11 @@ void TFormKVMain::EditElementText(const TextChange &change)
     }, change.id);
 }
 
-void TFormKVMain::ApplyImportedTexts(const QList<TextChange> &changes)
+void ElementPage::ApplyImportedTexts(const QList<TextChange> &changes)
 {
     if (changes.isEmpty())
         return;
-    const QString selected = SelectedFrameKind != 0 ? SelectedElementId : QString();
+    const QString selected = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
     const QString hintsPath = AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
     RecordElementStep(new TextsStep(*this, selected, int(changes.size())), [&] {
         LineList hints = LoadAttributeLines(hintsPath);
@@ -247,7 +248,7 @@ void TFormKVMain::ApplyImportedTexts(const QList<TextChange> &changes)
     }, selected);
 }
 
-void TFormKVMain::ExportTextsClick()
+void ElementPage::ExportTextsClick()
 {
     const QString folder = settingsPage()->FolderNameFromFields();
     QString filter;
@@ -272,7 +273,7 @@ void TFormKVMain::ExportTextsClick()
                                      ReadComponentTexts(session().WorkingScript, hints.lines), header));
 }
 
-void TFormKVMain::ImportTextsClick()
+void ElementPage::ImportTextsClick()
 {
     const QString path = OpenFileDialog(this, QStringLiteral("Импорт текстов"),
                                         QStringLiteral("Тексты (*.csv *.xlf *.xliff);;") + kCsvFilter + QStringLiteral(";;")

@@ -1,5 +1,6 @@
 // Dragging an element node of the element tree to another place: the drop indicator shows where
 // a drop can go, and a drop is the sequence of single moves that brings the element there.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -13,22 +14,22 @@
 namespace {
 
 // Where the view puts its drop indicator for a point over a node (as the item views decide it).
-TFormKVMain::DropAt indicatorAt(const QTreeWidget *tree, const QTreeWidgetItem *item, const QPoint &point)
+ElementPage::DropAt indicatorAt(const QTreeWidget *tree, const QTreeWidgetItem *item, const QPoint &point)
 {
     const QRect rect = tree->visualItemRect(item);
     const int margin = qBound(2, qRound(qreal(rect.height()) / 5.5), 12);
     if (point.y() - rect.top() < margin)
-        return TFormKVMain::DropAt::Above;
+        return ElementPage::DropAt::Above;
     if (rect.bottom() - point.y() < margin)
-        return TFormKVMain::DropAt::Below;
-    return TFormKVMain::DropAt::On;
+        return ElementPage::DropAt::Below;
+    return ElementPage::DropAt::On;
 }
 
 // Watches the drags over the tree: refused places show no indicator; a drop goes to the window.
 class TreeDropFilter : public QObject
 {
 public:
-    explicit TreeDropFilter(TFormKVMain &window) : QObject(&window), m_window(window)
+    explicit TreeDropFilter(ElementPage &window) : QObject(&window), m_window(window)
     {
         setObjectName(QStringLiteral("TreeDropFilter"));
     }
@@ -81,7 +82,7 @@ protected:
     }
 
 private:
-    TFormKVMain &m_window;
+    ElementPage &m_window;
     bool m_forwarding = false;  // a refused drag move on its way to the tree
     QStringList m_scanned;  // the script the records are of
     std::optional<QList<ElementRecord>> m_records;
@@ -89,7 +90,7 @@ private:
 
 } // namespace
 
-void TFormKVMain::enableTreeDragging()
+void ElementPage::enableTreeDragging()
 {
     TreeView1->setDragEnabled(true);
     TreeView1->setAcceptDrops(true);
@@ -99,35 +100,35 @@ void TFormKVMain::enableTreeDragging()
     TreeView1->viewport()->installEventFilter(new TreeDropFilter(*this));
 }
 
-std::optional<ElementPlace> TFormKVMain::DropPlace(const QTreeWidgetItem *target, DropAt position) const
+std::optional<ElementPlace> ElementPage::DropPlace(const QTreeWidgetItem *target, DropAt position) const
 {
     return DropPlace(ScanElementScript(session().WorkingScript), target, position);
 }
 
-std::optional<ElementPlace> TFormKVMain::DropPlace(const QList<ElementRecord> &records,
+std::optional<ElementPlace> ElementPage::DropPlace(const QList<ElementRecord> &records,
                                                    const QTreeWidgetItem *target, DropAt position) const
 {
-    if (SelectedFrameKind == 0 || !target)
+    if (session().SelectedFrameKind == 0 || !target)
         return std::nullopt;
-    const QString over = NodeIds.value(NodeTexts.indexOf(target->text(0)));
+    const QString over = session().NodeIds.value(session().NodeTexts.indexOf(target->text(0)));
     if (over.isEmpty())
         return std::nullopt;
-    return DropPlaceAt(records, SelectedElementId, over, position);
+    return DropPlaceAt(records, session().SelectedElementId, over, position);
 }
 
-bool TFormKVMain::CanDropSelectedElement(const ElementPlace &place) const
+bool ElementPage::CanDropSelectedElement(const ElementPlace &place) const
 {
     return CanDropSelectedElement(ScanElementScript(session().WorkingScript), place);
 }
 
-bool TFormKVMain::CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const
+bool ElementPage::CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const
 {
-    return PlanDrop(session().WorkingScript, records, SelectedElementId, place).outcome == DropOutcome::Moved;
+    return PlanDrop(session().WorkingScript, records, session().SelectedElementId, place).outcome == DropOutcome::Moved;
 }
 
-void TFormKVMain::DropSelectedElement(const ElementPlace &place)
+void ElementPage::DropSelectedElement(const ElementPlace &place)
 {
-    const QString id = SelectedElementId;
+    const QString id = session().SelectedElementId;
     RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Drop),
                       [this, id, place] { DropElement(session().WorkingScript, id, place); }, id);
 }

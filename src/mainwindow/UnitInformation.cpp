@@ -1,4 +1,5 @@
 // Unit description of the selected element: the editor window and deleting both files.
+#include "ElementPage.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -12,14 +13,14 @@
 #include <QAction>
 #include <QFileInfo>
 
-void TFormKVMain::N2Click()
+void ElementPage::N2Click()
 {
     // The editor's title-bar close acts as Cancel: only Apply writes the files.
     SetUnitInfoPath(selectedElementFolder() + QLatin1Char('/'));
     writeIntoElementFolder([this] { ShowModalWindow(this, [this] { return new TForm2(this); }); });
 }
 
-void TFormKVMain::N3Click()
+void ElementPage::N3Click()
 {
     const QString folder = selectedElementFolder();
     const QString rus = UnitInfoRusPath(folder);
@@ -40,11 +41,11 @@ void TFormKVMain::N3Click()
     failures.throwIfAny();
 }
 
-void TFormKVMain::updateUnitDescriptionItem()
+void ElementPage::updateUnitDescriptionItem()
 {
     bool described = false;
-    if (SelectedFrameKind != 0 && !SelectedElementId.isEmpty()) {
-        const QString folder = ElementFolderPath(session().ComponentPath, SelectedElementId);
+    if (session().SelectedFrameKind != 0 && !session().SelectedElementId.isEmpty()) {
+        const QString folder = ElementFolderPath(session().ComponentPath, session().SelectedElementId);
         described = !folder.isEmpty()
             && (QFileInfo(ResolveCase(UnitInfoRusPath(folder))).isFile()
                 || QFileInfo(ResolveCase(UnitInfoEngPath(folder))).isFile());

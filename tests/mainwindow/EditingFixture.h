@@ -37,7 +37,7 @@ struct EditingFixture : WorkflowFixture
     // The tree node of an element.
     QTreeWidgetItem *node(const QString &id) const
     {
-        for (QTreeWidgetItemIterator it(window->TreeView1); *it; ++it)
+        for (QTreeWidgetItemIterator it(window->elementPage()->TreeView1); *it; ++it)
             if ((*it)->text(0).section(QLatin1Char(' '), 0, 0) == id && (*it)->parent())
                 return *it;
         return nullptr;
@@ -46,15 +46,15 @@ struct EditingFixture : WorkflowFixture
     // Selects an element as a click in the tree would; an empty ID selects the root node.
     void select(const QString &id)
     {
-        QTreeWidgetItem *item = id.isEmpty() ? window->TreeView1->topLevelItem(0) : node(id);
+        QTreeWidgetItem *item = id.isEmpty() ? window->elementPage()->TreeView1->topLevelItem(0) : node(id);
         QVERIFY2(item, qPrintable(id));
-        window->TreeView1->setCurrentItem(item);
+        window->elementPage()->TreeView1->setCurrentItem(item);
     }
 
     // The preview frame of an element.
     QWidget *frame(const QString &id) const
     {
-        for (QWidget *f : window->ElementPreview()->ElementFrames())
+        for (QWidget *f : window->elementPage()->ElementPreview()->ElementFrames())
             if (PartsOf(f).id && PartsOf(f).id->text() == id)
                 return f;
         return nullptr;

@@ -21,11 +21,11 @@ const QString kResources = QStringLiteral("4_1_Demo_Author_New_Resources");
 void openAdd(EditingFixture &f, const QString &parent)
 {
     if (parent.isEmpty()) {
-        f.w().Button15->click();
+        f.w().elementPage()->Button15->click();
     } else {
         f.select(parent);
-        QVERIFY(f.w().Button24->isEnabled());
-        f.w().Button24->click();
+        QVERIFY(f.w().elementPage()->Button24->isEnabled());
+        f.w().elementPage()->Button24->click();
     }
     QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageAddElement));
 }
@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(record.CaptionEng, QStringLiteral("New"));
         QCOMPARE(w.session().WorkingScript.last(), QStringLiteral("{END_SCRIPT}"));
         QVERIFY(f.node(added));  // rebuilt: the new element is in the tree
-        QCOMPARE(w.SelectedFrameKind, 0);
+        QCOMPARE(w.session().SelectedFrameKind, 0);
         QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
         QVERIFY(f.messages.isEmpty());
     }
@@ -205,7 +205,7 @@ private slots:
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
         w.session().WorkingScript.clear();
-        w.RebuildElementPage();
+        w.elementPage()->RebuildElementPage();
         openAdd(f, QString());
         w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Надпись"));
         w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Label"));
@@ -306,7 +306,7 @@ private slots:
         TFormKVMain &w = f.w();
         f.select(QStringLiteral("6"));
         f.answers = {AnswerYes};
-        w.Button19->click();
+        w.elementPage()->Button19->click();
         QCOMPARE(w.session().PendingFolderDeletions, QStringList{QStringLiteral("6")});
         openAdd(f, QString());
         w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Надпись"));

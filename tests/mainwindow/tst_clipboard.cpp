@@ -64,26 +64,26 @@ private slots:
         WriteRaw(source + "/ID_2/Files for copy/Rus/Assets/Art/tank.dds", QByteArray("DDS \x01\x02", 6));
 
         f.select("2");
-        QVERIFY(f.w().CopyButton->isEnabled());
-        f.w().CopyButton->click();
+        QVERIFY(f.w().elementPage()->CopyButton->isEnabled());
+        f.w().elementPage()->CopyButton->click();
         QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(kElementsMimeType));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("{CHECKBOX_1}\r\n"));
 
         const QMap<QString, QByteArray> before = filesOf(target);
         const QStringList scriptBefore = second.session().WorkingScript;
-        second.SelectElement("1");  // the label: the check box goes in after it
-        QVERIFY(second.PasteButton->isEnabled());
-        second.PasteButton->click();
+        second.elementPage()->SelectElement("1");  // the label: the check box goes in after it
+        QVERIFY(second.elementPage()->PasteButton->isEnabled());
+        second.elementPage()->PasteButton->click();
         QCOMPARE(ScanElementScript(second.session().WorkingScript).size(), 11 + 5);
-        QCOMPARE(second.SelectedElementId, QString("12"));
+        QCOMPARE(second.session().SelectedElementId, QString("12"));
         QVERIFY(second.session().WorkingScript.indexOf("12") < second.session().WorkingScript.indexOf("2"));
         QVERIFY(!second.session().PendingFileCopies.isEmpty());
 
-        second.UndoClick();
+        second.elementPage()->UndoClick();
         QCOMPARE(second.session().WorkingScript, scriptBefore);
         QVERIFY(second.session().PendingFileCopies.isEmpty());
         QCOMPARE(filesOf(target), before);
-        second.RedoClick();
+        second.elementPage()->RedoClick();
 
         // The journal keeps the waiting files for a crash.
         const std::optional<CrashJournal> journal = ReadJournal(second.session().JournalFile);
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(journal->pendingFileCopies, second.session().PendingFileCopies);
 
         f.messages.clear();
-        second.Button8Click();  // commit
+        second.elementPage()->Button8Click();  // commit
         QCOMPARE(second.CurrentPage(), int(TFormKVMain::PageFolders));
         const QStringList sourceIds = {"2", "3", "4", "5", "6"};
         const QStringList newIds = {"12", "13", "14", "15", "16"};
@@ -116,10 +116,10 @@ private slots:
         f.component = kOptions;
         openElementPage(f.w(), f.answers, kOptions);
         f.select("7");
-        f.w().DuplicateButton->click();
+        f.w().elementPage()->DuplicateButton->click();
         QCOMPARE(f.scriptIds().size(), 11 + 4);
         f.answers = {AnswerYes};
-        f.w().Button9->click();
+        f.w().elementPage()->Button9->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(f.w().session().PendingFileCopies.isEmpty());
         QCOMPARE(filesOf(f.store()), before);
@@ -133,26 +133,26 @@ private slots:
         const QStringList script = f.w().session().WorkingScript;
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
         f.select("2");
-        f.w().CutButton->click();
+        f.w().elementPage()->CutButton->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "7", "8", "9", "10", "11"}));
-        QCOMPARE(f.w().ElementHistory->count(), 1);
-        f.w().UndoClick();
+        QCOMPARE(f.w().elementPage()->ElementHistory->count(), 1);
+        f.w().elementPage()->UndoClick();
         QCOMPARE(f.w().session().WorkingScript, script);
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
-        QCOMPARE(f.w().SelectedElementId, QString("2"));
+        QCOMPARE(f.w().session().SelectedElementId, QString("2"));
 
         f.select("9");
-        f.w().CutButton->click();  // a level-2 check box: it goes back in after its sibling 10
+        f.w().elementPage()->CutButton->click();  // a level-2 check box: it goes back in after its sibling 10
         f.select("10");
-        f.w().PasteButton->click();
+        f.w().elementPage()->PasteButton->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "10", "12", "11"}));
 
         f.select("7");
-        f.w().DuplicateButton->click();
+        f.w().elementPage()->DuplicateButton->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "10", "12", "13", "14", "15", "16", "11"}));
-        QCOMPARE(f.w().ElementHistory->undoText().left(12), QString("дублирование"));
+        QCOMPARE(f.w().elementPage()->ElementHistory->undoText().left(12), QString("дублирование"));
         f.select("6");
-        QVERIFY(!f.w().DuplicateButton->isEnabled());  // a value editor stands alone
+        QVERIFY(!f.w().elementPage()->DuplicateButton->isEnabled());  // a value editor stands alone
     }
 
     // Element blocks as text (from a message) paste as new elements; text the check objects to is
@@ -163,17 +163,17 @@ private slots:
         const QStringList script = f.w().session().WorkingScript;
         QGuiApplication::clipboard()->setText("Попробуйте так:\n{CHECKBOX_2}\n1\nBallista\nБаллиста\n");
         f.select("1");
-        f.w().PasteButton->click();  // a level-2 check box after a label
+        f.w().elementPage()->PasteButton->click();  // a level-2 check box after a label
         QCOMPARE(f.w().session().WorkingScript, script);
         QVERIFY2(f.lastMessage().contains("У надписи не бывает дочерних элементов"), qPrintable(f.lastMessage()));
         f.select("7");
-        f.w().PasteButton->click();
+        f.w().elementPage()->PasteButton->click();
         QCOMPARE(f.scriptIds().mid(6, 5), QStringList({"7", "8", "9", "10", "12"}));
 
         f.messages.clear();
         QGuiApplication::clipboard()->setText("{CHECKBOX_1}\n1\nA\nБ\n{VALUE_EDITOR_1}\n2\nB\nВ\n0\nмного\n0\n");
         const QStringList withBallista = f.w().session().WorkingScript;
-        f.w().PasteButton->click();
+        f.w().elementPage()->PasteButton->click();
         QCOMPARE(f.w().session().WorkingScript, withBallista);
         QVERIFY2(f.lastMessage().startsWith("Текст из буфера обмена не вставлен.") && f.lastMessage().contains("МНОГО"),
                  qPrintable(f.lastMessage()));
@@ -187,15 +187,15 @@ private slots:
         WriteRaw(f.componentPath() + "/ID_8/XML/siege.xml", "<x/>");
         const QMap<QString, QByteArray> source = filesOf(f.componentPath() + "/ID_8");
         f.select("8");
-        f.w().CopyButton->click();
+        f.w().elementPage()->CopyButton->click();
         f.select("9");
-        f.w().PasteButton->click();
+        f.w().elementPage()->PasteButton->click();
         QVERIFY2(f.scriptIds().contains("12"), qPrintable(f.lastMessage()));
         QVERIFY(!f.w().session().PendingFileCopies.isEmpty());
         QVERIFY(QFile::remove(f.componentPath() + "/ID_8/XML/Catapult.xml"));
         QVERIFY(QFile::remove(f.componentPath() + "/ID_8/XML/siege.xml"));
         f.messages.clear();
-        f.w().Button8Click();
+        f.w().elementPage()->Button8Click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.lastMessage()));
         QMap<QString, QByteArray> pasted = filesOf(f.componentPath() + "/ID_12");
@@ -221,27 +221,27 @@ private slots:
         const QStringList script = f.w().session().WorkingScript;
         SetWriteFailureHook([](const QString &path) { return path.contains("/content/"); });
         f.select("2");
-        f.w().CutButton->click();
+        f.w().elementPage()->CutButton->click();
         SetWriteFailureHook({});
         QCOMPARE(f.w().session().WorkingScript, script);
         QVERIFY2(f.lastMessage().startsWith("Элементы не вырезаны") && f.lastMessage().contains("No space left on device"),
                  qPrintable(f.lastMessage()));
 
         f.messages.clear();
-        f.w().CutButton->click();
+        f.w().elementPage()->CutButton->click();
         QVERIFY(!f.scriptIds().contains("2"));
-        f.w().Button8Click();
+        f.w().elementPage()->Button8Click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
         QVERIFY(!QFileInfo::exists(source + "/ID_2"));  // in the trash
 
         TFormKVMain second;
         openElementPage(second, f.answers, kOptions);
         const QString target = f.store() + kOptions;
-        second.SelectElement("1");
-        second.PasteButton->click();
-        QCOMPARE(second.SelectedElementId, QString("12"));
+        second.elementPage()->SelectElement("1");
+        second.elementPage()->PasteButton->click();
+        QCOMPARE(second.session().SelectedElementId, QString("12"));
         f.messages.clear();
-        second.Button8Click();
+        second.elementPage()->Button8Click();
         QCOMPARE(second.CurrentPage(), int(TFormKVMain::PageFolders));
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.lastMessage()));
         const QStringList newIds = {"12", "13", "14", "15", "16"};
@@ -265,10 +265,10 @@ private slots:
         QWidget *child = frame->childAt(frame->rect().center()) ? frame->childAt(frame->rect().center()) : frame;
         QContextMenuEvent click(QContextMenuEvent::Mouse, child->rect().center(), child->mapToGlobal(child->rect().center()));
         QApplication::sendEvent(child, &click);
-        QVERIFY2(f.w().SelectedElementId == "8", qPrintable(f.w().SelectedElementId + " " + child->metaObject()->className()));
-        QVERIFY(f.w().ElementMenu->isVisible());
+        QVERIFY2(f.w().session().SelectedElementId == "8", qPrintable(f.w().session().SelectedElementId + " " + child->metaObject()->className()));
+        QVERIFY(f.w().elementPage()->ElementMenu->isVisible());
         QStringList enabled, texts;
-        for (QAction *action : f.w().ElementMenu->actions()) {
+        for (QAction *action : f.w().elementPage()->ElementMenu->actions()) {
             if (action->isSeparator())
                 continue;
             texts << action->text().section('\t', 0, 0);
@@ -279,19 +279,19 @@ private slots:
         QVERIFY(texts.contains("Дублировать") && texts.contains("Удалить описание юнита"));
         QVERIFY(enabled.contains("Удалить элемент") && enabled.contains("Копировать"));
         QVERIFY(!enabled.contains("Вставить"));  // the clipboard is empty
-        QCOMPARE(enabled.contains("Добавить дочерний элемент к выбранному..."), f.w().Button24->isEnabled());
-        QCOMPARE(enabled.contains("Переместить элемент вверх"), f.w().Button16->isEnabled());
+        QCOMPARE(enabled.contains("Добавить дочерний элемент к выбранному..."), f.w().elementPage()->Button24->isEnabled());
+        QCOMPARE(enabled.contains("Переместить элемент вверх"), f.w().elementPage()->Button16->isEnabled());
         // TIRNO_CLIPBOARD_PICTURES=FOLDER keeps pictures of the page and its menu for a look.
         const QString pictures = qEnvironmentVariable("TIRNO_CLIPBOARD_PICTURES");
         if (!pictures.isEmpty()) {
             f.w().resize(1024, 700);
             f.w().grab().save(pictures + "/element-page.png");
-            f.w().ElementMenu->grab().save(pictures + "/element-menu.png");
+            f.w().elementPage()->ElementMenu->grab().save(pictures + "/element-menu.png");
         }
-        f.w().ElementMenu->close();
+        f.w().elementPage()->ElementMenu->close();
 
         // A menu item does what its button does.
-        for (QAction *action : f.w().ElementMenu->actions())
+        for (QAction *action : f.w().elementPage()->ElementMenu->actions())
             if (action->text().startsWith("Дублировать"))
                 action->trigger();
         QCOMPARE(f.scriptIds().mid(7, 2), QStringList({"8", "12"}));
@@ -305,27 +305,27 @@ private slots:
         f.w().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&f.w()));
         f.select("8");
-        f.w().TreeView1->setFocus();
-        QTest::keyClick(f.w().TreeView1, Qt::Key_D, Qt::ControlModifier);
+        f.w().elementPage()->TreeView1->setFocus();
+        QTest::keyClick(f.w().elementPage()->TreeView1, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(f.scriptIds().mid(7, 2), QStringList({"8", "12"}));
         f.select("9");
-        QTest::keyClick(f.w().TreeView1, Qt::Key_X, Qt::ControlModifier);
+        QTest::keyClick(f.w().elementPage()->TreeView1, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!f.scriptIds().contains("9"));
         f.select("12");
-        QTest::keyClick(f.w().TreeView1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f.w().elementPage()->TreeView1, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(f.scriptIds().mid(7, 4), QStringList({"8", "12", "13", "10"}));
         f.select("13");
-        QTest::keyClick(f.w().TreeView1, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(f.w().elementPage()->TreeView1, Qt::Key_C, Qt::ControlModifier);
         QVERIFY(QGuiApplication::clipboard()->text().contains("\r\n13\r\n"));
 
-        QTest::keyClick(f.w().TreeView1, Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(QApplication::focusWidget(), f.w().FindEdit1);
-        QTest::keyClicks(f.w().FindEdit1, "cannon");
-        QTest::keyClick(f.w().FindEdit1, Qt::Key_F3);
-        QCOMPARE(f.w().SelectedElementId, QString("10"));
-        QTest::keyClick(f.w().FindEdit1, Qt::Key_Escape);
-        QVERIFY(f.w().FindEdit1->text().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), f.w().TreeView1);
+        QTest::keyClick(f.w().elementPage()->TreeView1, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), f.w().elementPage()->FindEdit1);
+        QTest::keyClicks(f.w().elementPage()->FindEdit1, "cannon");
+        QTest::keyClick(f.w().elementPage()->FindEdit1, Qt::Key_F3);
+        QCOMPARE(f.w().session().SelectedElementId, QString("10"));
+        QTest::keyClick(f.w().elementPage()->FindEdit1, Qt::Key_Escape);
+        QVERIFY(f.w().elementPage()->FindEdit1->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), f.w().elementPage()->TreeView1);
     }
 
     // Find: the matches of ID, caption and hint are highlighted as the text is typed; F3 goes
@@ -333,21 +333,21 @@ private slots:
     void find()
     {
         EditingFixture f(kOptions);
-        QLineEdit *field = f.w().FindEdit1;
+        QLineEdit *field = f.w().elementPage()->FindEdit1;
         field->setText("ЭПОХ");  // "Начальная эпоха", "Индустриальная эпоха"
         QVERIFY(!IsFieldInvalid(field));
         QCOMPARE(f.node("2")->background(0).style(), Qt::SolidPattern);
         QCOMPARE(f.node("5")->background(0).style(), Qt::SolidPattern);
         QCOMPARE(f.node("3")->background(0).style(), Qt::NoBrush);
-        f.w().FindNextElement(field, false);
-        QCOMPARE(f.w().SelectedElementId, QString("2"));
+        f.w().elementPage()->FindNextElement(field, false);
+        QCOMPARE(f.w().session().SelectedElementId, QString("2"));
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(f.w().SelectedElementId, QString("5"));
-        f.w().FindNextElement(field, false);
-        QCOMPARE(f.w().SelectedElementId, QString("2"));  // round the end
-        f.w().FindNextElement(field, true);
-        QCOMPARE(f.w().SelectedElementId, QString("5"));
-        f.w().RebuildElementPage();  // a command's rebuild keeps the marks of the search
+        QCOMPARE(f.w().session().SelectedElementId, QString("5"));
+        f.w().elementPage()->FindNextElement(field, false);
+        QCOMPARE(f.w().session().SelectedElementId, QString("2"));  // round the end
+        f.w().elementPage()->FindNextElement(field, true);
+        QCOMPARE(f.w().session().SelectedElementId, QString("5"));
+        f.w().elementPage()->RebuildElementPage();  // a command's rebuild keeps the marks of the search
         QCOMPARE(f.node("5")->background(0).style(), Qt::SolidPattern);
         QCOMPARE(f.node("4")->background(0).style(), Qt::NoBrush);
         field->setText("нет такого");
@@ -356,10 +356,10 @@ private slots:
         field->clear();
         QVERIFY(!IsFieldInvalid(field));
 
-        f.w().Button8Click();
+        f.w().elementPage()->Button8Click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
-        f.w().FindEdit2->setText("trebuchet");
-        f.w().FindNextElement(f.w().FindEdit2, false);
+        f.w().foldersPage()->FindEdit2->setText("trebuchet");
+        f.w().foldersPage()->FindNextElement(f.w().foldersPage()->FindEdit2, false);
         QCOMPARE(f.w().foldersPage()->TreeView2->currentItem()->text(0).section(' ', 0, 0), QString("9"));
     }
 };

@@ -83,7 +83,7 @@ private slots:
         w.session().PendingSteps.append("99", "7");              // no such folder: skipped
         const QStringList script = w.session().WorkingScript;
 
-        w.Button8->click();
+        w.elementPage()->Button8->click();
 
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         QCOMPARE(ReadRaw(component + "/Tirno.ini"), AnsiFile(script));
@@ -108,12 +108,12 @@ private slots:
         QVERIFY(w.foldersPage()->FoldersPreview());
         QCOMPARE(w.foldersPage()->FoldersPreview()->ElementFrames().size(), 6);
         QCOMPARE(w.foldersPage()->FoldersPreview()->objectName(), ComponentIdentifier(kTanks));
-        QVERIFY(!w.ElementPreview());
-        QCOMPARE(w.TreeView1->topLevelItemCount(), 0);
+        QVERIFY(!w.elementPage()->ElementPreview());
+        QCOMPARE(w.elementPage()->TreeView1->topLevelItemCount(), 0);
         QCOMPARE(w.foldersPage()->TreeView2->topLevelItem(0)->text(0), kTanks);
-        QCOMPARE(w.NodeIds, QStringList({"1", "2", "3", "4", "5", "6"}));
-        QCOMPARE(w.LastSelectedNodeText, kTanks);
-        QVERIFY(w.SelectedElementId.isEmpty());
+        QCOMPARE(w.session().NodeIds, QStringList({"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(w.session().LastSelectedNodeText, kTanks);
+        QVERIFY(w.session().SelectedElementId.isEmpty());
         QCOMPARE(w.foldersPage()->PageControl2->currentIndex(), 0);
         QVERIFY(f.messages.size() == 1);  // only the question of the settings page's Next
     }
@@ -126,7 +126,7 @@ private slots:
         TFormKVMain &w = *f.window;
         w.session().WorkingScriptEncoding = TextEncoding::Utf8;
         const QStringList script = w.session().WorkingScript;
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         QCOMPARE(ReadRaw(f.store() + kTanks + "/Tirno.ini"), "\xEF\xBB\xBF" + script.join("\r\n").toUtf8() + "\r\n");
     }
 
@@ -142,7 +142,7 @@ private slots:
         WriteRaw(component + "/ID_77/Files for copy/Rus/Assets/model.nif", "model");
         WriteRaw(component + "/ID_77/screenshot.jpg", "jpg");
         w.session().PendingFolderDeletions = {"77", "78"};
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         QVERIFY(!QFileInfo::exists(component + "/ID_77"));
         QVERIFY(!QFileInfo::exists(component + "/ID_78"));
@@ -160,7 +160,7 @@ private slots:
         const QString component = f.store() + kTanks;
         DeleteFolder(component + "/ID_4");
         w.session().WorkingScript.insert(idLine(w.session().WorkingScript, "4") - 1, QString());  // right after the marker
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         QVERIFY(!isDir(component + "/ID_"));
         QVERIFY(hasFolderTree(component + "/ID_4"));
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
@@ -200,7 +200,7 @@ private slots:
         const QStringList script = w.session().WorkingScript;
         const QMap<QString, QByteArray> before = entriesOf(component);
 
-        w.Button8->click();
+        w.elementPage()->Button8->click();
 
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
@@ -209,7 +209,7 @@ private slots:
                  qPrintable(f.lastMessage()));
         QCOMPARE(entriesOf(component), before);
         QCOMPARE(w.session().WorkingScript, script);
-        QVERIFY(w.ElementPreview());
+        QVERIFY(w.elementPage()->ElementPreview());
     }
 
     // A failed write of the script is reported, and the element page comes back with its work.
@@ -221,7 +221,7 @@ private slots:
         const QString component = f.store() + kTanks;
         const QByteArray before = ReadRaw(component + "/Tirno.ini");
         SetWriteFailureHook([](const QString &path) { return path.endsWith("Tirno.ini"); });
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         SetWriteFailureHook({});
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
@@ -248,7 +248,7 @@ private slots:
                 DeleteFolder(component + "/ID_3");
             return false;
         });
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         SetWriteFailureHook({});
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
         QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));

@@ -57,13 +57,13 @@ private slots:
     void placedInTheToolBar()
     {
         EditingFixture f;
-        QWidget *bar = f.w().BitBtn2->parentWidget();
+        QWidget *bar = f.w().elementPage()->BitBtn2->parentWidget();
         QList<QToolButton *> row;
         for (QWidget *widget : bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
             auto *button = qobject_cast<QToolButton *>(widget);
             if (widget->isHidden()) // add and remove share a place
                 continue;
-            if (button && button->y() == f.w().BitBtn2->y())
+            if (button && button->y() == f.w().elementPage()->BitBtn2->y())
                 row << button;
         }
         for (QToolButton *button : row)
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
         f.select("6");
         f.answers.clear(); // Yes to the delete question
-        f.w().Button19->click();
+        f.w().elementPage()->Button19->click();
         QCOMPARE(f.w().session().PendingFolderDeletions, QStringList{"6"});
 
         const Shown shown = pressCheck(f, [&](TFormComponentCheck &window) {
@@ -118,9 +118,9 @@ private slots:
         QVERIFY2(shown.rows[1].startsWith(QDir::toNativeSeparators("ID_2/screenshot.jpg") + "||Элемент с ID = 2: скриншот"),
                  qPrintable(shown.rows[1]));
         QVERIFY2(shown.rows[2].startsWith("ID_42||Папка ID_42"), qPrintable(shown.rows[2]));
-        QVERIFY(f.w().TreeView1->currentItem());
-        QCOMPARE(f.w().TreeView1->currentItem()->text(0).section(' ', 0, 0), QString("2"));
-        QCOMPARE(f.w().SelectedElementId, QString("2"));
+        QVERIFY(f.w().elementPage()->TreeView1->currentItem());
+        QCOMPARE(f.w().elementPage()->TreeView1->currentItem()->text(0).section(' ', 0, 0), QString("2"));
+        QCOMPARE(f.w().session().SelectedElementId, QString("2"));
     }
 
     // A duplicate's files wait for the commit: the check sees them in the copies' folders, so the
@@ -129,7 +129,7 @@ private slots:
     {
         EditingFixture f(kTanks);
         f.select("2");
-        f.w().DuplicateButton->click();
+        f.w().elementPage()->DuplicateButton->click();
         QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
         QVERIFY(!f.w().session().PendingFileCopies.isEmpty());
 

@@ -24,7 +24,7 @@ private slots:
         const QByteArray committed = f.raw(QStringLiteral("Tirno.ini"));
         f.select(QStringLiteral("2"));
         f.answers = {AnswerYes, AnswerYes};
-        w.Button19->click();
+        w.elementPage()->Button19->click();
         QCOMPARE(f.messages.size(), 2);
         QCOMPARE(f.messages.at(0).text,
                  QStringLiteral("Удалить выбранный элемент \"2 (CheckBox 1)\"?\r\n\r\n"
@@ -41,14 +41,14 @@ private slots:
         QVERIFY(f.workingCopy(AttributeFile::RequiresDll).isEmpty());
         QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "1"}));
         QVERIFY(!f.node(QStringLiteral("2")));
-        QVERIFY(!w.Button19->isEnabled());
+        QVERIFY(!w.elementPage()->Button19->isEnabled());
         // Nothing committed; the folders stay until the page's Next.
         QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
         QVERIFY(QDir(f.componentPath() + QStringLiteral("/ID_2")).exists());
 
         // Back drops the working state: the script on disk and the folders are as they were.
         f.answers = {AnswerYes};
-        w.Button9->click();
+        w.elementPage()->Button9->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(w.session().PendingFolderDeletions.isEmpty());
         QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
@@ -73,13 +73,13 @@ private slots:
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
         f.select(QStringLiteral("4"));
         f.answers = answers;
-        w.Button19->click();
+        w.elementPage()->Button19->click();
         QCOMPARE(f.messages.size(), questions);
         QCOMPARE(w.session().WorkingScript, script);
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
         QVERIFY(w.session().PendingFolderDeletions.isEmpty());
-        QCOMPARE(w.SelectedElementId, QStringLiteral("4"));  // no rebuild: still selected
-        QVERIFY(w.Button19->isEnabled());
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("4"));  // no rebuild: still selected
+        QVERIFY(w.elementPage()->Button19->isEnabled());
     }
 
     // A leaf: one question; a folder that does not exist is not listed.
@@ -88,7 +88,7 @@ private slots:
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         f.select(QStringLiteral("11"));
-        w.Button19->click();
+        w.elementPage()->Button19->click();
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(w.session().PendingFolderDeletions.isEmpty());
         QCOMPARE(f.workingCopy(AttributeFile::Alignment), QStringList({"ID=1", "3"}));
@@ -97,7 +97,7 @@ private slots:
         // A level-2 element with its value editor: the span ends at the next sibling.
         f.messages.clear();
         f.select(QStringLiteral("5"));
-        w.Button19->click();
+        w.elementPage()->Button19->click();
         QCOMPARE(f.messages.size(), 2);
         QCOMPARE(w.session().PendingFolderDeletions, QStringList({"5", "6"}));
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "7", "8", "9", "10"}));
@@ -141,7 +141,7 @@ private slots:
                                           ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::RequiresDll, AttributeForm::Working))};
         const int lineCount = int(w.session().WorkingScript.size());
         f.select(id);
-        QToolButton *button = up ? w.Button16 : w.Button20;
+        QToolButton *button = up ? w.elementPage()->Button16 : w.elementPage()->Button20;
         QVERIFY(button->isEnabled());
         button->click();
         QCOMPARE(f.scriptIds(), order);
@@ -150,10 +150,10 @@ private slots:
         QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working)), copies[0]);
         QCOMPARE(ReadRaw(AttributeFilePath(f.componentPath(), AttributeFile::RequiresDll, AttributeForm::Working)), copies[1]);
         // Rebuilt, also after a refusal, with the element still selected so that it can move again.
-        QCOMPARE(f.w().TreeView1->currentItem(), f.node(id));
-        QCOMPARE(w.SelectedElementId, id);
-        QVERIFY(w.SelectedFrameKind != 0);
-        QVERIFY(w.Button19->isEnabled());
+        QCOMPARE(f.w().elementPage()->TreeView1->currentItem(), f.node(id));
+        QCOMPARE(w.session().SelectedElementId, id);
+        QVERIFY(w.session().SelectedFrameKind != 0);
+        QVERIFY(w.elementPage()->Button19->isEnabled());
         QVERIFY(f.messages.isEmpty());
     }
 };

@@ -22,8 +22,8 @@ const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
 void openEdit(EditingFixture &f, const QString &id)
 {
     f.select(id);
-    QVERIFY(f.w().Button12->isEnabled());
-    f.w().Button12->click();
+    QVERIFY(f.w().elementPage()->Button12->isEnabled());
+    f.w().elementPage()->Button12->click();
     QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageEditElement));
 }
 
@@ -57,8 +57,8 @@ private slots:
         expected[at + 2] = QStringLiteral("Броня");
         QCOMPARE(w.session().WorkingScript, expected);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(w.SelectedFrameKind, 0);
-        QVERIFY(!w.Button12->isEnabled());
+        QCOMPARE(w.session().SelectedFrameKind, 0);
+        QVERIFY(!w.elementPage()->Button12->isEnabled());
         QVERIFY(f.messages.isEmpty());  // no DLL newly required: no question
         QCOMPARE(f.raw(QStringLiteral("Tirno.ini")), committed);
         QCOMPARE(f.workingCopy(AttributeFile::RequiresDll), QStringList({"ID=6", "1", "0"}));
@@ -297,17 +297,17 @@ private slots:
         w.editElementPage()->LabeledEdit11->setText(QStringLiteral("x"));
         w.editElementPage()->Button18->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(w.SelectedElementId, QStringLiteral("2"));
-        QVERIFY(w.Button12->isEnabled());
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("2"));
+        QVERIFY(w.elementPage()->Button12->isEnabled());
         QCOMPARE(w.editElementPage()->LabeledEdit27->text(), QStringLiteral("Эпоха, с которой начинается игра."));
         QCOMPARE(w.editElementPage()->LabeledEdit28->text(), QStringLiteral("The era the game starts in."));
         QVERIFY(!w.editElementPage()->CheckBox3->isChecked() && !w.editElementPage()->CheckBox4->isChecked());
         QVERIFY(!w.editElementPage()->CheckBox11->isChecked() && w.editElementPage()->CheckBox18->isChecked());
-        w.Button12->click();
+        w.elementPage()->Button12->click();
         QCOMPARE(w.editElementPage()->LabeledEdit11->text(), QStringLiteral("Начальная эпоха"));
 
         f.select(QStringLiteral("6"));
-        w.Button12->click();
+        w.elementPage()->Button12->click();
         w.editElementPage()->LabeledEdit15->setText(QStringLiteral("7"));
         w.editElementPage()->LabeledEdit17->setText(QStringLiteral("8"));
         w.editElementPage()->Button18->click();
@@ -315,7 +315,7 @@ private slots:
         QCOMPARE(w.editElementPage()->LabeledEdit17->text(), QStringLiteral("200"));
 
         f.select(QStringLiteral("1"));
-        w.Button12->click();
+        w.elementPage()->Button12->click();
         w.editElementPage()->RadioButton4->setChecked(true);
         w.editElementPage()->Button18->click();
         QVERIFY(w.editElementPage()->RadioButton6->isChecked());
@@ -396,7 +396,7 @@ private slots:
         QVERIFY(f.w().editElementPage()->Button17->isEnabled());
         f.w().editElementPage()->Button17->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
-        f.w().Button8->click();
+        f.w().elementPage()->Button8->click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
         if (lines.contains(caption))
             lines[lines.indexOf(caption)] = caption + QStringLiteral(" (новая)");
@@ -498,7 +498,7 @@ private slots:
         QLineEdit *hint = nullptr;
         QPushButton *apply = nullptr;
         if (addPage) {
-            w.Button15->click();
+            w.elementPage()->Button15->click();
             w.addElementPage()->ComboBox3->setCurrentIndex(1);
             w.addElementPage()->ComboBox3Change();
             w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Пушки"));

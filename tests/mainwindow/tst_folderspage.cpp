@@ -21,7 +21,7 @@ void openFoldersPage(WorkflowFixture &f, const QString &component)
     f.answers = {AnswerNo};
     f.window->settingsPage()->Button7->click();
     QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
-    f.window->Button8->click();
+    f.window->elementPage()->Button8->click();
     QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageFolders));
 }
 
@@ -118,8 +118,8 @@ private slots:
             QVERIFY(!button->isEnabled());
 
         select(w, "4");
-        QCOMPARE(w.SelectedElementId, QStringLiteral("4"));
-        QCOMPARE(w.SelectedFrameKind, 3);  // level-2 check box without a screenshot
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("4"));
+        QCOMPARE(w.session().SelectedFrameKind, 3);  // level-2 check box without a screenshot
         QVERIFY(highlighted(frameOf(w, "4")));
         for (QToolButton *button : folderButtons(w))
             QVERIFY(button->isEnabled());
@@ -127,22 +127,22 @@ private slots:
         QVERIFY(!w.foldersPage()->Button27->isEnabled());
 
         select(w, "2");
-        QCOMPARE(w.SelectedFrameKind, 2);  // level-1 check box with its screenshot
+        QCOMPARE(w.session().SelectedFrameKind, 2);  // level-1 check box with its screenshot
         QVERIFY(!highlighted(frameOf(w, "4")));
         QVERIFY(highlighted(frameOf(w, "2")));
 
         // The same node again changes nothing.
-        w.SelectedFrameKind = 42;
+        w.session().SelectedFrameKind = 42;
         w.foldersPage()->TreeView2Changing(node(w, "2"));
-        QCOMPARE(w.SelectedFrameKind, 42);
+        QCOMPARE(w.session().SelectedFrameKind, 42);
 
         select(w, "1");  // the label
-        QCOMPARE(w.SelectedFrameKind, 7);
+        QCOMPARE(w.session().SelectedFrameKind, 7);
         for (QToolButton *button : folderButtons(w))
             QVERIFY(!button->isEnabled());
 
         select(w, "");  // the root
-        QCOMPARE(w.SelectedFrameKind, 0);
+        QCOMPARE(w.session().SelectedFrameKind, 0);
         for (QToolButton *button : folderButtons(w))
             QVERIFY(!button->isEnabled());
         for (QWidget *frame : w.foldersPage()->FoldersPreview()->ElementFrames())
@@ -201,12 +201,12 @@ private slots:
         QVERIFY(!w.settingsPage()->ReenterFromFolders);
         QVERIFY(!w.foldersPage()->FoldersPreview());
         QCOMPARE(w.foldersPage()->TreeView2->topLevelItemCount(), 0);
-        QVERIFY(w.ElementPreview());
-        QCOMPARE(w.ElementPreview()->ElementFrames().size(), 6);
-        QCOMPARE(w.PageControl3->currentIndex(), 0);
+        QVERIFY(w.elementPage()->ElementPreview());
+        QCOMPARE(w.elementPage()->ElementPreview()->ElementFrames().size(), 6);
+        QCOMPARE(w.elementPage()->PageControl3->currentIndex(), 0);
         // Fresh working copies from the committed files, and the element page can commit again.
         QVERIFY(QFileInfo::exists(f.store() + kTanks + "/Hints.temp"));
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         QCOMPARE(w.foldersPage()->TreeView2->topLevelItemCount(), 1);
     }

@@ -59,13 +59,13 @@ private slots:
         QApplication::setActiveWindow(&w);
         if (page == "edit") {
             f.select("3");
-            w.Button12->click();
+            w.elementPage()->Button12->click();
         } else if (page == "add") {
             f.select("2");
-            w.Button24->click();
+            w.elementPage()->Button24->click();
         } else if (page == "settings") {
             f.answers = {AnswerYes};
-            w.Button9->click();
+            w.elementPage()->Button9->click();
         }
         w.findChild<QWidget *>(order.first())->setFocus();
         QCOMPARE(tabWalk().join(QLatin1Char(' ')), order.join(QLatin1Char(' ')));

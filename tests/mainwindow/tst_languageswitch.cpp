@@ -77,24 +77,24 @@ private slots:
         TFormKVMain &w = f.w();
         w.resize(1024, 680);
         w.show();
-        QCOMPARE(w.ElementPreviewLanguage->currentText(), QStringLiteral("Русский"));
-        QVERIFY(w.ElementPreviewLanguage->isVisible());
+        QCOMPARE(w.elementPage()->ElementPreviewLanguage->currentText(), QStringLiteral("Русский"));
+        QVERIFY(w.elementPage()->ElementPreviewLanguage->isVisible());
         picture(w, QStringLiteral("preview-ru-element-page"));
         f.select(QStringLiteral("7"));
         const QMap<QString, QString> disk = diskState(f.dir.path());
         const QStringList script = w.session().WorkingScript;
         const auto steps = w.session().PendingSteps.pairs();
 
-        choose(w.ElementPreviewLanguage, QStringLiteral("English"));
+        choose(w.elementPage()->ElementPreviewLanguage, QStringLiteral("English"));
         QCOMPARE(w.PreviewLanguageShown, PreviewLanguage::English);
-        QCOMPARE(w.ElementPreview()->NTCPanelX->text(), QStringLiteral("Game Options [ version 0.1, author: Demo Author ]"));
+        QCOMPARE(w.elementPage()->ElementPreview()->NTCPanelX->text(), QStringLiteral("Game Options [ version 0.1, author: Demo Author ]"));
         QCOMPARE(captionShown(f.frame("7")), QStringLiteral("Siege weapons"));
         QCOMPARE(captionShown(f.frame("1")), QStringLiteral("Choose the options of a new game"));
         // The selection stays: the same node, its frame highlighted, its commands enabled.
-        QCOMPARE(w.TreeView1->currentItem()->text(0), QStringLiteral("7 (CheckBox 1)"));
-        QCOMPARE(w.SelectedElementId, QStringLiteral("7"));
+        QCOMPARE(w.elementPage()->TreeView1->currentItem()->text(0), QStringLiteral("7 (CheckBox 1)"));
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("7"));
         QVERIFY(highlighted(f.frame("7")));
-        QVERIFY(w.Button12->isEnabled() && w.Button19->isEnabled() && w.Button24->isEnabled());
+        QVERIFY(w.elementPage()->Button12->isEnabled() && w.elementPage()->Button19->isEnabled() && w.elementPage()->Button24->isEnabled());
         // The demo leaves two level-2 check boxes without hints: both stand out.
         QCOMPARE(f.frame("8")->toolTip(), QStringLiteral("Не заполнено на английском языке: подсказка"));
         QCOMPARE(f.frame("9")->toolTip(), QString());
@@ -103,7 +103,7 @@ private slots:
         // What the edit page loads does not depend on the language shown.
         for (const QString &id : {QStringLiteral("6"), QStringLiteral("11")}) {
             f.select(id);
-            w.Button12->click();
+            w.elementPage()->Button12->click();
             QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
             QCOMPARE(w.editElementPage()->LabeledEdit11->text(), id == "6" ? QStringLiteral("Стартовое золото")
                                                         : QStringLiteral("Настройки действуют в новой игре"));
@@ -112,17 +112,17 @@ private slots:
             w.addElementPage()->Button22->click();
         }
 
-        choose(w.ElementPreviewLanguage, QStringLiteral("Русский"));
+        choose(w.elementPage()->ElementPreviewLanguage, QStringLiteral("Русский"));
         QCOMPARE(captionShown(f.frame("7")), QStringLiteral("Осадные орудия"));
-        QCOMPARE(w.TreeView1->currentItem()->text(0), QStringLiteral("11 (LABEL)"));
+        QCOMPARE(w.elementPage()->TreeView1->currentItem()->text(0), QStringLiteral("11 (LABEL)"));
         QVERIFY(highlighted(f.frame("11")));
         QCOMPARE(w.session().WorkingScript, script);
         QCOMPARE(w.session().PendingSteps.pairs(), steps);
         QCOMPARE(diskState(f.dir.path()), disk);
 
         // The choice shows with the preview only.
-        w.PageControl3->setCurrentIndex(1);
-        QVERIFY(!w.ElementPreviewLanguage->isVisible());
+        w.elementPage()->PageControl3->setCurrentIndex(1);
+        QVERIFY(!w.elementPage()->ElementPreviewLanguage->isVisible());
     }
 
     void foldersPage()
@@ -131,7 +131,7 @@ private slots:
         TFormKVMain &w = f.w();
         w.resize(1024, 680);
         w.show();
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         QTreeWidgetItemIterator it(w.foldersPage()->TreeView2);
         while (*it && !(*it)->text(0).startsWith(QStringLiteral("9 ")))
@@ -141,11 +141,11 @@ private slots:
         const QMap<QString, QString> disk = diskState(f.dir.path());
         const QStringList script = w.session().WorkingScript;
 
-        choose(w.FoldersPreviewLanguage, QStringLiteral("English"));
-        QCOMPARE(w.ElementPreviewLanguage->currentText(), QStringLiteral("English"));
+        choose(w.foldersPage()->FoldersPreviewLanguage, QStringLiteral("English"));
+        QCOMPARE(w.elementPage()->ElementPreviewLanguage->currentText(), QStringLiteral("English"));
         QCOMPARE(captionShown(foldersFrame(w, "9")), QStringLiteral("Trebuchet"));
         QCOMPARE(w.foldersPage()->FoldersPreview()->NTCPanelX->text(), QStringLiteral("Game Options [ version 0.1, author: Demo Author ]"));
-        QCOMPARE(w.SelectedElementId, QStringLiteral("9"));
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("9"));
         QVERIFY(highlighted(foldersFrame(w, "9")));
         QVERIFY(w.foldersPage()->Button35->isEnabled() && w.foldersPage()->Button31->isEnabled());
         w.foldersPage()->Button29->click();

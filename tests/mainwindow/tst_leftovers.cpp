@@ -75,25 +75,25 @@ private slots:
 
         TFormKVMain other;
         if (command == "add") {
-            w.Button15->click();
+            w.elementPage()->Button15->click();
             w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новая метка"));
             w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New label"));
             w.addElementPage()->Button21->click();
         } else if (command == "duplicate") {
             f.select("2");
-            w.DuplicateButton->click();
+            w.elementPage()->DuplicateButton->click();
         } else {
             openElementPage(other, f.answers, kTanks);
-            other.SelectElement("2");
-            other.CopyButton->click();
+            other.elementPage()->SelectElement("2");
+            other.elementPage()->CopyButton->click();
             f.select("");
-            w.PasteButton->click();
+            w.elementPage()->PasteButton->click();
         }
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY2(!f.scriptIds().contains("3"), qPrintable(f.scriptIds().join(' ')));
         QVERIFY2(f.scriptIds().contains("5"), qPrintable(f.scriptIds().join(' ')));
 
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         QCOMPARE(entriesOf(leftover), leftoverBefore);
         if (command == "paste")
@@ -119,8 +119,8 @@ private slots:
         TFormKVMain &w = f.w();
         const QString component = f.componentPath();
         f.select("2");
-        w.DuplicateButton->click();
-        QCOMPARE(w.SelectedElementId, QStringLiteral("3"));
+        w.elementPage()->DuplicateButton->click();
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("3"));
         QTemporaryDir pictures;
         const QString shot = pictures.filePath(QStringLiteral("shot.jpg"));
         if (maker == "editor") {
@@ -128,7 +128,7 @@ private slots:
             image.fill(Qt::darkGreen);
             QVERIFY(image.save(shot, "JPG"));
             SetOpenFileDialogHandler([&](const QString &, const QString &) { return shot; });
-            w.Button13->click();
+            w.elementPage()->Button13->click();
             SetOpenFileDialogHandler({});
         } else {
             WriteRaw(component + "/ID_3/Files for copy/hand.txt", "made by hand");
@@ -147,7 +147,7 @@ private slots:
             *inTrash = trash.filePath(QString::number(asked.size()));
             return QDir().rename(path, *inTrash);
         });
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         UseTestTrash();
 
         if (maker == "editor") {
@@ -184,11 +184,11 @@ private slots:
         const QMap<QString, QByteArray> before4 = entriesOf(component + "/ID_4");
         const QMap<QString, QByteArray> before5 = entriesOf(component + "/ID_5");
         f.select("4");
-        w.Button19->click();  // 4 goes with its value editor 5
+        w.elementPage()->Button19->click();  // 4 goes with its value editor 5
         QVERIFY(!f.scriptIds().contains("4") && !f.scriptIds().contains("5"));
         {
             RefusingTrash trash;
-            w.Button8->click();
+            w.elementPage()->Button8->click();
             QCOMPARE(trash.asked.size(), 2);
         }
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
@@ -208,7 +208,7 @@ private slots:
         f.answers = {AnswerNo};
         w.foldersPage()->Button32->click();  // back to the element page
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
-        w.Button15->click();
+        w.elementPage()->Button15->click();
         w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новая метка"));
         w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New label"));
         w.addElementPage()->Button21->click();

@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(window.welcomePage()->Button1->isEnabled(), found);
         QCOMPARE(window.welcomePage()->Button3->isEnabled(), found);
         QCOMPARE(window.welcomePage()->Label5->isEnabled(), !found);
-        QCOMPARE(window.RichEdit3->toPlainText(), QStringLiteral("Manual"));
+        QCOMPARE(window.elementPage()->RichEdit3->toPlainText(), QStringLiteral("Manual"));
         QVERIFY(window.foldersPage()->RichEdit1->toPlainText().contains(QStringLiteral("Руководство по работе с папками для копирования.")));
         QCOMPARE(window.welcomePage()->Label5->text(),
                  QStringLiteral("Программа должна находиться в папке программы генератора (там где файл \"Kelvorn.exe\")"));
@@ -153,7 +153,7 @@ private slots:
         for (int i = 0; i < whole.PageControl1->count(); ++i)
             QCOMPARE(window.PageControl1->widget(i)->objectName(), whole.PageControl1->widget(i)->objectName());
         QCOMPARE(tabOrder(&window), tabOrder(&whole));
-        QCOMPARE(window.RichEdit3->toPlainText(), QStringLiteral("Manual"));
+        QCOMPARE(window.elementPage()->RichEdit3->toPlainText(), QStringLiteral("Manual"));
         QCOMPARE(window.foldersPage()->RichEdit2->toPlainText(), whole.foldersPage()->RichEdit2->toPlainText());
         window.BuildRemainingPages();  // once only
         QCOMPARE(window.PageControl1->count(), whole.PageControl1->count());

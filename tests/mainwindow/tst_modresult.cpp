@@ -40,7 +40,7 @@ class ModResultTest : public QObject
     // Ticks an option of the preview as a player would.
     static void tick(EditingFixture &f, const QString &id)
     {
-        QWidget *frame = f.w().ElementPreview()->findChild<QWidget *>(f.w().ElementPreview()->objectName() + '_' + id);
+        QWidget *frame = f.w().elementPage()->ElementPreview()->findChild<QWidget *>(f.w().elementPage()->ElementPreview()->objectName() + '_' + id);
         QVERIFY2(frame, qPrintable(id));
         if (auto *box = frame->findChild<QCheckBox *>())
             box->click();
@@ -52,8 +52,8 @@ class ModResultTest : public QObject
 
     static ModResultView &show(EditingFixture &f, int language, int variant)
     {
-        ModResultView &view = *f.w().ElementModResult;
-        f.w().PageControl3->setCurrentWidget(&view);
+        ModResultView &view = *f.w().elementPage()->ElementModResult;
+        f.w().elementPage()->PageControl3->setCurrentWidget(&view);
         view.ModLanguage->setCurrentIndex(language);
         view.ModVariant->setCurrentIndex(variant);
         QCoreApplication::processEvents();
@@ -132,7 +132,7 @@ private slots:
         }
 
         // Unticking the armour ends the clash at once.
-        f.w().PageControl3->setCurrentIndex(0);
+        f.w().elementPage()->PageControl3->setCurrentIndex(0);
         tick(f, "4");
         QCOMPARE(rows(show(f, 0, 0)).filter("Конфликт").size(), 0);
         tick(f, "4");
@@ -152,7 +152,7 @@ private slots:
     {
         EditingFixture f(kTanks);
         f.select("2");
-        f.w().DuplicateButton->click();
+        f.w().elementPage()->DuplicateButton->click();
         tick(f, "2");
         tick(f, "7");
         const QString clash = "Конфликт: этот файл приносит и ID ";
@@ -187,14 +187,14 @@ private slots:
     void foldersPage()
     {
         EditingFixture f("7_4_Demo_Author_Game_Options");
-        f.w().Button8->click(); // commit: the folders page
+        f.w().elementPage()->Button8->click(); // commit: the folders page
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
-        QCOMPARE(f.w().foldersPage()->PageControl2->tabText(f.w().foldersPage()->PageControl2->indexOf(f.w().FoldersModResult)), QString("Что получит мод"));
+        QCOMPARE(f.w().foldersPage()->PageControl2->tabText(f.w().foldersPage()->PageControl2->indexOf(f.w().foldersPage()->FoldersModResult)), QString("Что получит мод"));
         QWidget *frame = f.w().foldersPage()->FoldersPreview()->findChild<QWidget *>(f.w().foldersPage()->FoldersPreview()->objectName() + "_2");
         QVERIFY(frame);
         frame->findChild<QCheckBox *>()->click(); // the era: the first radio button is chosen with it
-        f.w().foldersPage()->PageControl2->setCurrentWidget(f.w().FoldersModResult);
-        QCOMPARE(rows(*f.w().FoldersModResult),
+        f.w().foldersPage()->PageControl2->setCurrentWidget(f.w().foldersPage()->FoldersModResult);
+        QCOMPARE(rows(*f.w().foldersPage()->FoldersModResult),
                  QStringList{"Assets/XML/GameInfo/StartingEra.xml | ID 3: Древний мир | "});
     }
 };

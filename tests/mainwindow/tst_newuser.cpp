@@ -39,10 +39,10 @@ class NewUserTest : public QObject
     {
         TFormKVMain &w = f.w();
         if (parent.isEmpty()) {
-            w.Button15->click();
+            w.elementPage()->Button15->click();
         } else {
             f.select(parent);
-            w.Button24->click();
+            w.elementPage()->Button24->click();
         }
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageAddElement));
         w.addElementPage()->ComboBox3->setCurrentIndex(kind);
@@ -103,20 +103,20 @@ private slots:
 
         // Edit the label's caption, move the spare box above the era, then delete it.
         f.select(QStringLiteral("1"));
-        w.Button12->click();
+        w.elementPage()->Button12->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
         picture(w, "6-edit");
         w.editElementPage()->LabeledEdit11->setText(QStringLiteral("Осадные орудия и эпохи"));
         w.editElementPage()->Button17->click();
         f.select(QStringLiteral("10"));
-        w.Button16->click();
+        w.elementPage()->Button16->click();
         // A new child goes first among its parent's children; the moved box goes above the era.
         QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "5", "4", "10", "6", "8", "7", "9"}));
         f.answers = {AnswerYes, AnswerYes};
         f.select(QStringLiteral("10"));
-        w.Button19->click();
+        w.elementPage()->Button19->click();
         QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "5", "4", "6", "8", "7", "9"}));
-        w.Button15->click();
+        w.elementPage()->Button15->click();
         picture(w, "7-add");
         w.addElementPage()->Button22->click();
 
@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(f.frame(QStringLiteral("4"))->width(), 795);
 
         // Commit: the folders page opens, and the store holds exactly the committed component.
-        w.Button8->click();
+        w.elementPage()->Button8->click();
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         picture(w, "9-folders-copy");
         const QString component = f.store() + kFolder;
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(image.save(shot, "JPG"));
         SetOpenFileDialogHandler([&](const QString &, const QString &) { return shot; });
         f.select(QStringLiteral("2"));
-        w.Button13->click();
+        w.elementPage()->Button13->click();
         SetOpenFileDialogHandler({});
         QCOMPARE(ReadRaw(component + "/ID_2/screenshot.jpg"), ReadRaw(shot));
         SetModalWindowHandler([](QDialog *window) {
@@ -169,11 +169,11 @@ private slots:
             editor->Button1Click();
         });
         f.select(QStringLiteral("2"));
-        w.N2->trigger();
+        w.elementPage()->N2->trigger();
         SetModalWindowHandler({});
         QCOMPARE(ParseUnitDescription(ReadAnsiLines(component + "/ID_2/InfoBigRus.txt")).strength, QStringLiteral("8"));
         // Every rebuild while the page is on screen shows its frames.
-        for (QWidget *frame : w.ElementPreview()->ElementFrames())
+        for (QWidget *frame : w.elementPage()->ElementPreview()->ElementFrames())
             QVERIFY(frame->isVisible());
         picture(w, "5-elements-attached");
         // The preview's screenshot button opens the viewer on the copied picture.

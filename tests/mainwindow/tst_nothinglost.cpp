@@ -88,9 +88,9 @@ void openComponent(TFormKVMain &w, const QString &folder)
 
 void selectElement(TFormKVMain &w, const QString &id)
 {
-    for (QTreeWidgetItemIterator it(w.TreeView1); *it; ++it)
+    for (QTreeWidgetItemIterator it(w.elementPage()->TreeView1); *it; ++it)
         if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == id) {
-            w.TreeView1->setCurrentItem(*it);
+            w.elementPage()->TreeView1->setCurrentItem(*it);
             return;
         }
     QFAIL(qPrintable("no element " + id));
@@ -99,7 +99,7 @@ void selectElement(TFormKVMain &w, const QString &id)
 void applyHint(TFormKVMain &w, const QString &id, const QString &hint)
 {
     selectElement(w, id);
-    w.Button12->click();
+    w.elementPage()->Button12->click();
     w.editElementPage()->LabeledEdit27->setText(hint);
     w.editElementPage()->Button17->click();
 }
@@ -108,23 +108,23 @@ void applyHint(TFormKVMain &w, const QString &id, const QString &hint)
 // folders go at the commit), a refused move, a move, undo; then a selection.
 void editForAWhile(TFormKVMain &w)
 {
-    w.Button15->click();
+    w.elementPage()->Button15->click();
     w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Новая метка"));
     w.addElementPage()->LabeledEdit20->setText(QStringLiteral("New label"));
     w.addElementPage()->Button21->click();
     selectElement(w, "3");
-    w.Button12->click();
+    w.elementPage()->Button12->click();
     w.editElementPage()->LabeledEdit11->setText(QStringLiteral("Цена"));
     w.editElementPage()->LabeledEdit26->setText(QStringLiteral("5"));
     w.editElementPage()->LabeledEdit27->setText(QStringLiteral("Новая подсказка"));
     w.editElementPage()->Button17->click();
     selectElement(w, "4");
-    w.Button19->click();
+    w.elementPage()->Button19->click();
     selectElement(w, "6");
-    w.Button16->click();
+    w.elementPage()->Button16->click();
     selectElement(w, "1");
-    w.Button20->click();
-    w.UndoButton->click();
+    w.elementPage()->Button20->click();
+    w.elementPage()->UndoButton->click();
     selectElement(w, "3");
     QCoreApplication::processEvents();  // the journal follows the selection
 }
@@ -148,7 +148,7 @@ struct WorkPicture
 WorkPicture pictureOf(const TFormKVMain &w)
 {
     WorkPicture p{w.session().WorkingScript, w.session().PendingFolderDeletions, w.session().PendingSteps.pairs(), {},
-                  w.SelectedFrameKind != 0 ? w.SelectedElementId : QString()};
+                  w.session().SelectedFrameKind != 0 ? w.session().SelectedElementId : QString()};
     for (const AttributeFile file : AllAttributeFiles())
         p.copies << ReadRaw(AttributeFilePath(w.session().ComponentPath, file, AttributeForm::Working));
     return p;
@@ -191,7 +191,7 @@ FileImage committedSession()
     Store s;
     openComponent(s.w(), kTanks);
     editForAWhile(s.w());
-    s.w().Button8->click();
+    s.w().elementPage()->Button8->click();
     return s.image();
 }
 
@@ -241,18 +241,18 @@ private slots:
         Store reference;
         openComponent(reference.w(), kTanks);
         applyHint(reference.w(), "3", QStringLiteral("Новая подсказка"));
-        reference.w().Button8->click();
+        reference.w().elementPage()->Button8->click();
 
         Store s;
         TFormKVMain other;
         openComponent(s.w(), kTanks);
-        s.w().Button9->click();  // Back: the hold ends
+        s.w().elementPage()->Button9->click();  // Back: the hold ends
         openComponent(other, kTanks);
         QCOMPARE(other.CurrentPage(), int(TFormKVMain::PageElements));
         applyHint(other, "3", QStringLiteral("Новая подсказка"));
         QVERIFY(s.w().close());
         QVERIFY(QFileInfo::exists(s.path(kTanks + "/Hints.temp")));
-        other.Button8->click();
+        other.elementPage()->Button8->click();
         QCOMPARE(other.CurrentPage(), int(TFormKVMain::PageFolders));
         COMPARE_IMAGES(s.image(), reference.image());
     }
@@ -263,7 +263,7 @@ private slots:
         Store reference;
         openComponent(reference.w(), kTanks);
         applyHint(reference.w(), "3", QStringLiteral("Новая подсказка"));
-        reference.w().Button8->click();
+        reference.w().elementPage()->Button8->click();
 
         Store s;
         OtherEditor first(QStringLiteral("--open-leave-exit"), s.dir.path());
@@ -274,7 +274,7 @@ private slots:
         WriteRaw(s.dir.filePath("exit-now"), "");
         QVERIFY(first.process.waitForFinished(60000));
         QVERIFY(QFileInfo::exists(s.path(kTanks + "/Hints.temp")));
-        s.w().Button8->click();
+        s.w().elementPage()->Button8->click();
         QFile::remove(s.dir.filePath("exit-now"));
         COMPARE_IMAGES(s.image(), reference.image());
     }
@@ -345,7 +345,7 @@ private slots:
         SetWriteFailureHook([&](const QString &path) { return path.endsWith(failing); });
         if (failing.endsWith("XML"))  // a file where a folder must go
             QVERIFY(QDir(s.path(kTanks + "/ID_6/XML")).removeRecursively() && QFile(s.path(kTanks + "/ID_6/XML")).open(QIODevice::WriteOnly));
-        s.w().Button8->click();
+        s.w().elementPage()->Button8->click();
         SetWriteFailureHook({});
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageElements));
         QCOMPARE(s.answers.seen.last().kind, QStringLiteral("error"));
@@ -361,7 +361,7 @@ private slots:
             QVERIFY(CopyFolderContents(QStringLiteral(TIRNO_DEMO_FOLDER "/DATA/TIRNO/") + kTanks + "/ID_6/XML",
                                        s.path(kTanks + "/ID_6/XML"), false));
         }
-        s.w().Button8->click();
+        s.w().elementPage()->Button8->click();
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageFolders));
         COMPARE_IMAGES(s.image(), reference);
     }
@@ -372,8 +372,8 @@ private slots:
         Store s;
         openComponent(s.w(), kTanks);
         selectElement(s.w(), "4");
-        s.w().Button19->click();
-        s.w().Button8->click();
+        s.w().elementPage()->Button19->click();
+        s.w().elementPage()->Button8->click();
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageFolders));
         QVERIFY(!QFileInfo::exists(s.path(kTanks + "/ID_4")));
         QVERIFY(!QFileInfo::exists(s.path(kTanks + "/ID_5")));
@@ -402,12 +402,12 @@ private slots:
         const auto steps = s.w().session().PendingSteps.pairs();
         const QStringList script = s.w().session().WorkingScript;
         selectElement(s.w(), "1");
-        s.w().Button20->click();
-        s.w().Button20->click();
+        s.w().elementPage()->Button20->click();
+        s.w().elementPage()->Button20->click();
         QCOMPARE(s.w().session().PendingSteps.pairs(), steps);
         s.answers.seen.clear();
-        s.w().UndoButton->click();
-        s.w().UndoButton->click();
+        s.w().elementPage()->UndoButton->click();
+        s.w().elementPage()->UndoButton->click();
         QVERIFY2(s.answers.seen.isEmpty(), qPrintable(s.lastText()));
         QCOMPARE(s.w().session().WorkingScript, script);
         QCOMPARE(s.w().session().PendingSteps.pairs(), steps);
@@ -425,7 +425,7 @@ private slots:
                 DeleteFolder(s.path(kTanks + "/ID_3"));
             return false;
         });
-        s.w().Button8->click();
+        s.w().elementPage()->Button8->click();
         SetWriteFailureHook({});
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(s.lastText().startsWith(QStringLiteral("Ошибка в файле TIRNO.ini!")));
@@ -444,7 +444,7 @@ private slots:
             QVERIFY(QFile::setPermissions(it.next(), QFileDevice::ReadOwner | QFileDevice::ReadUser));
         openComponent(s.w(), kTanks);
         editForAWhile(s.w());
-        s.w().Button8->click();
+        s.w().elementPage()->Button8->click();
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageFolders));
         COMPARE_IMAGES(s.image(), reference);
     }
@@ -473,10 +473,10 @@ private slots:
         const QString count = QStringLiteral("изменений: %1)").arg(expected.w().session().JournalChangeCount);
         QVERIFY2(s.answers.seen.first().text.contains(count), qPrintable(s.answers.seen.first().text));
         QVERIFY(pictureOf(s.w()) == pictureOf(expected.w()));
-        QCOMPARE(s.w().NodeIds, expected.w().NodeIds);
-        QCOMPARE(s.w().TreeView1->currentItem()->text(0).section(' ', 0, 0), QStringLiteral("3"));
+        QCOMPARE(s.w().session().NodeIds, expected.w().session().NodeIds);
+        QCOMPARE(s.w().elementPage()->TreeView1->currentItem()->text(0).section(' ', 0, 0), QStringLiteral("3"));
 
-        s.w().Button8->click();
+        s.w().elementPage()->Button8->click();
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageFolders));
         COMPARE_IMAGES(s.image(), reference);
         QVERIFY(!QFileInfo::exists(JournalPath(s.path(kTanks))));
@@ -515,7 +515,7 @@ private slots:
         QCOMPARE(ReadRaw(s.path(kTanks + "/Hints.ini")), hints);
         QVERIFY(pictureOf(s.w()) == pictureOf(expected.w()));
 
-        s.w().Button8->click();
+        s.w().elementPage()->Button8->click();
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageFolders));
         COMPARE_IMAGES(s.image(), reference);
     }
@@ -563,16 +563,16 @@ private slots:
         selectElement(s.w(), element);
         QCoreApplication::processEvents();
         TFormKVMain &w = s.w();
-        (command == "down" ? w.Button20 : command == "up" ? w.Button16 : w.DuplicateButton)->click();
+        (command == "down" ? w.elementPage()->Button20 : command == "up" ? w.elementPage()->Button16 : w.elementPage()->DuplicateButton)->click();
         QCOMPARE(w.session().JournalChangeCount, 1);
-        QVERIFY(w.SelectedFrameKind != 0);
+        QVERIFY(w.session().SelectedFrameKind != 0);
         const std::optional<CrashJournal> journal = ReadJournal(JournalPath(s.path(kTanks)));
         QVERIFY(journal);
-        QCOMPARE(journal->selectedId, w.SelectedElementId);
+        QCOMPARE(journal->selectedId, w.session().SelectedElementId);
         QCOMPARE(journal->script, w.session().WorkingScript);
         if (command == "duplicate")
-            QVERIFY(w.SelectedElementId != element);  // the copy is selected
-        w.Button9->click();
+            QVERIFY(w.session().SelectedElementId != element);  // the copy is selected
+        w.elementPage()->Button9->click();
     }
 
     // What happens to a journal on the way: answered No, changed component, cut journal, failed
@@ -606,7 +606,7 @@ private slots:
                                           [](const MessageRequest &r) { return r.kind == "error"; });
             QVERIFY2(box->text.contains(QStringLiteral("восстановление после сбоя отключено")), qPrintable(box->text));
             QVERIFY(!QFileInfo::exists(journal));
-            QCOMPARE(s.w().NodeIds.size(), 5);
+            QCOMPARE(s.w().session().NodeIds.size(), 5);
             return;
         }
         QVERIFY(QFileInfo::exists(journal));
@@ -632,7 +632,7 @@ private slots:
             QVERIFY(said.contains(QDir::toNativeSeparators(QFileInfo(journal).path())));
         }
         QVERIFY(!QFileInfo::exists(journal));  // nothing new yet: no command since the page opened
-        s.w().Button9->click();
+        s.w().elementPage()->Button9->click();
     }
 
 private:
@@ -660,7 +660,7 @@ int main(int argc, char **argv)
             editForAWhile(window);
             QTextStream(stdout) << "edited" << Qt::endl;
         } else {
-            window.Button9->click();
+            window.elementPage()->Button9->click();
             QTextStream(stdout) << "left" << Qt::endl;
             auto *poll = new QTimer(&app);
             QObject::connect(poll, &QTimer::timeout, &app, [&] {

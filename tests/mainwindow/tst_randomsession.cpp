@@ -404,11 +404,11 @@ public:
     bool select(int i, const QString &id)
     {
         TFormKVMain &w = *windows[i];
-        for (QTreeWidgetItemIterator it(w.TreeView1); *it; ++it)
+        for (QTreeWidgetItemIterator it(w.elementPage()->TreeView1); *it; ++it)
             if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == id) {
-                w.TreeView1->setCurrentItem(*it);
+                w.elementPage()->TreeView1->setCurrentItem(*it);
                 QCoreApplication::processEvents();
-                return w.SelectedElementId == id;
+                return w.session().SelectedElementId == id;
             }
         return false;
     }
@@ -420,10 +420,10 @@ public:
     {
         TFormKVMain &w = *windows[i];
         const QStringList before = idsOf(i);
-        const int index = w.ElementHistory->index();
+        const int index = w.elementPage()->ElementHistory->index();
         command();
         QCoreApplication::processEvents();
-        if (w.ElementHistory->index() == index + 1) {
+        if (w.elementPage()->ElementHistory->index() == index + 1) {
             WorkingModel next = models[i].work();
             effect(next, before, idsOf(i));
             models[i].record(next);
@@ -518,7 +518,7 @@ bool actAdd(Session &s, Choice &c)
         parent = c.pick(s.idsOf(i));
         s.select(i, parent);
     }
-    (child ? w.Button24 : w.Button15)->click();
+    (child ? w.elementPage()->Button24 : w.elementPage()->Button15)->click();
     if (w.CurrentPage() != TFormKVMain::PageAddElement)
         return false;
     w.addElementPage()->ComboBox3->setCurrentIndex(c.below(w.addElementPage()->ComboBox3->count()));
@@ -556,7 +556,7 @@ bool actEdit(Session &s, Choice &c)
     if (i < 0)
         return false;
     TFormKVMain &w = *s.windows[i];
-    w.Button12->click();
+    w.elementPage()->Button12->click();
     if (w.CurrentPage() != TFormKVMain::PageEditElement)
         return false;
     ModelTexts t = s.models[i].work().value(id).texts;
@@ -590,7 +590,7 @@ bool removeBySelection(Session &s, Choice &c, bool cut)
     const QList<ClipElement> copy = s.copyOf(i, s.subtree(i, id));
     if (cut)
         s.clipboard = copy;
-    s.stepOf(i, [&] { (cut ? w.CutButton : w.Button19)->click(); },
+    s.stepOf(i, [&] { (cut ? w.elementPage()->CutButton : w.elementPage()->Button19)->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {
                  for (const QString &gone : Session::added(after, before))
                      next.remove(gone);
@@ -609,7 +609,7 @@ bool actMove(Session &s, Choice &c)
     if (i < 0)
         return false;
     const bool up = c.chance(50);
-    s.stepOf(i, [&] { (up ? s.windows[i]->Button16 : s.windows[i]->Button20)->click(); },
+    s.stepOf(i, [&] { (up ? s.windows[i]->elementPage()->Button16 : s.windows[i]->elementPage()->Button20)->click(); },
              [](WorkingModel &, const QStringList &, const QStringList &) {});
     LOG("w%1 move %2 %3", QString::number(i), id, up ? "up" : "down");
     return true;
@@ -624,14 +624,14 @@ bool actDrop(Session &s, Choice &c)
     TFormKVMain &w = *s.windows[i];
     const QString target = c.pick(s.idsOf(i));
     QTreeWidgetItem *node = nullptr;
-    for (QTreeWidgetItemIterator it(w.TreeView1); *it; ++it)
+    for (QTreeWidgetItemIterator it(w.elementPage()->TreeView1); *it; ++it)
         if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == target)
             node = *it;
     const auto at = static_cast<DropPosition>(c.below(3));
-    const std::optional<ElementPlace> place = node ? w.DropPlace(node, at) : std::nullopt;
-    if (!place || !w.CanDropSelectedElement(*place))
+    const std::optional<ElementPlace> place = node ? w.elementPage()->DropPlace(node, at) : std::nullopt;
+    if (!place || !w.elementPage()->CanDropSelectedElement(*place))
         return false;
-    s.stepOf(i, [&] { w.DropSelectedElement(*place); }, [](WorkingModel &, const QStringList &, const QStringList &) {});
+    s.stepOf(i, [&] { w.elementPage()->DropSelectedElement(*place); }, [](WorkingModel &, const QStringList &, const QStringList &) {});
     LOG("w%1 drop %2 at %3 (%4)", QString::number(i), id, target, QString::number(int(at)));
     return true;
 }
@@ -643,7 +643,7 @@ bool actCopy(Session &s, Choice &c)
     if (i < 0)
         return false;
     s.clipboard = s.copyOf(i, s.subtree(i, id));
-    s.windows[i]->CopyButton->click();
+    s.windows[i]->elementPage()->CopyButton->click();
     LOG("w%1 copy %2 (%3)", QString::number(i), id, s.models[i].component);
     return true;
 }
@@ -658,13 +658,13 @@ bool actPaste(Session &s, Choice &c)
     if (c.chance(70) && !s.idsOf(i).isEmpty()) {
         at = c.pick(s.idsOf(i));
         s.select(i, at);
-    } else if (QTreeWidgetItem *root = w.TreeView1->topLevelItem(0)) {
+    } else if (QTreeWidgetItem *root = w.elementPage()->TreeView1->topLevelItem(0)) {
         // As an author takes the selection away: the component's own node selects no element.
-        w.TreeView1->setCurrentItem(root);
+        w.elementPage()->TreeView1->setCurrentItem(root);
         QCoreApplication::processEvents();
     }
     const QList<ClipElement> from = s.clipboard;
-    s.stepOf(i, [&] { w.PasteButton->click(); },
+    s.stepOf(i, [&] { w.elementPage()->PasteButton->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {
                  s.pasteEffect(next, before, after, from);
              });
@@ -679,7 +679,7 @@ bool actDuplicate(Session &s, Choice &c)
     if (i < 0)
         return false;
     const QList<ClipElement> from = s.copyOf(i, s.subtree(i, id));
-    s.stepOf(i, [&] { s.windows[i]->DuplicateButton->click(); },
+    s.stepOf(i, [&] { s.windows[i]->elementPage()->DuplicateButton->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {
                  s.pasteEffect(next, before, after, from);
              });
@@ -696,10 +696,10 @@ bool undoRedo(Session &s, Choice &c, bool undo)
     WindowModel &m = s.models[i];
     if (undo ? m.index == 0 : m.index + 1 >= m.history.size())
         return false;
-    const int index = w.ElementHistory->index();
-    (undo ? w.UndoButton : w.RedoButton)->click();
+    const int index = w.elementPage()->ElementHistory->index();
+    (undo ? w.elementPage()->UndoButton : w.elementPage()->RedoButton)->click();
     QCoreApplication::processEvents();
-    if (w.ElementHistory->index() != index + (undo ? -1 : 1))
+    if (w.elementPage()->ElementHistory->index() != index + (undo ? -1 : 1))
         s.fail(QStringLiteral("window %1: %2 did not run").arg(i).arg(undo ? "undo" : "redo"));
     m.index += undo ? -1 : 1;
     ++m.commands;
@@ -728,7 +728,7 @@ bool actCellEdit(Session &s, Choice &c)
      : column == TextsTableModel::ColumnCaptionEng ? t.captionEng
      : column == TextsTableModel::ColumnHintRus    ? t.hintRus
                                                    : t.hintEng) = text;
-    s.stepOf(i, [&] { w.TextsModel->setData(w.TextsModel->index(w.TextsModel->rowOf(id), column), text, Qt::EditRole); },
+    s.stepOf(i, [&] { w.elementPage()->TextsModel->setData(w.elementPage()->TextsModel->index(w.elementPage()->TextsModel->rowOf(id), column), text, Qt::EditRole); },
              [&](WorkingModel &next, const QStringList &, const QStringList &) { next[id].texts = t; });
     LOG("w%1 texts cell %2 column %3", QString::number(i), id, QString::number(column));
     return true;
@@ -739,7 +739,7 @@ QString exportTexts(Session &s, int i, const QString &name)
 {
     const QString file = s.dir.filePath(name);
     SetSaveFileDialogHandler([&](const QString &, const QString &) { return file; });
-    s.windows[i]->ExportTextsButton->click();
+    s.windows[i]->elementPage()->ExportTextsButton->click();
     SetSaveFileDialogHandler({});
     return file;
 }
@@ -760,7 +760,7 @@ void importTexts(Session &s, int i, const QString &file)
         if (auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("ImportTextsApply")); apply && apply->isEnabled())
             apply->click();
     });
-    s.stepOf(i, [&] { w.ImportTextsButton->click(); },
+    s.stepOf(i, [&] { w.elementPage()->ImportTextsButton->click(); },
              [&](WorkingModel &next, const QStringList &, const QStringList &) {
                  for (const IncomingTexts &row : incoming.rows) {
                      if (!next.contains(row.id) || !row.eng || row.eng->isEmpty())
@@ -862,13 +862,13 @@ bool actCommit(Session &s, Choice &c)
         refused.emplace(s.dataHome());
 #endif
     s.failureInjected = failAt > 0 || refuseTrash;
-    w.Button8->click();
+    w.elementPage()->Button8->click();
     SetWriteFailureHook({});
     // The commit writes its files one by one, each whole, so a failure halfway leaves some of them
     // new: the author, told what failed, commits again, and that commit must complete the work.
     const bool failed = failAt > 0 && writes >= failAt && w.CurrentPage() == TFormKVMain::PageElements;
     if (failed)
-        w.Button8->click();
+        w.elementPage()->Button8->click();
 #ifndef Q_OS_WIN
     refused.reset();
 #endif
@@ -900,7 +900,7 @@ bool actBack(Session &s, Choice &c)
     const int i = editingWindow(s, c);
     if (i < 0)
         return false;
-    s.windows[i]->Button9->click();
+    s.windows[i]->elementPage()->Button9->click();
     s.models[i].state = WindowModel::Idle;
     LOG("w%1 back (%2)", QString::number(i), s.models[i].component);
     return true;

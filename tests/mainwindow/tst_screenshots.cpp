@@ -46,7 +46,7 @@ struct ScreenshotFixture : WorkflowFixture
     // Selects an element through the state and presses a button as the user would.
     void press(const QString &id, QAbstractButton *button)
     {
-        window->SelectedElementId = id;
+        window->session().SelectedElementId = id;
         button->setEnabled(true);
         button->click();
     }
@@ -55,7 +55,7 @@ struct ScreenshotFixture : WorkflowFixture
 // The class of an element's frame on the element page.
 QString frameClass(TFormKVMain &w, const QString &id)
 {
-    for (QWidget *frame : w.ElementPreview()->ElementFrames())
+    for (QWidget *frame : w.elementPage()->ElementPreview()->ElementFrames())
         if (PartsOf(frame).id->text() == id)
             return QString::fromLatin1(frame->metaObject()->className());
     return QString();
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QString, message);
         ScreenshotFixture f;
         f.picked = f.picture(name, width, height, format.constData());
-        f.press("4", f.window->Button13);
+        f.press("4", f.window->elementPage()->Button13);
         const QString target = f.element("4") + "/screenshot.jpg";
         if (message.isEmpty()) {
             QVERIFY2(f.messages.size() == 1, qPrintable(f.lastMessage()));  // only the settings page's question
@@ -132,7 +132,7 @@ private slots:
                 modal->close();
         });
         driver.start(20);
-        f.press("4", f.window->Button13);
+        f.press("4", f.window->elementPage()->Button13);
         driver.stop();
         QVERIFY(seen);
         QCOMPARE(filters, (QStringList{"Изображения JPEG (*.jpg *.jpeg)", "Все файлы (*.*)"}));
@@ -160,7 +160,7 @@ private slots:
         } else {
             WriteRaw(f.picked, ReadRaw(f.picture("real.png", 300, 300, "PNG")));
         }
-        f.press("4", f.window->Button13);
+        f.press("4", f.window->elementPage()->Button13);
         QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
         QVERIFY2(f.lastMessage().startsWith(QStringLiteral("Скриншот не добавлен.")), qPrintable(f.lastMessage()));
         QVERIFY(f.lastMessage().contains(QStringLiteral("shot.jpg")));
@@ -173,7 +173,7 @@ private slots:
         ScreenshotFixture f;
         CreateFolderPath(f.element("4") + "/screenshot.jpg");  // a folder in the file's place
         f.picked = f.picture("a.jpg", 300, 300);
-        f.press("4", f.window->Button13);
+        f.press("4", f.window->elementPage()->Button13);
         QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
         QVERIFY(f.lastMessage().contains(QStringLiteral("не удалось скопировать")));
         QCOMPARE(frameClass(*f.window, "4"), QStringLiteral("TFrame6"));
@@ -183,7 +183,7 @@ private slots:
     {
         ScreenshotFixture f;
         f.picked.clear();
-        f.press("4", f.window->Button13);
+        f.press("4", f.window->elementPage()->Button13);
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(!QFileInfo::exists(f.element("4") + "/screenshot.jpg"));
     }
@@ -196,19 +196,19 @@ private slots:
         TFormKVMain &w = *f.window;
         QCOMPARE(frameClass(w, "4"), QStringLiteral("TFrame6"));
         f.picked = f.picture("a.jpg", 400, 300);
-        f.press("4", w.Button13);
+        f.press("4", w.elementPage()->Button13);
         QCOMPARE(frameClass(w, "4"), QStringLiteral("TFrame5"));
-        QCOMPARE(w.SelectedFrameKind, 0);  // the rebuild cleared the selection
+        QCOMPARE(w.session().SelectedFrameKind, 0);  // the rebuild cleared the selection
 
         f.picked = f.picture("b.jpg", 500, 300);
-        f.press("4", w.Button38);
+        f.press("4", w.elementPage()->Button38);
         QCOMPARE(ReadRaw(f.element("4") + "/eng_screenshot.jpg"), ReadRaw(f.picked));
-        QVERIFY(w.Button38->isHidden() && !w.Button38->isEnabled());
-        QVERIFY(!w.Button39->isHidden() && w.Button39->isEnabled());
-        QVERIFY(w.BitBtn1->isEnabled());
+        QVERIFY(w.elementPage()->Button38->isHidden() && !w.elementPage()->Button38->isEnabled());
+        QVERIFY(!w.elementPage()->Button39->isHidden() && w.elementPage()->Button39->isEnabled());
+        QVERIFY(w.elementPage()->BitBtn1->isEnabled());
 
         f.answers = {AnswerYes, AnswerNo};
-        f.press("4", w.Button14);
+        f.press("4", w.elementPage()->Button14);
         QVERIFY(f.messages.at(f.messages.size() - 2).text.startsWith(QStringLiteral("Удалить скриншот у выбранного элемента?")));
         QVERIFY(f.lastMessage().contains(QStringLiteral("Удалить \"английский\" скриншот тоже?")));
         QVERIFY(!QFileInfo::exists(f.element("4") + "/screenshot.jpg"));
@@ -222,11 +222,11 @@ private slots:
         TFormKVMain &w = *f.window;
         // No keeps the main screenshot.
         f.answers = {AnswerNo};
-        f.press("2", w.Button14);
+        f.press("2", w.elementPage()->Button14);
         QVERIFY(QFileInfo::exists(f.element("2") + "/screenshot.jpg"));
         // Yes twice deletes both.
         f.answers = {AnswerYes, AnswerYes};
-        f.press("2", w.Button14);
+        f.press("2", w.elementPage()->Button14);
         QVERIFY(!QFileInfo::exists(f.element("2") + "/screenshot.jpg"));
         QVERIFY(!QFileInfo::exists(f.element("2") + "/eng_screenshot.jpg"));
         QCOMPARE(frameClass(w, "2"), QStringLiteral("TFrame3"));
@@ -237,13 +237,13 @@ private slots:
         ScreenshotFixture f;
         TFormKVMain &w = *f.window;
         f.answers = {AnswerYes};
-        f.press("2", w.Button39);
+        f.press("2", w.elementPage()->Button39);
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Удалить \"английкий\" скриншот у выбранного элемента?")));
         QVERIFY(!QFileInfo::exists(f.element("2") + "/eng_screenshot.jpg"));
         QVERIFY(QFileInfo::exists(f.element("2") + "/screenshot.jpg"));
-        QVERIFY(!w.Button38->isHidden() && w.Button38->isEnabled());
-        QVERIFY(w.Button39->isHidden() && !w.Button39->isEnabled());
-        QVERIFY(!w.BitBtn1->isEnabled());
+        QVERIFY(!w.elementPage()->Button38->isHidden() && w.elementPage()->Button38->isEnabled());
+        QVERIFY(w.elementPage()->Button39->isHidden() && !w.elementPage()->Button39->isEnabled());
+        QVERIFY(!w.elementPage()->BitBtn1->isEnabled());
     }
 
     // The English screenshot opens in the viewer; the help is an information box.
@@ -256,12 +256,12 @@ private slots:
             if (auto *viewer = qobject_cast<TForm5 *>(window))
                 shown = QString::number(viewer->Image1->picture().width());
         });
-        f.press("2", w.BitBtn1);
+        f.press("2", w.elementPage()->BitBtn1);
         SetModalWindowHandler({});
         QVERIFY(!shown.isEmpty());
         QCOMPARE(shown.toInt(), QImage(f.element("2") + "/eng_screenshot.jpg").width());
 
-        w.BitBtn2->click();
+        w.elementPage()->BitBtn2->click();
         QCOMPARE(f.messages.last().kind, QStringLiteral("info"));
         QCOMPARE(f.messages.last().caption, QStringLiteral("Информация..."));
         QVERIFY(f.lastMessage().startsWith(QStringLiteral("Скриншоты для выбранного элемента, все действия выполняются сразу.")));
@@ -273,11 +273,11 @@ private slots:
         ScreenshotFixture f;
         TFormKVMain &w = *f.window;
         const QList<QToolButton *> buttons =
-            w.Button15->parentWidget()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
-        QVERIFY(buttons.contains(w.BitBtn2));
+            w.elementPage()->Button15->parentWidget()->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(buttons.contains(w.elementPage()->BitBtn2));
         for (const QToolButton *button : buttons)
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
-        QCOMPARE(w.BitBtn2->toolTip(), QStringLiteral("Справка о скриншотах..."));
+        QCOMPARE(w.elementPage()->BitBtn2->toolTip(), QStringLiteral("Справка о скриншотах..."));
     }
 };
 

@@ -14,8 +14,8 @@ const QString kOptions = QStringLiteral("7_4_Demo_Author_Game_Options");
 
 QList<QAbstractButton *> toolbar(const TFormKVMain &w)
 {
-    return {w.Button12, w.BitBtn4, w.Button16, w.Button20, w.Button19, w.Button24,
-            w.Button13, w.Button14, w.Button38, w.Button39, w.BitBtn1};
+    return {w.elementPage()->Button12, w.elementPage()->BitBtn4, w.elementPage()->Button16, w.elementPage()->Button20, w.elementPage()->Button19, w.elementPage()->Button24,
+            w.elementPage()->Button13, w.elementPage()->Button14, w.elementPage()->Button38, w.elementPage()->Button39, w.elementPage()->BitBtn1};
 }
 
 QStringList shownGroups(const TFormKVMain &w)
@@ -90,16 +90,16 @@ private slots:
         EditingFixture f(component);
         TFormKVMain &w = f.w();
         f.select(id);
-        QCOMPARE(w.SelectedElementId, id);
-        QCOMPARE(w.SelectedFrameKind, kind);
+        QCOMPARE(w.session().SelectedElementId, id);
+        QCOMPARE(w.session().SelectedFrameKind, kind);
         QCOMPARE(EnabledOf(toolbar(w)), enabled);
         QCOMPARE(shownGroups(w), groups);
         QCOMPARE(w.editElementPage()->LabeledEdit28->isHidden(), w.editElementPage()->LabeledEdit27->isHidden());
-        QCOMPARE(w.SelectedHasValueEditor, hasValueEditor);
-        QCOMPARE(w.LastSelectedNodeText, f.node(id)->text(0));
+        QCOMPARE(w.session().SelectedHasValueEditor, hasValueEditor);
+        QCOMPARE(w.session().LastSelectedNodeText, f.node(id)->text(0));
         // Of each pair sharing a place, exactly one button shows.
-        QVERIFY(w.Button13->isHidden() != w.Button14->isHidden());
-        QVERIFY(w.Button38->isHidden() != w.Button39->isHidden());
+        QVERIFY(w.elementPage()->Button13->isHidden() != w.elementPage()->Button14->isHidden());
+        QVERIFY(w.elementPage()->Button38->isHidden() != w.elementPage()->Button39->isHidden());
         QCOMPARE(background(f.frame(id)), w.palette().color(QPalette::Dark));
     }
 
@@ -109,8 +109,8 @@ private slots:
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         f.select(QStringLiteral("2"));
-        QCOMPARE(w.SelectedCaptionRus, QStringLiteral("Начальная эпоха"));
-        QCOMPARE(w.SelectedCaptionEng, QStringLiteral("Starting era"));
+        QCOMPARE(w.session().SelectedCaptionRus, QStringLiteral("Начальная эпоха"));
+        QCOMPARE(w.session().SelectedCaptionEng, QStringLiteral("Starting era"));
         QCOMPARE(w.editElementPage()->LabeledEdit27->text(), QStringLiteral("Эпоха, с которой начинается игра."));
         QCOMPARE(w.editElementPage()->LabeledEdit28->text(), QStringLiteral("The era the game starts in."));
         QCOMPARE(w.editElementPage()->LabeledEdit27->toolTip(), w.editElementPage()->LabeledEdit27->text());
@@ -178,14 +178,14 @@ private slots:
         TFormKVMain &w = f.w();
         f.select(QStringLiteral("2"));
         f.select(QString());
-        QCOMPARE(w.SelectedFrameKind, 0);
-        QCOMPARE(w.SelectedElementId, QStringLiteral("2"));
-        QVERIFY(w.SelectedCaptionRus.isEmpty());
+        QCOMPARE(w.session().SelectedFrameKind, 0);
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("2"));
+        QVERIFY(w.session().SelectedCaptionRus.isEmpty());
         QVERIFY(EnabledOf(toolbar(w)).isEmpty());
         QVERIFY(shownGroups(w).isEmpty());
-        QVERIFY(!w.Button13->isHidden() && w.Button14->isHidden());
+        QVERIFY(!w.elementPage()->Button13->isHidden() && w.elementPage()->Button14->isHidden());
         QCOMPARE(background(f.frame(QStringLiteral("2"))), w.palette().color(QPalette::Light));
-        QVERIFY(w.Button15->isEnabled());
+        QVERIFY(w.elementPage()->Button15->isEnabled());
     }
 
     // Selecting another element moves the highlight.
@@ -203,15 +203,15 @@ private slots:
     {
         EditingFixture f(kTanks);
         TFormKVMain &w = f.w();
-        QVERIFY(w.PopupMenu1);
-        QCOMPARE(w.N2->text(), QStringLiteral("Добавить / редактировать информацию о юните"));
-        QCOMPARE(w.N3->text(), QStringLiteral("Удалить описание юнита"));
-        QCOMPARE(w.N2->objectName(), QStringLiteral("N2"));
-        QCOMPARE(w.N3->objectName(), QStringLiteral("N3"));
+        QVERIFY(w.elementPage()->PopupMenu1);
+        QCOMPARE(w.elementPage()->N2->text(), QStringLiteral("Добавить / редактировать информацию о юните"));
+        QCOMPARE(w.elementPage()->N3->text(), QStringLiteral("Удалить описание юнита"));
+        QCOMPARE(w.elementPage()->N2->objectName(), QStringLiteral("N2"));
+        QCOMPARE(w.elementPage()->N3->objectName(), QStringLiteral("N3"));
         f.select(QStringLiteral("2"));
-        w.BitBtn4->click();
-        QVERIFY(w.PopupMenu1->isVisible());
-        w.PopupMenu1->close();
+        w.elementPage()->BitBtn4->click();
+        QVERIFY(w.elementPage()->PopupMenu1->isVisible());
+        w.elementPage()->PopupMenu1->close();
     }
 
     // The English screenshot test looks for the file in the element folder.
@@ -221,9 +221,9 @@ private slots:
         TFormKVMain &w = f.w();
         WriteRaw(f.componentPath() + QStringLiteral("/ID_4/eng_screenshot.jpg"), "x");
         f.select(QStringLiteral("4"));
-        QVERIFY(w.Button38->isHidden());
-        QVERIFY(!w.Button39->isHidden() && w.Button39->isEnabled());
-        QVERIFY(w.BitBtn1->isEnabled());
+        QVERIFY(w.elementPage()->Button38->isHidden());
+        QVERIFY(!w.elementPage()->Button39->isHidden() && w.elementPage()->Button39->isEnabled());
+        QVERIFY(w.elementPage()->BitBtn1->isEnabled());
     }
 };
 

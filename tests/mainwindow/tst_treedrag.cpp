@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(TFormKVMain::DropAt)
+Q_DECLARE_METATYPE(ElementPage::DropAt)
 
 namespace {
 
@@ -26,9 +26,9 @@ private slots:
     {
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<TFormKVMain::DropAt>("at");
+        QTest::addColumn<ElementPage::DropAt>("at");
         QTest::addColumn<QStringList>("moves");  // the buttons that give the same; empty: refused
-        using At = TFormKVMain::DropAt;
+        using At = ElementPage::DropAt;
         QTest::newRow("level 1 below the next") << "2" << "7" << At::Below << QStringList{"down"};
         QTest::newRow("level 1 above the first") << "7" << "1" << At::Above << QStringList{"up", "up"};
         QTest::newRow("level 1 below the last") << "1" << "11" << At::Below << QStringList{"down", "down", "down"};
@@ -50,34 +50,34 @@ private slots:
     {
         QFETCH(QString, dragged);
         QFETCH(QString, target);
-        QFETCH(TFormKVMain::DropAt, at);
+        QFETCH(ElementPage::DropAt, at);
         QFETCH(QStringList, moves);
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         const QStringList original = w.session().WorkingScript;
         f.select(dragged);
-        const std::optional<ElementPlace> place = w.DropPlace(f.node(target), at);
+        const std::optional<ElementPlace> place = w.elementPage()->DropPlace(f.node(target), at);
         if (moves.isEmpty()) {
-            QVERIFY(!place || !w.CanDropSelectedElement(*place));
+            QVERIFY(!place || !w.elementPage()->CanDropSelectedElement(*place));
             return;
         }
         QVERIFY(place);
-        QVERIFY(w.CanDropSelectedElement(*place));
-        w.DropSelectedElement(*place);
+        QVERIFY(w.elementPage()->CanDropSelectedElement(*place));
+        w.elementPage()->DropSelectedElement(*place);
         const QStringList dropped = w.session().WorkingScript;
         QVERIFY(dropped != original);
 
         // One step, with the element still selected both ways.
-        QCOMPARE(w.ElementHistory->count(), 1);
-        QCOMPARE(w.SelectedElementId, dragged);
-        QCOMPARE(w.TreeView1->currentItem(), f.node(dragged));
-        w.UndoButton->click();
+        QCOMPARE(w.elementPage()->ElementHistory->count(), 1);
+        QCOMPARE(w.session().SelectedElementId, dragged);
+        QCOMPARE(w.elementPage()->TreeView1->currentItem(), f.node(dragged));
+        w.elementPage()->UndoButton->click();
         QCOMPARE(w.session().WorkingScript, original);
-        QCOMPARE(w.TreeView1->currentItem(), f.node(dragged));
+        QCOMPARE(w.elementPage()->TreeView1->currentItem(), f.node(dragged));
 
         // The same moves by the buttons give the same script.
         for (const QString &move : moves) {
-            QToolButton *button = move == "up" ? w.Button16 : w.Button20;
+            QToolButton *button = move == "up" ? w.elementPage()->Button16 : w.elementPage()->Button20;
             QVERIFY(button->isEnabled());
             button->click();
         }
@@ -94,10 +94,10 @@ private slots:
         w.show();
         const QStringList original = w.session().WorkingScript;
         QObject *filter = w.findChild<QObject *>("TreeDropFilter");
-        QWidget *viewport = w.TreeView1->viewport();
+        QWidget *viewport = w.elementPage()->TreeView1->viewport();
         QMimeData data;
         auto pointAt = [&](const QString &target, bool lowerEdge) {
-            const QRect rect = w.TreeView1->visualItemRect(f.node(target));
+            const QRect rect = w.elementPage()->TreeView1->visualItemRect(f.node(target));
             return QPoint(rect.center().x(), lowerEdge ? rect.bottom() - 1 : rect.center().y());
         };
         // True when the tree may show its indicator there.
@@ -109,24 +109,24 @@ private slots:
         // What a drop did: true when it became a step of the history.
         bool treeMovedNothing = true;
         auto dropAt = [&](const QString &target, bool lowerEdge) {
-            const int steps = w.ElementHistory->count();
+            const int steps = w.elementPage()->ElementHistory->count();
             QDropEvent event(QPointF(pointAt(target, lowerEdge)), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
             // Drop events reach a widget only from a drag in progress: the tree's filter gets it here.
             filter->eventFilter(viewport, &event);
             treeMovedNothing = treeMovedNothing && event.isAccepted() && event.dropAction() == Qt::IgnoreAction;
-            return w.ElementHistory->count() > steps;
+            return w.elementPage()->ElementHistory->count() > steps;
         };
         f.select("8");
         QVERIFY(hoverAt("10", true));
-        QVERIFY(w.TreeView1->showDropIndicator());
+        QVERIFY(w.elementPage()->TreeView1->showDropIndicator());
         QVERIFY(!hoverAt("1", false));
-        QVERIFY(!w.TreeView1->showDropIndicator());
+        QVERIFY(!w.elementPage()->TreeView1->showDropIndicator());
         QVERIFY(!dropAt("1", false));  // onto the label: refused
         QCOMPARE(w.session().WorkingScript, original);
         QVERIFY(hoverAt("10", true));
         QVERIFY(dropAt("10", true));
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "9", "10", "8", "11"}));
-        QCOMPARE(w.SelectedElementId, QStringLiteral("8"));
+        QCOMPARE(w.session().SelectedElementId, QStringLiteral("8"));
         QVERIFY(treeMovedNothing);
     }
 };

@@ -82,8 +82,8 @@ private slots:
 
         // The first leaves its component (element page's Back); the second may open it now.
         f.answers = {AnswerYes};
-        f.window->Button9->click();
-        second.Button9->click();  // Yes: back to the settings page, leaving the other component
+        f.window->elementPage()->Button9->click();
+        second.elementPage()->Button9->click();  // Yes: back to the settings page, leaving the other component
         openAndNext(second, f.answers, kTanks);
         QCOMPARE(second.CurrentPage(), int(TFormKVMain::PageElements));
     }
@@ -116,7 +116,7 @@ private slots:
             openAndNext(*f.window, f.answers, kOptions);
             QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
             f.answers = {AnswerYes};
-            f.window->Button9->click();
+            f.window->elementPage()->Button9->click();
         }  // killed: its lock stays behind, stale
         openAndNext(*f.window, f.answers, kTanks);
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));

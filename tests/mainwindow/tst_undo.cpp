@@ -37,7 +37,7 @@ struct UndoFixture : EditingFixture
         window->show();
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
-        window->TreeView1->setFocus();
+        window->elementPage()->TreeView1->setFocus();
     }
 
     Picture picture() const
@@ -58,7 +58,7 @@ struct UndoFixture : EditingFixture
     // The ID of the selected tree node, or empty.
     QString selectedId() const
     {
-        const QTreeWidgetItem *item = window->TreeView1->currentItem();
+        const QTreeWidgetItem *item = window->elementPage()->TreeView1->currentItem();
         return item && item->parent() ? item->text(0).section(QLatin1Char(' '), 0, 0) : QString();
     }
 
@@ -66,9 +66,9 @@ struct UndoFixture : EditingFixture
     void verifySelected(const QString &id) const
     {
         QCOMPARE(selectedId(), id);
-        QCOMPARE(window->SelectedElementId, id);
-        QVERIFY(window->SelectedFrameKind != 0);
-        QVERIFY(window->Button19->isEnabled());
+        QCOMPARE(window->session().SelectedElementId, id);
+        QVERIFY(window->session().SelectedFrameKind != 0);
+        QVERIFY(window->elementPage()->Button19->isEnabled());
         QVERIFY(frame(id));
         QCOMPARE(frame(id)->palette().color(QPalette::Window), window->palette().color(QPalette::Dark));
     }
@@ -79,33 +79,33 @@ struct UndoFixture : EditingFixture
         TFormKVMain &w = *window;
         answers = {AnswerYes, AnswerYes};
         if (command == "add") {
-            w.Button15->click();
+            w.elementPage()->Button15->click();
             w.addElementPage()->LabeledEdit21->setText("Новая метка");
             w.addElementPage()->LabeledEdit20->setText("New label");
             w.addElementPage()->Button21->click();
         } else if (command == "add child") {
             select("2");
-            w.Button24->click();
+            w.elementPage()->Button24->click();
             w.addElementPage()->LabeledEdit21->setText("Броня");
             w.addElementPage()->LabeledEdit20->setText("Armour");
             w.addElementPage()->LabeledEdit19->setText("Подсказка");
             w.addElementPage()->Button21->click();
         } else if (command == "apply") {
             select("3");
-            w.Button12->click();
+            w.elementPage()->Button12->click();
             w.editElementPage()->LabeledEdit11->setText("Цена");
             w.editElementPage()->LabeledEdit26->setText("5");
             w.editElementPage()->LabeledEdit27->setText("Новая подсказка");
             w.editElementPage()->Button17->click();
         } else if (command == "delete") {
             select("2");
-            w.Button19->click();
+            w.elementPage()->Button19->click();
         } else if (command == "up") {
             select("6");
-            w.Button16->click();
+            w.elementPage()->Button16->click();
         } else if (command == "down") {
             select("4");
-            w.Button20->click();
+            w.elementPage()->Button20->click();
         }
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
     }
@@ -148,34 +148,34 @@ private slots:
         const bool keys = QString::fromLatin1(QTest::currentDataTag()).endsWith("keys");
         UndoFixture f(kTanks);
         TFormKVMain &w = f.w();
-        QVERIFY(!w.UndoButton->isEnabled());
-        QVERIFY(!w.RedoButton->isEnabled());
+        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->RedoButton->isEnabled());
         const Picture before = f.picture();
         f.run(command);
         const Picture after = f.picture();
         QVERIFY(!(after == before));
-        QVERIFY(w.UndoButton->isEnabled());
-        QCOMPARE(w.UndoButton->toolTip(), "Отменить: " + hint + " (Ctrl+Z)");
-        QCOMPARE(w.RedoButton->toolTip(), QStringLiteral("Повторить (Ctrl+Y, Ctrl+Shift+Z)"));
+        QVERIFY(w.elementPage()->UndoButton->isEnabled());
+        QCOMPARE(w.elementPage()->UndoButton->toolTip(), "Отменить: " + hint + " (Ctrl+Z)");
+        QCOMPARE(w.elementPage()->RedoButton->toolTip(), QStringLiteral("Повторить (Ctrl+Y, Ctrl+Shift+Z)"));
 
         for (int round = 0; round < 2; ++round) {  // the second round redoes with Ctrl+Shift+Z
-            w.TreeView1->setFocus();
+            w.elementPage()->TreeView1->setFocus();
             if (keys)
                 f.key(Qt::Key_Z, Qt::ControlModifier);
             else
-                w.UndoButton->click();
+                w.elementPage()->UndoButton->click();
             QVERIFY(f.picture() == before);
             QCOMPARE(f.selectedId(), selectedAfterUndo);
-            QVERIFY(!w.UndoButton->isEnabled());
-            QCOMPARE(w.RedoButton->toolTip(), "Повторить: " + hint + " (Ctrl+Y, Ctrl+Shift+Z)");
+            QVERIFY(!w.elementPage()->UndoButton->isEnabled());
+            QCOMPARE(w.elementPage()->RedoButton->toolTip(), "Повторить: " + hint + " (Ctrl+Y, Ctrl+Shift+Z)");
 
             if (keys)
                 f.key(round == 0 ? Qt::Key_Y : Qt::Key_Z, round == 0 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
             else
-                w.RedoButton->click();
+                w.elementPage()->RedoButton->click();
             QVERIFY(f.picture() == after);
             QCOMPARE(f.selectedId(), selectedAfterRedo);
-            QVERIFY(!w.RedoButton->isEnabled());
+            QVERIFY(!w.elementPage()->RedoButton->isEnabled());
         }
         if (!selectedAfterRedo.isEmpty())
             f.verifySelected(selectedAfterRedo);
@@ -188,7 +188,7 @@ private slots:
         TFormKVMain &w = f.w();
         const Picture start = f.picture();
         f.select("8");
-        w.TreeView1->setFocus();
+        w.elementPage()->TreeView1->setFocus();
         f.key(Qt::Key_Down, Qt::ControlModifier);
         f.key(Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "9", "10", "8", "11"}));
@@ -199,14 +199,14 @@ private slots:
         f.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(f.picture() == start);
         f.verifySelected("8");
-        QVERIFY(!w.UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
         // A refused move keeps the selection and leaves no step.
         f.select("3");
-        w.Button16->click();
+        w.elementPage()->Button16->click();
         QVERIFY(f.picture() == start);
         f.verifySelected("3");
-        QVERIFY(!w.UndoButton->isEnabled());
-        QVERIFY(w.RedoButton->isEnabled());  // the redo of the moves is still there
+        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
+        QVERIFY(w.elementPage()->RedoButton->isEnabled());  // the redo of the moves is still there
     }
 
     // Commands that change the element folders at once, and leaving the page, clear the history.
@@ -225,22 +225,22 @@ private slots:
         TFormKVMain &w = f.w();
         f.run("down");
         f.run("apply");
-        f.w().UndoButton->click();
-        QVERIFY(w.UndoButton->isEnabled() && w.RedoButton->isEnabled());
+        f.w().elementPage()->UndoButton->click();
+        QVERIFY(w.elementPage()->UndoButton->isEnabled() && w.elementPage()->RedoButton->isEnabled());
         f.answers = {AnswerYes};
         if (action == "screenshot") {
             f.select("2");
-            w.Button14->click();  // deletes the main screenshot
+            w.elementPage()->Button14->click();  // deletes the main screenshot
         } else if (action == "next") {
-            w.Button8->click();
+            w.elementPage()->Button8->click();
             QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageFolders));
         } else {
-            w.Button9->click();
+            w.elementPage()->Button9->click();
             QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
         }
-        QCOMPARE(w.ElementHistory->count(), 0);
-        QVERIFY(!w.UndoButton->isEnabled());
-        QVERIFY(!w.RedoButton->isEnabled());
+        QCOMPARE(w.elementPage()->ElementHistory->count(), 0);
+        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->RedoButton->isEnabled());
     }
 
     // The history lasts through the edit and add pages, cancelled or not.
@@ -249,10 +249,10 @@ private slots:
         UndoFixture f(kTanks);
         TFormKVMain &w = f.w();
         f.run("delete");
-        w.Button15->click();
+        w.elementPage()->Button15->click();
         w.addElementPage()->Button22->click();
         f.run("add");
-        QCOMPARE(w.ElementHistory->count(), 2);
+        QCOMPARE(w.elementPage()->ElementHistory->count(), 2);
     }
 
     // An undo whose write fails changes nothing and stays in the history; so does a failed command.
@@ -268,22 +268,22 @@ private slots:
         f.run("delete");
         QVERIFY(f.lastMessage().contains("Hints.temp"));
         QVERIFY(f.picture() == start);
-        QVERIFY(!w.UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
 
         SetWriteFailureHook({});
         f.run("delete");
         const Picture deleted = f.picture();
         SetWriteFailureHook([hints](const QString &path) { return path == hints; });
         f.messages.clear();
-        w.UndoButton->click();
+        w.elementPage()->UndoButton->click();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages.first().kind, QStringLiteral("error"));
         QVERIFY(f.picture() == deleted);
-        QVERIFY(w.UndoButton->isEnabled());
-        QVERIFY(!w.RedoButton->isEnabled());
+        QVERIFY(w.elementPage()->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->RedoButton->isEnabled());
 
         SetWriteFailureHook({});
-        w.UndoButton->click();
+        w.elementPage()->UndoButton->click();
         QVERIFY(f.picture() == start);
     }
 
@@ -297,11 +297,11 @@ private slots:
         WriteRaw(hints, "ID=77\r\na\r\nb\r\n");
         const Picture outside = f.picture();
         f.messages.clear();
-        w.UndoButton->click();
+        w.elementPage()->UndoButton->click();
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(f.messages.first().text.contains("изменены вне редактора"));
         QVERIFY(f.picture() == outside);
-        QCOMPARE(w.ElementHistory->count(), 0);
+        QCOMPARE(w.elementPage()->ElementHistory->count(), 0);
     }
 
     // The element commands from the tree, each only while its button is enabled; Escape and
@@ -312,7 +312,7 @@ private slots:
         TFormKVMain &w = f.w();
         // Nothing selected: Delete and Enter do nothing, Insert opens the add page at the end.
         f.select("");
-        w.TreeView1->setFocus();
+        w.elementPage()->TreeView1->setFocus();
         f.key(Qt::Key_Delete);
         f.key(Qt::Key_Return);
         QVERIFY(f.messages.isEmpty());
@@ -325,7 +325,7 @@ private slots:
 
         // Ctrl+Insert adds a child, Ctrl+Enter applies.
         f.select("7");
-        w.TreeView1->setFocus();
+        w.elementPage()->TreeView1->setFocus();
         f.key(Qt::Key_Insert, Qt::ControlModifier);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageAddElement));
         QCOMPARE(w.addElementPage()->AddMode, 1);
@@ -338,7 +338,7 @@ private slots:
         f.select("12");
 
         // Enter edits, Escape cancels, Ctrl+Enter on an invalid form does nothing.
-        w.TreeView1->setFocus();
+        w.elementPage()->TreeView1->setFocus();
         f.key(Qt::Key_Return);
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageEditElement));
         w.editElementPage()->LabeledEdit11->clear();
@@ -349,14 +349,14 @@ private slots:
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
 
         // Delete asks and deletes.
-        w.TreeView1->setFocus();
+        w.elementPage()->TreeView1->setFocus();
         f.answers = {AnswerYes};
         f.key(Qt::Key_Delete);
         QVERIFY(!f.scriptIds().contains("12"));
 
         const QList<QPair<QAbstractButton *, QString>> hints = {
-            {w.Button19, "(Delete)"}, {w.Button16, "(Ctrl+Up)"},     {w.Button20, "(Ctrl+Down)"},
-            {w.Button12, "(Enter)"},  {w.Button15, "(Insert)"},      {w.Button24, "(Ctrl+Insert)"},
+            {w.elementPage()->Button19, "(Delete)"}, {w.elementPage()->Button16, "(Ctrl+Up)"},     {w.elementPage()->Button20, "(Ctrl+Down)"},
+            {w.elementPage()->Button12, "(Enter)"},  {w.elementPage()->Button15, "(Insert)"},      {w.elementPage()->Button24, "(Ctrl+Insert)"},
             {w.editElementPage()->Button17, "(Ctrl+Enter)"}, {w.editElementPage()->Button18, "(Escape)"}, {w.addElementPage()->Button21, "(Ctrl+Enter)"},
             {w.addElementPage()->Button22, "(Escape)"}};
         for (const auto &[button, keys] : hints)

@@ -32,7 +32,7 @@ void openElementPage(WorkflowFixture &f)
 // Whether an element's frame on the element page shows its unit-information button.
 bool showsUnitInfo(TFormKVMain &w, const QString &id)
 {
-    for (QWidget *frame : w.ElementPreview()->ElementFrames()) {
+    for (QWidget *frame : w.elementPage()->ElementPreview()->ElementFrames()) {
         const FrameParts parts = PartsOf(frame);
         if (parts.id->text() == id)
             return parts.unitInfoButton && !parts.unitInfoButton->isHidden();
@@ -61,8 +61,8 @@ private slots:
             ++opened;
             strength = editor->Edit1->text();
         });
-        w.SelectedElementId = QStringLiteral("2");
-        w.N2->trigger();
+        w.session().SelectedElementId = QStringLiteral("2");
+        w.elementPage()->N2->trigger();
         SetModalWindowHandler({});
         QCOMPARE(opened, 1);
         QCOMPARE(UnitInfoPath(), f.store() + kTanks + "/ID_2/");
@@ -86,26 +86,26 @@ private slots:
             trashed.insert(QFileInfo(path).fileName(), ReadRaw(path));
             return QFile::rename(path, *inTrash);
         });
-        w.SelectElement("6");
-        w.DuplicateButton->click();
+        w.elementPage()->SelectElement("6");
+        w.elementPage()->DuplicateButton->click();
         const QStringList duplicated = w.session().WorkingScript;
-        QCOMPARE(w.ElementHistory->count(), 1);
+        QCOMPARE(w.elementPage()->ElementHistory->count(), 1);
 
         QVERIFY(showsUnitInfo(w, "2"));
-        w.SelectElement("2");
-        w.N3->trigger();
+        w.elementPage()->SelectElement("2");
+        w.elementPage()->N3->trigger();
         UseTestTrash();
         QCOMPARE(trashed, (QMap<QString, QByteArray>{{"InfoBigRus.txt", rus}, {"InfoBigEng.txt", eng}}));
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigRus.txt"));
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigEng.txt"));
         QVERIFY(!showsUnitInfo(w, "2"));
-        QCOMPARE(w.SelectedFrameKind, 0);
+        QCOMPARE(w.session().SelectedFrameKind, 0);
         QCOMPARE(f.messages.size(), 1);  // no question: only the settings page's
 
         QCOMPARE(w.session().WorkingScript, duplicated);
-        QCOMPARE(w.ElementHistory->count(), 1);
-        QVERIFY(w.UndoButton->isEnabled());
-        w.UndoButton->click();
+        QCOMPARE(w.elementPage()->ElementHistory->count(), 1);
+        QVERIFY(w.elementPage()->UndoButton->isEnabled());
+        w.elementPage()->UndoButton->click();
         QCOMPARE(ScanElementScript(w.session().WorkingScript).size(), 6);
     }
 
@@ -124,8 +124,8 @@ private slots:
             }
             return QFile::remove(path);
         });
-        w.SelectElement("2");
-        w.N3->trigger();
+        w.elementPage()->SelectElement("2");
+        w.elementPage()->N3->trigger();
         UseTestTrash();
         QCOMPARE(ReadRaw(folder + "/InfoBigRus.txt"), rus);
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigEng.txt"));
@@ -141,26 +141,26 @@ private slots:
         openElementPage(f);
         TFormKVMain &w = *f.window;
         auto elementMenuItem = [&w] {
-            w.ShowElementMenu(QPoint());
-            w.ElementMenu->hide();
-            for (QAction *action : w.ElementMenu->actions())
-                if (action->text() == w.N3->text())
+            w.elementPage()->ShowElementMenu(QPoint());
+            w.elementPage()->ElementMenu->hide();
+            for (QAction *action : w.elementPage()->ElementMenu->actions())
+                if (action->text() == w.elementPage()->N3->text())
                     return action->isEnabled();
             return false;
         };
         QVERIFY(!QFileInfo::exists(f.store() + kTanks + "/ID_4/InfoBigRus.txt"));
-        w.SelectElement("4");
-        emit w.PopupMenu1->aboutToShow();
-        QVERIFY(!w.N3->isEnabled());
+        w.elementPage()->SelectElement("4");
+        emit w.elementPage()->PopupMenu1->aboutToShow();
+        QVERIFY(!w.elementPage()->N3->isEnabled());
         QVERIFY(!elementMenuItem());
-        w.SelectElement("2");
-        emit w.PopupMenu1->aboutToShow();
-        QVERIFY(w.N3->isEnabled());
+        w.elementPage()->SelectElement("2");
+        emit w.elementPage()->PopupMenu1->aboutToShow();
+        QVERIFY(w.elementPage()->N3->isEnabled());
         QVERIFY(elementMenuItem());
         WriteRaw(f.store() + kTanks + "/ID_4/InfoBigEng.txt", AnsiFile({"1", "2", "3", "4", "Text"}));
-        w.SelectElement("4");
-        emit w.PopupMenu1->aboutToShow();
-        QVERIFY(w.N3->isEnabled());
+        w.elementPage()->SelectElement("4");
+        emit w.elementPage()->PopupMenu1->aboutToShow();
+        QVERIFY(w.elementPage()->N3->isEnabled());
     }
 
     // Only one of the files: that one goes. Neither: nothing changes and nothing is rebuilt.
@@ -171,15 +171,15 @@ private slots:
         TFormKVMain &w = *f.window;
         const QString folder = f.store() + kTanks + "/ID_4";
         WriteRaw(folder + "/InfoBigEng.txt", AnsiFile({"1", "2", "3", "4", "Text"}));
-        w.SelectedElementId = QStringLiteral("4");
-        w.N3->trigger();
+        w.session().SelectedElementId = QStringLiteral("4");
+        w.elementPage()->N3->trigger();
         QVERIFY(!QFileInfo::exists(folder + "/InfoBigEng.txt"));
 
-        TFrame2 *before = w.ElementPreview();
-        w.SelectedFrameKind = 3;
-        w.N3->trigger();
-        QCOMPARE(w.ElementPreview(), before);
-        QCOMPARE(w.SelectedFrameKind, 3);
+        TFrame2 *before = w.elementPage()->ElementPreview();
+        w.session().SelectedFrameKind = 3;
+        w.elementPage()->N3->trigger();
+        QCOMPARE(w.elementPage()->ElementPreview(), before);
+        QCOMPARE(w.session().SelectedFrameKind, 3);
     }
 };
 

@@ -149,17 +149,17 @@ private slots:
         QCOMPARE(ReadRaw(f.store() + kTanks + "/Version_requires.ini"), QByteArray("155\r\n"));
         for (const char *name : {"Hints", "Alignment", "Requires_dll", "Depend_groups", "Combobox_list"})
             QVERIFY(exists(f.store() + kTanks + "/" + name + ".temp"));
-        QVERIFY(!w.NodeTexts.isEmpty());
-        QCOMPARE(w.TreeView1->topLevelItem(0)->text(0), kTanks);
+        QVERIFY(!w.session().NodeTexts.isEmpty());
+        QCOMPARE(w.elementPage()->TreeView1->topLevelItem(0)->text(0), kTanks);
         QCOMPARE(w.session().PendingSteps.stepOf(QStringLiteral("3")).value_or(QString()), QStringLiteral("5"));
-        QVERIFY(!w.ReadStoredIncrements);
+        QVERIFY(!w.session().ReadStoredIncrements);
         QVERIFY(!w.settingsPage()->SettingsChanged);
 
-        w.Button9->click();  // back, answered Yes: the working copies go
+        w.elementPage()->Button9->click();  // back, answered Yes: the working copies go
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
         QVERIFY(!exists(f.store() + kTanks + "/Hints.temp"));
         QVERIFY(exists(f.store() + kTanks + "/Hints.ini"));
-        QVERIFY(w.TreeView1->topLevelItemCount() == 0);
+        QVERIFY(w.elementPage()->TreeView1->topLevelItemCount() == 0);
     }
 
     void saveAsNewWithTheSameNameIsRefused()
@@ -239,7 +239,7 @@ private slots:
         QVERIFY(exists(f.store() + kTanks + "/Tirno.ini"));
         QVERIFY(!exists(f.store() + handNamed));
         QCOMPARE(f.window->chooseComponentPage()->ListBox1->selectedItems().value(0)->text(), kTanks);
-        QVERIFY(!f.window->NodeTexts.isEmpty());
+        QVERIFY(!f.window->session().NodeTexts.isEmpty());
     }
 
     void renameOntoAnExistingComponentIsRefused()
@@ -398,7 +398,7 @@ private slots:
         // Back and Next again: now an existing component, so the create-new question comes.
         f.messages.clear();
         f.answers = {AnswerYes, AnswerNo};
-        w.Button9->click();
+        w.elementPage()->Button9->click();
         w.settingsPage()->Button7->click();
         QCOMPARE(f.messages.size(), 2);
         QVERIFY(f.messages[1].text.startsWith(QStringLiteral("Создать новый внешний компонент?")));
@@ -443,7 +443,7 @@ private slots:
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageSettings));
         QCOMPARE(f.lastMessage(), QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = {END_SCRIPT}\r\n\r\n"
                                                  "Исправьте файл вручную или удалите его и попробуйте снова."));
-        QVERIFY(!f.window->ElementPreview());
+        QVERIFY(!f.window->elementPage()->ElementPreview());
     }
 
     // The element page of a demo component; with TIRNO_SCREENSHOT_DIR set, a picture of it is saved there.
@@ -455,7 +455,7 @@ private slots:
         f.window->show();
         f.window->settingsPage()->Button7->click();
         QCOMPARE(f.window->CurrentPage(), int(TFormKVMain::PageElements));
-        QCOMPARE(f.window->NodeIds.size(), 11);
+        QCOMPARE(f.window->session().NodeIds.size(), 11);
         const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
         if (!folder.isEmpty())
             QVERIFY(f.window->grab().save(folder + QStringLiteral("/element-page.png")));

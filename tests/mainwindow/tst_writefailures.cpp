@@ -42,7 +42,7 @@ QString openElementPage(std::unique_ptr<WorkflowFixture> &f)
 void editHint(EditingFixture &f, const QString &id, const QString &hint)
 {
     f.select(id);
-    f.w().Button12->click();
+    f.w().elementPage()->Button12->click();
     QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageEditElement));
     f.w().editElementPage()->LabeledEdit27->setText(hint);
     f.w().editElementPage()->Button17->click();
@@ -85,7 +85,7 @@ private slots:
                 return store;
             },
             [&] {
-                f->window->Button8->click();
+                f->window->elementPage()->Button8->click();
                 return errorsOf(f->messages);
             });
     }
@@ -97,7 +97,7 @@ private slots:
         auto editAndCommit = [](EditingFixture &f, bool failFirst, int failing, QString *failed) {
             editHint(f, QStringLiteral("4"), QStringLiteral("Первая правка"));
             if (failFirst) {
-                *failed = WriteFailureRun::failingWrite(failing, [&] { f.w().Button8->click(); });
+                *failed = WriteFailureRun::failingWrite(failing, [&] { f.w().elementPage()->Button8->click(); });
                 // The error was shown; the commit either stopped on the element page or, with only
                 // a working copy left undeleted, reached the folders page.
                 QVERIFY2(!errorsOf(f.messages).isEmpty(), qPrintable(*failed));
@@ -107,7 +107,7 @@ private slots:
                 f.messages.clear();
             }
             editHint(f, QStringLiteral("2"), QStringLiteral("Вторая правка"));
-            f.w().Button8->click();
+            f.w().elementPage()->Button8->click();
             QVERIFY2(errorsOf(f.messages).isEmpty(), qPrintable(errorsOf(f.messages).join('\n')));
             QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
         };
@@ -120,7 +120,7 @@ private slots:
         {
             EditingFixture counting(kTanks);
             editHint(counting, QStringLiteral("4"), QStringLiteral("Первая правка"));
-            writes = WriteFailureRun::countWrites([&] { counting.w().Button8->click(); });
+            writes = WriteFailureRun::countWrites([&] { counting.w().elementPage()->Button8->click(); });
         }
         QVERIFY(writes > 5);
         for (int failing = 1; failing <= writes; ++failing) {
@@ -176,7 +176,7 @@ private slots:
             QVERIFY2(errorsOf(f.messages).value(0).contains(QFileInfo(failed).fileName()), qPrintable(context));
             QVERIFY2(w.CurrentPage() == TFormKVMain::PageSettings, qPrintable(context));
             QCOMPARE(w.settingsPage()->LabeledEdit1->text(), newComponent ? QStringLiteral("Light Tanks") : QStringLiteral("Heavy Tanks"));
-            QCOMPARE(w.TreeView1->topLevelItemCount(), 0);
+            QCOMPARE(w.elementPage()->TreeView1->topLevelItemCount(), 0);
             QVERIFY(w.session().WorkingScript.isEmpty());
             QCOMPARE(w.session().IsNewComponent, newComponent);
             QVERIFY2(WriteFailureRun::snapshot(f.store()).keys().filter(".temp").isEmpty(), qPrintable(context));
@@ -205,9 +205,9 @@ private slots:
                 return openElementPage(f);
             },
             [&] {
-                f->window->SelectedElementId = QStringLiteral("4");
-                f->window->Button13->setEnabled(true);
-                f->window->Button13->click();
+                f->window->session().SelectedElementId = QStringLiteral("4");
+                f->window->elementPage()->Button13->setEnabled(true);
+                f->window->elementPage()->Button13->click();
                 return errorsOf(f->messages);
             });
         SetOpenFileDialogHandler({});
@@ -226,8 +226,8 @@ private slots:
                     editor->Memo2->setPlainText(QStringLiteral("A new description."));
                     editor->Button1Click();
                 });
-                f->window->SelectedElementId = QStringLiteral("2");
-                f->window->N2->trigger();
+                f->window->session().SelectedElementId = QStringLiteral("2");
+                f->window->elementPage()->N2->trigger();
                 SetModalWindowHandler({});
                 return errorsOf(f->messages);
             });
