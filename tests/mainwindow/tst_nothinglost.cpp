@@ -375,8 +375,8 @@ private slots:
         s.w().elementPage()->Button19->click();
         s.w().elementPage()->Button8->click();
         QCOMPARE(s.w().CurrentPage(), int(TFormKVMain::PageFolders));
-        QVERIFY(!QFileInfo::exists(s.path(kTanks + "/ID_4")));
-        QVERIFY(!QFileInfo::exists(s.path(kTanks + "/ID_5")));
+        QVERIFY2(!QFileInfo::exists(s.path(kTanks + "/ID_4")), qPrintable(s.lastText()));
+        QVERIFY2(!QFileInfo::exists(s.path(kTanks + "/ID_5")), qPrintable(s.lastText()));
 #ifndef Q_OS_WIN
         // The freedesktop trash of this test's own home data folder (set in initTestCase).
         const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash";

@@ -30,10 +30,13 @@ void UseTestTrash(const QString &bin)
     SetTrashCallForTesting([folder](const QString &path, QString *inTrash, QString *reason) {
         static int count = 0;
         QDir().mkpath(folder);
-        *inTrash = QDir(folder).filePath(QStringLiteral("%1-%2-%3")
-                                             .arg(QFileInfo(path).fileName())
-                                             .arg(QCoreApplication::applicationPid())
-                                             .arg(++count));
+        // A name no earlier run left there (Wine gives its processes the same few IDs run after run).
+        do {
+            *inTrash = QDir(folder).filePath(QStringLiteral("%1-%2-%3")
+                                                 .arg(QFileInfo(path).fileName())
+                                                 .arg(QCoreApplication::applicationPid())
+                                                 .arg(++count));
+        } while (QFileInfo::exists(*inTrash));
         if (QDir().rename(path, *inTrash))
             return true;
         inTrash->clear();
