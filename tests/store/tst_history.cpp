@@ -267,7 +267,8 @@ private slots:
         makeComponent(component, "C1.1 END", {}, {"ID_1/screenshot.jpg=a"});
         QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
         makeComponent(component, "C1.1 C1.2 END", {}, {"ID_1/screenshot.jpg=b"});
-        for (const QString &failing : {QString(".version"), QString("/tmp/")}) {
+        // The contents first (nothing of the new version is stored yet), then the version file.
+        for (const QString &failing : {store.root() + "/tmp/", QString(".version")}) {
             SetWriteFailureHook([&](const QString &path) { return path.contains(failing); });
             const QString error = errorOf([&] { RecordVersion(component, kVersionOfCommit, 1, store, later(20)); });
             QVERIFY2(error.contains("Прежние версии целы"), qPrintable(error));
