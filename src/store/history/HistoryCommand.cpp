@@ -160,22 +160,10 @@ int restore(const QString &given, const QString &id, QIODevice &out, QIODevice &
         return 2;
     }
     ComponentLock lock;
-    LockHolder holder;
-    if (!lock.acquire(folder, &holder)) {
-        write(err, QStringLiteral("%1: компонент открыт в редакторе (процесс %2 на компьютере %3); закройте его и "
-                                  "повторите.\n")
-                       .arg(QDir::toNativeSeparators(given))
-                       .arg(holder.pid)
-                       .arg(holder.host));
-        return 2;
-    }
-    // Work a closed editor left unsaved is offered first, in the editor: restored over, it could
-    // never be applied again.
-    if (QFileInfo::exists(journalFolder.isEmpty() ? JournalPath(folder) : JournalPath(folder, journalFolder))) {
-        write(err, QStringLiteral("%1: редактор был закрыт, не сохранив изменения этого компонента, и они ждут его. "
-                                  "Откройте компонент в редакторе (изменения будут предложены для восстановления), "
-                                  "сохраните или отбросьте их и повторите.\n")
-                       .arg(QDir::toNativeSeparators(given)));
+    const QString refusal =
+        HoldForCommand(lock, folder, journalFolder.isEmpty() ? JournalFolder() : journalFolder);
+    if (!refusal.isEmpty()) {
+        write(err, QStringLiteral("%1: %2\n").arg(QDir::toNativeSeparators(given), refusal));
         return 2;
     }
     try {

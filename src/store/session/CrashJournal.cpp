@@ -249,3 +249,19 @@ QSet<QString> ContentNamesOfJournals(const QString &journalFolder)
     }
     return names;
 }
+
+QString HoldForCommand(ComponentLock &lock, const QString &componentFolder, const QString &journalFolder)
+{
+    LockHolder holder;
+    if (!lock.acquire(componentFolder, &holder))
+        return QStringLiteral("компонент открыт в редакторе (процесс %1 на компьютере %2); закройте его и повторите.")
+            .arg(holder.pid)
+            .arg(holder.host);
+    // Work a closed editor left unsaved starts from the committed files as they are: changed
+    // under it, it could no longer be restored.
+    if (QFileInfo::exists(JournalPath(componentFolder, journalFolder)))
+        return QStringLiteral("редактор был закрыт, не сохранив изменения этого компонента, и они ждут его. "
+                              "Откройте компонент в редакторе (изменения будут предложены для восстановления), "
+                              "сохраните или отбросьте их и повторите.");
+    return QString();
+}

@@ -96,3 +96,11 @@ QString SetJournalAside(const QString &path, const QString &reason);
 // journals included), so that the content store keeps them; a file that is no journal of this
 // format refers to none.
 QSet<QString> ContentNamesOfJournals(const QString &journalFolder = JournalFolder());
+
+class ComponentLock;
+
+// Holds a component for a command-line change: why it may not be changed now (another editor holds
+// it, or a closed editor's unsaved work waits in the journal folder), or an empty text with the
+// component held by lock.
+QString HoldForCommand(ComponentLock &lock, const QString &componentFolder,
+                       const QString &journalFolder = JournalFolder());

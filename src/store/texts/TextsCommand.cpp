@@ -141,24 +141,11 @@ int importTexts(const Arguments &arguments, QIODevice &out, QIODevice &err)
         write(err, QStringLiteral("%1: %2\n").arg(QDir::toNativeSeparators(arguments.paths.at(0)), fault));
         return 2;
     }
-    // Nobody edits the component while the texts go in.
+    // Nobody edits the component while the texts go in, and no closed editor's unsaved work waits.
     ComponentLock lock;
-    LockHolder holder;
-    if (!lock.acquire(folder, &holder)) {
-        write(err, QStringLiteral("%1: компонент открыт в редакторе (процесс %2 на компьютере %3); закройте его и "
-                                  "повторите.\n")
-                       .arg(QDir::toNativeSeparators(arguments.paths.at(0)))
-                       .arg(holder.pid)
-                       .arg(holder.host));
-        return 2;
-    }
-    // Work a closed editor left unsaved starts from the committed files as they are: changed under
-    // it, it could no longer be restored.
-    if (QFileInfo::exists(JournalPath(folder))) {
-        write(err, QStringLiteral("%1: редактор был закрыт, не сохранив изменения этого компонента, и они ждут его. "
-                                  "Откройте компонент в редакторе (изменения будут предложены для восстановления), "
-                                  "сохраните или отбросьте их и повторите.\n")
-                       .arg(QDir::toNativeSeparators(arguments.paths.at(0))));
+    const QString refusal = HoldForCommand(lock, folder);
+    if (!refusal.isEmpty()) {
+        write(err, QStringLiteral("%1: %2\n").arg(QDir::toNativeSeparators(arguments.paths.at(0)), refusal));
         return 2;
     }
     try {
