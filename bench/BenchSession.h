@@ -8,6 +8,9 @@
 #include "Naming.h"
 #include "Paths.h"
 #include "TFormKVMain.h"
+#include "ClipboardCommands.h"
+#include "ElementHistory.h"
+#include "TreeDrag.h"
 #include "TextFiles.h"
 
 #include <QCoreApplication>

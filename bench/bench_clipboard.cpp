@@ -91,14 +91,14 @@ void BM_CopyPasteSubtree(benchmark::State &state)
         state.PauseTiming();
         select(s, kSubtreeId);
         state.ResumeTiming();
-        w.elementPage()->CopyClick();
-        w.elementPage()->PasteClick();
+        w.elementPage()->Clipboard->CopyClick();
+        w.elementPage()->Clipboard->PasteClick();
         Session::settle();
         state.PauseTiming();
         if (w.session().NodeIds.size() != kElements + kSubtree)
             Fail(QStringLiteral("the paste did not add the subtree"));
-        w.elementPage()->UndoClick();
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->UndoClick();
+        w.elementPage()->History->ElementHistory->clear();
         Session::settle();
         if (w.session().NodeIds.size() != kElements)
             Fail(QStringLiteral("the undo did not take the paste back"));
@@ -141,7 +141,7 @@ void BM_CopyElementWith20MB(benchmark::State &state)
         ++round;
         select(s, id);
         state.ResumeTiming();
-        w.elementPage()->CopyClick();
+        w.elementPage()->Clipboard->CopyClick();
         state.PauseTiming();
         const CopiedElements copy = DecodeCopiedElements(QGuiApplication::clipboard()->mimeData()->data(QLatin1String(kElementsMimeType)));
         if (copy.elements.size() != 1 || copy.elements.first().files.size() != files.size())

@@ -131,7 +131,7 @@ void BM_Add(benchmark::State &state)
         s.expectCount(s.elements + 1);
         s.select(id);
         w.elementPage()->Button19Click();
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->ElementHistory->clear();
         settle();
         s.expectCount(s.elements);
         state.ResumeTiming();
@@ -159,7 +159,7 @@ void BM_Apply(benchmark::State &state)
         state.PauseTiming();
         if (w.CurrentPage() != TFormKVMain::PageElements)
             Fail(QStringLiteral("apply did not return to the element page"));
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->ElementHistory->clear();
         flip = !flip;
         state.ResumeTiming();
     }
@@ -183,8 +183,8 @@ void BM_Delete(benchmark::State &state)
         settle();
         state.PauseTiming();
         s.expectCount(s.elements - 1);
-        w.elementPage()->UndoClick();
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->UndoClick();
+        w.elementPage()->History->ElementHistory->clear();
         settle();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
@@ -212,14 +212,14 @@ void BM_Move(benchmark::State &state)
         state.PauseTiming();
         if (w.session().WorkingScript == before)
             Fail(QStringLiteral("the move was refused"));
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->ElementHistory->clear();
         down = !down;
         state.ResumeTiming();
     }
     if (!down) {
         s.select(group.parent);
         w.elementPage()->Button16->click();
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->ElementHistory->clear();
         settle();
     }
     Report(state, s, &rebuild);
@@ -259,8 +259,8 @@ void BM_Drop(benchmark::State &state)
         state.PauseTiming();
         if (w.session().WorkingScript == original)
             Fail(QStringLiteral("the drop was refused"));
-        w.elementPage()->UndoClick();
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->UndoClick();
+        w.elementPage()->History->ElementHistory->clear();
         settle();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
@@ -281,22 +281,22 @@ void TimeHistory(benchmark::State &state, bool undo)
     w.elementPage()->Button20->click();
     settle();
     if (undo) {
-        w.elementPage()->UndoClick();
+        w.elementPage()->History->UndoClick();
         settle();
     }
     for (auto _ : state) {
         state.PauseTiming();
         rebuild.run();
-        undo ? w.elementPage()->RedoClick() : w.elementPage()->UndoClick();
+        undo ? w.elementPage()->History->RedoClick() : w.elementPage()->History->UndoClick();
         settle();
         state.ResumeTiming();
-        undo ? w.elementPage()->UndoClick() : w.elementPage()->RedoClick();
+        undo ? w.elementPage()->History->UndoClick() : w.elementPage()->History->RedoClick();
         settle();
     }
     if (w.session().WorkingScript == original)
-        w.elementPage()->RedoClick();  // back to the state after the move, then undone below
-    w.elementPage()->UndoClick();
-    w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->RedoClick();  // back to the state after the move, then undone below
+    w.elementPage()->History->UndoClick();
+    w.elementPage()->History->ElementHistory->clear();
     settle();
     if (w.session().WorkingScript != original)
         Fail(QStringLiteral("undo and redo did not restore the script"));

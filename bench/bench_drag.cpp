@@ -130,8 +130,8 @@ void BM_DropToBottom(benchmark::State &state)
         state.PauseTiming();
         if (w.session().WorkingScript == original)
             Fail(QStringLiteral("the drop was refused"));
-        w.elementPage()->UndoClick();
-        w.elementPage()->ElementHistory->clear();
+        w.elementPage()->History->UndoClick();
+        w.elementPage()->History->ElementHistory->clear();
         Session::settle();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));

@@ -247,20 +247,20 @@ void TimeUndo(benchmark::State &state, Make make)
     const QStringList original = w.session().WorkingScript;
     make(s);
     Session::settle();
-    if (!w.elementPage()->ElementHistory->canUndo())
+    if (!w.elementPage()->History->ElementHistory->canUndo())
         Fail(QStringLiteral("the command left no step"));
     for (auto _ : state) {
-        w.elementPage()->UndoClick();
+        w.elementPage()->History->UndoClick();
         Session::settle();
         state.PauseTiming();
         if (w.session().WorkingScript != original)
             Fail(QStringLiteral("the undo did not restore the script"));
-        w.elementPage()->RedoClick();
+        w.elementPage()->History->RedoClick();
         Session::settle();
         state.ResumeTiming();
     }
-    w.elementPage()->UndoClick();
-    w.elementPage()->ElementHistory->clear();
+    w.elementPage()->History->UndoClick();
+    w.elementPage()->History->ElementHistory->clear();
     Session::settle();
     Report(state);
 }
@@ -301,14 +301,14 @@ void BM_RedoDelete(benchmark::State &state)
     Session::settle();
     for (auto _ : state) {
         state.PauseTiming();
-        w.elementPage()->UndoClick();
+        w.elementPage()->History->UndoClick();
         Session::settle();
         state.ResumeTiming();
-        w.elementPage()->RedoClick();
+        w.elementPage()->History->RedoClick();
         Session::settle();
     }
-    w.elementPage()->UndoClick();
-    w.elementPage()->ElementHistory->clear();
+    w.elementPage()->History->UndoClick();
+    w.elementPage()->History->ElementHistory->clear();
     Session::settle();
     Report(state);
 }

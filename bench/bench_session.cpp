@@ -69,7 +69,7 @@ void moveAndUndo(Session &session)
     Session::settle();
     if (w.session().WorkingScript == before)
         Fail(QStringLiteral("the move was refused"));
-    w.elementPage()->UndoClick();
+    w.elementPage()->History->UndoClick();
     Session::settle();
     if (w.session().WorkingScript != before)
         Fail(QStringLiteral("the undo did not restore the script"));

@@ -1,4 +1,5 @@
 #include "AddElementPage.h"
+#include "ElementHistory.h"
 
 #include "AttributeFiles.h"
 #include "Desktop.h"
@@ -372,7 +373,7 @@ void AddElementPage::Button21Click()
 
     // 3 to 5 are one step of the page's history.
     // 3. The block; 4. into the working script, at the end or under the selected element.
-    shell.elementPage()->RecordElementStep(new AddElementStep(*shell.elementPage(), id, session().SelectedFrameKind != 0 ? session().SelectedElementId : QString()), [&] {
+    shell.elementPage()->History->RecordElementStep(new AddElementStep(*shell.elementPage(), id, session().SelectedFrameKind != 0 ? session().SelectedElementId : QString()), [&] {
         const QString block = MakeElementBlock(kind, id, LabeledEdit20->text(), LabeledEdit21->text(), LabeledEdit22->text(),
                                                LabeledEdit23->text(), LabeledEdit24->text());
         if (AddMode == 0) {

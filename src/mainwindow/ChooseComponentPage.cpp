@@ -1,4 +1,5 @@
 #include "ChooseComponentPage.h"
+#include "CrashRecovery.h"
 
 #include "CrashJournal.h"
 #include "Desktop.h"
@@ -191,7 +192,7 @@ void ChooseComponentPage::Button6Click()
     // any of its files changes, and its files are converted only while no other editor has it.
     session().release();
     if (ComponentVersionSupported(session().StorePath + folder) && session().hold(session().StorePath + folder)) {
-        shell.elementPage()->offerRecovery(session().StorePath + folder);
+        shell.elementPage()->Journal->offerRecovery(session().StorePath + folder);
         session().recoveryOffered = true;
         offerUtf8Conversion(&shell, session().StorePath + folder, session().recoveredWork, session().recoveredJournal);
     }

@@ -2,8 +2,10 @@
 // the editor's own format (so that it works between windows and editors) and as plain text, the
 // paste as one step of the page's history, and the context menu of the tree and the preview that
 // holds every element command.
+#include "ClipboardCommands.h"
+#include "ElementHistory.h"
+#include "ComponentSession.h"
 #include "ElementPage.h"
-#include "TFormKVMain.h"
 
 #include "Desktop.h"
 #include "ElementClipboard.h"
@@ -52,7 +54,7 @@ protected:
             if (!parts.id)
                 return false;
             RunGuarded(&m_window, [this, id = parts.id->text()] { m_window.SelectElement(id); });
-            m_window.ShowElementMenu(menuEvent->globalPos());
+            m_window.Clipboard->ShowElementMenu(menuEvent->globalPos());
             return true;
         }
         return false;
@@ -115,21 +117,21 @@ bool copyToClipboard(ElementPage &window, const QString &refused)
 
 } // namespace
 
-void ElementPage::buildClipboardCommands()
+ClipboardCommands::ClipboardCommands(ElementPage &owner) : QObject(&owner), page(owner)
 {
     // Under the tree, at the left end of the tool bar's row.
-    QWidget *page = Button15->parentWidget();
-    int x = TreeView1->x();
+    QWidget *bar = page.Button15->parentWidget();
+    int x = page.TreeView1->x();
     auto makeButton = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon, const QString &keys,
-                          const QKeySequence &key, void (ElementPage::*handler)()) {
-        auto *button = new QToolButton(page);
+                          const QKeySequence &key, void (ClipboardCommands::*handler)()) {
+        auto *button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(name));
-        button->setIcon(page->style()->standardIcon(icon));
+        button->setIcon(bar->style()->standardIcon(icon));
         button->setToolTip(hint + QStringLiteral(" (") + keys + QLatin1Char(')'));
-        button->setGeometry(x, Button15->y(), Button15->width(), Button15->height());
-        x += Button15->width() + 4;
-        connect(button, &QToolButton::clicked, this, [this, handler] { RunGuarded(this, [this, handler] { (this->*handler)(); }); });
-        auto *shortcut = new QShortcut(key, TreeView1);
+        button->setGeometry(x, page.Button15->y(), page.Button15->width(), page.Button15->height());
+        x += page.Button15->width() + 4;
+        connect(button, &QToolButton::clicked, this, [this, handler] { RunGuarded(&page, [this, handler] { (this->*handler)(); }); });
+        auto *shortcut = new QShortcut(key, page.TreeView1);
         shortcut->setContext(Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, button, [button] {
             if (button->isEnabled() && button->isVisible())
@@ -138,43 +140,43 @@ void ElementPage::buildClipboardCommands()
         return button;
     };
     CopyButton = makeButton("CopyButton", QStringLiteral("Копировать"), QStyle::SP_FileDialogStart, QStringLiteral("Ctrl+C"),
-                            QKeySequence(Qt::CTRL | Qt::Key_C), &ElementPage::CopyClick);
+                            QKeySequence(Qt::CTRL | Qt::Key_C), &ClipboardCommands::CopyClick);
     CutButton = makeButton("CutButton", QStringLiteral("Вырезать"), QStyle::SP_DialogResetButton, QStringLiteral("Ctrl+X"),
-                           QKeySequence(Qt::CTRL | Qt::Key_X), &ElementPage::CutClick);
+                           QKeySequence(Qt::CTRL | Qt::Key_X), &ClipboardCommands::CutClick);
     PasteButton = makeButton("PasteButton", QStringLiteral("Вставить"), QStyle::SP_DialogSaveButton, QStringLiteral("Ctrl+V"),
-                             QKeySequence(Qt::CTRL | Qt::Key_V), &ElementPage::PasteClick);
+                             QKeySequence(Qt::CTRL | Qt::Key_V), &ClipboardCommands::PasteClick);
     DuplicateButton = makeButton("DuplicateButton", QStringLiteral("Дублировать"), QStyle::SP_FileLinkIcon,
-                                 QStringLiteral("Ctrl+D"), QKeySequence(Qt::CTRL | Qt::Key_D), &ElementPage::DuplicateClick);
+                                 QStringLiteral("Ctrl+D"), QKeySequence(Qt::CTRL | Qt::Key_D), &ClipboardCommands::DuplicateClick);
 
-    ElementMenu = new QMenu(this);
+    ElementMenu = new QMenu(&page);
     ElementMenu->setObjectName(QStringLiteral("ElementMenu"));
-    TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(TreeView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (QTreeWidgetItem *item = TreeView1->itemAt(at))
-            TreeView1->setCurrentItem(item);
-        ShowElementMenu(TreeView1->viewport()->mapToGlobal(at));
+    page.TreeView1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(page.TreeView1, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (QTreeWidgetItem *item = page.TreeView1->itemAt(at))
+            page.TreeView1->setCurrentItem(item);
+        ShowElementMenu(page.TreeView1->viewport()->mapToGlobal(at));
     });
-    ScrollBox1->viewport()->installEventFilter(new PreviewMenuFilter(*this));
+    page.ScrollBox1->viewport()->installEventFilter(new PreviewMenuFilter(page));
 
     // The buttons follow the selection (after its own handler) and the clipboard.
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { UpdateClipboardButtons(); });
+    connect(page.TreeView1, &QTreeWidget::currentItemChanged, this, [this] { UpdateClipboardButtons(); });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateClipboardButtons(); });
     UpdateClipboardButtons();
 }
 
-void ElementPage::UpdateClipboardButtons()
+void ClipboardCommands::UpdateClipboardButtons()
 {
     if (!CopyButton)
         return;
-    const bool selected = session().SelectedFrameKind != 0;
+    const bool selected = page.session().SelectedFrameKind != 0;
     CopyButton->setEnabled(selected);
     CutButton->setEnabled(selected);
     // A value editor stands alone under its element: a second one cannot stand beside it.
-    DuplicateButton->setEnabled(selected && session().SelectedFrameKind != 5 && session().SelectedFrameKind != 6);
+    DuplicateButton->setEnabled(selected && page.session().SelectedFrameKind != 5 && page.session().SelectedFrameKind != 6);
     PasteButton->setEnabled(clipboardHasElements());
 }
 
-void ElementPage::ShowElementMenu(const QPoint &globalPosition)
+void ClipboardCommands::ShowElementMenu(const QPoint &globalPosition)
 {
     ElementMenu->clear();
     auto addButton = [this](QAbstractButton *button, const QString &keys = QString()) {
@@ -186,51 +188,51 @@ void ElementPage::ShowElementMenu(const QPoint &globalPosition)
                 button->click();
         });
     };
-    addButton(Button15, QStringLiteral("Insert"));
-    addButton(Button24, QStringLiteral("Ctrl+Insert"));
-    addButton(Button12, QStringLiteral("Enter"));
-    addButton(Button19, QStringLiteral("Delete"));
-    addButton(Button16, QStringLiteral("Ctrl+Up"));
-    addButton(Button20, QStringLiteral("Ctrl+Down"));
+    addButton(page.Button15, QStringLiteral("Insert"));
+    addButton(page.Button24, QStringLiteral("Ctrl+Insert"));
+    addButton(page.Button12, QStringLiteral("Enter"));
+    addButton(page.Button19, QStringLiteral("Delete"));
+    addButton(page.Button16, QStringLiteral("Ctrl+Up"));
+    addButton(page.Button20, QStringLiteral("Ctrl+Down"));
     ElementMenu->addSeparator();
     addButton(CopyButton, QStringLiteral("Ctrl+C"));
     addButton(CutButton, QStringLiteral("Ctrl+X"));
     addButton(PasteButton, QStringLiteral("Ctrl+V"));
     addButton(DuplicateButton, QStringLiteral("Ctrl+D"));
     ElementMenu->addSeparator();
-    addButton(Button13->isHidden() ? Button14 : Button13);
-    addButton(Button38->isHidden() ? Button39 : Button38);
-    addButton(BitBtn1);
+    addButton(page.Button13->isHidden() ? page.Button14 : page.Button13);
+    addButton(page.Button38->isHidden() ? page.Button39 : page.Button38);
+    addButton(page.BitBtn1);
     ElementMenu->addSeparator();
-    updateUnitDescriptionItem();
-    for (QAction *item : {N2, N3}) {
+    page.updateUnitDescriptionItem();
+    for (QAction *item : {page.N2, page.N3}) {
         QAction *action = ElementMenu->addAction(item->text());
-        action->setEnabled(BitBtn4->isEnabled() && item->isEnabled());
+        action->setEnabled(page.BitBtn4->isEnabled() && item->isEnabled());
         connect(action, &QAction::triggered, item, &QAction::trigger);
     }
     ElementMenu->popup(globalPosition);
 }
 
-void ElementPage::CopyClick()
+void ClipboardCommands::CopyClick()
 {
-    if (session().SelectedFrameKind == 0)
+    if (page.session().SelectedFrameKind == 0)
         return;
-    copyToClipboard(*this, QStringLiteral("Элементы не скопированы"));
+    copyToClipboard(page, QStringLiteral("Элементы не скопированы"));
 }
 
-void ElementPage::CutClick()
+void ClipboardCommands::CutClick()
 {
     // Nothing is cut unless its copy, files included, is on the clipboard.
-    if (session().SelectedFrameKind == 0 || !copyToClipboard(*this, QStringLiteral("Элементы не вырезаны")))
+    if (page.session().SelectedFrameKind == 0 || !copyToClipboard(page, QStringLiteral("Элементы не вырезаны")))
         return;
-    RecordElementStep(new CutElementStep(*this, session().SelectedElementId), [this] {
-        const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, session().SelectedElementId);
-        ClearDeletedElements(session().ComponentPath, deleted.span.ids, session().PendingFolderDeletions);
-        DropPendingFileCopies(session().PendingFileCopies, deleted.span.ids);
+    page.History->RecordElementStep(new CutElementStep(page, page.session().SelectedElementId), [this] {
+        const DeletedSpan deleted = DeleteElementSpan(page.session().WorkingScript, page.session().SelectedElementId);
+        ClearDeletedElements(page.session().ComponentPath, deleted.span.ids, page.session().PendingFolderDeletions);
+        DropPendingFileCopies(page.session().PendingFileCopies, deleted.span.ids);
     });
 }
 
-void ElementPage::PasteClick()
+void ClipboardCommands::PasteClick()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (!data)
@@ -240,7 +242,7 @@ void ElementPage::PasteClick()
         try {
             copy = DecodeCopiedElements(data->data(QLatin1String(kElementsMimeType)));
         } catch (const StoreError &error) {
-            MessageDialog(this, QStringLiteral("Элементы из буфера обмена не вставлены: ") + error.text() + QLatin1Char('.'),
+            MessageDialog(&page, QStringLiteral("Элементы из буфера обмена не вставлены: ") + error.text() + QLatin1Char('.'),
                           Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
             return;
         }
@@ -248,7 +250,7 @@ void ElementPage::PasteClick()
         QString refusal;
         copy = CopiedElementsFromText(data->text(), &refusal);
         if (copy.isEmpty()) {
-            MessageDialog(this, QStringLiteral("Текст из буфера обмена не вставлен.\r\n\r\n") + refusal,
+            MessageDialog(&page, QStringLiteral("Текст из буфера обмена не вставлен.\r\n\r\n") + refusal,
                           Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
             return;
         }
@@ -257,28 +259,28 @@ void ElementPage::PasteClick()
         PasteCopy(copy);
 }
 
-void ElementPage::DuplicateClick()
+void ClipboardCommands::DuplicateClick()
 {
-    if (session().SelectedFrameKind == 0)
+    if (page.session().SelectedFrameKind == 0)
         return;
-    const CopiedElements copy = capturedCopy(*this, QStringLiteral("Элемент не продублирован"));
+    const CopiedElements copy = capturedCopy(page, QStringLiteral("Элемент не продублирован"));
     if (!copy.isEmpty())
         PasteCopy(copy, true);
 }
 
-bool ElementPage::PasteCopy(const CopiedElements &copy, bool duplicate)
+bool ClipboardCommands::PasteCopy(const CopiedElements &copy, bool duplicate)
 {
-    const QString selected = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
-    const PastePlace place = FindPastePlace(session().WorkingScript, selected, copy.elements.first().kind);
+    const QString selected = page.session().SelectedFrameKind != 0 ? page.session().SelectedElementId : QString();
+    const PastePlace place = FindPastePlace(page.session().WorkingScript, selected, copy.elements.first().kind);
     if (!place.allowed()) {
-        MessageDialog(this, QStringLiteral("Элементы нельзя вставить сюда. ") + PasteRefusalText(place.refusal),
+        MessageDialog(&page, QStringLiteral("Элементы нельзя вставить сюда. ") + PasteRefusalText(place.refusal),
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         return false;
     }
     // The first new ID is the one the add page would give; the step selects it.
-    const QString newId = NewElementId(session().WorkingScript, session().PendingFolderDeletions, ElementFolderIds(session().ComponentPath));
-    RecordElementStep(new PasteElementStep(*this, newId, selected,
-                                           duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
-                      [&] { PasteElements(session().ComponentPath, copy, selected, ElementWorkingState()); }, newId);
+    const QString newId = NewElementId(page.session().WorkingScript, page.session().PendingFolderDeletions, ElementFolderIds(page.session().ComponentPath));
+    page.History->RecordElementStep(new PasteElementStep(page, newId, selected,
+                                                         duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
+                                    [&] { PasteElements(page.session().ComponentPath, copy, selected, page.ElementWorkingState()); }, newId);
     return true;
 }

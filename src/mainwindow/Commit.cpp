@@ -56,10 +56,9 @@ QStringList ElementPage::foreignFolderIds() const
 
 void ElementPage::Button8Click()
 {
-    progressPage()->ProgressBar1->setRange(0, int(session().PendingFolderDeletions.size()) + 4);
-    progressPage()->ProgressBar1->setValue(0);
+    progressPage()->start(int(session().PendingFolderDeletions.size()) + 4);
     ShowPage(TFormKVMain::PageProgress);
-    auto advance = [this] { progressPage()->ProgressBar1->setValue(progressPage()->ProgressBar1->value() + 1); };
+    auto advance = [this] { progressPage()->advance(); };
 
     const QString folder = chooseComponentPage()->HasSelection() ? chooseComponentPage()->SelectedFolder()
                                                                  : settingsPage()->FolderNameFromFields();
@@ -170,44 +169,5 @@ void ElementPage::Button8Click()
     }
 
     freeElementPage();
-    FoldersPage *folders = foldersPage();
-    for (QToolButton *button : {folders->Button35, folders->Button25, folders->Button29, folders->Button23,
-                                folders->Button28, folders->Button30})
-        button->setEnabled(false);
-
-    const QString identifier = ComponentIdentifier(folder);
-    TFrame2 *foldersHeader = folders->NewFoldersPreview(IsValidIdentifier(identifier) ? identifier : QString());
-    ProcessingFrame(TFormKVMain::PageFolders, foldersHeader);
-    auto *root = new QTreeWidgetItem(folders->TreeView2, QStringList{folder});
-
-    const QString scriptPath = session().ComponentPath + QStringLiteral("/Tirno.ini");
-    if (!QFileInfo(ResolveCase(scriptPath)).isFile()) {
-        MessageDialog(this, QStringLiteral("Отсутствует файл TIRNO.ini!"), Texts::CaptionError, ButtonsOk,
-                      QStringLiteral("error"));
-        folders->freeFoldersPage();
-        session().release();
-        ShowPage(TFormKVMain::PageSettings);
-        return;
-    }
-    const QString offending = CheckElementScript(scriptPath);
-    if (!offending.isEmpty()) {
-        MessageDialog(this,
-                      QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
-                          + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."),
-                      Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
-        folders->freeFoldersPage();
-        session().release();
-        ShowPage(TFormKVMain::PageSettings);
-        return;
-    }
-    const LineList saved = LoadLines(scriptPath);
-    session().WorkingScript = saved.lines;
-    session().WorkingScriptEncoding = saved.encoding;
-    BuildElementTree(TFormKVMain::PageFolders, session().WorkingScript, root, foldersHeader);
-    session().LastSelectedNodeText = folder;
-    session().SelectedElementId.clear();
-    session().SelectedFrameKind = 0;
-    folders->PageControl2->setCurrentIndex(0);
-    folders->setFoldersMode(false);
-    ShowPage(TFormKVMain::PageFolders);
+    foldersPage()->OpenCommitted(folder);
 }

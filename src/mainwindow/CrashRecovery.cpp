@@ -1,5 +1,7 @@
 // Crash recovery: the element page's unsaved work is journaled after every command, outside the
 // store, and offered back when the component is opened again after the editor died.
+#include "CrashRecovery.h"
+#include "ComponentSession.h"
 #include "ElementPage.h"
 #include "TFormKVMain.h"
 
@@ -24,10 +26,12 @@ QString journalSummary(const CrashJournal &journal)
 
 } // namespace
 
-void ElementPage::offerRecovery(const QString &componentFolder)
+PageJournal::PageJournal(ElementPage &owner) : QObject(&owner), page(owner) {}
+
+void PageJournal::offerRecovery(const QString &componentFolder)
 {
-    session().recoveredWork.reset();
-    session().recoveredJournal.clear();
+    page.session().recoveredWork.reset();
+    page.session().recoveredJournal.clear();
     const QString path = JournalPath(componentFolder);
     auto keptAside = [&](const QString &reason) {
         return QStringLiteral("\r\n\r\nЖурнал сохранён в файле \"%1\".")
@@ -39,7 +43,7 @@ void ElementPage::offerRecovery(const QString &componentFolder)
     } catch (const StoreError &error) {
         // Never applied, never deleted: the file goes aside, where this editor will not overwrite it.
         const QString kept = keptAside(QStringLiteral("unreadable"));
-        MessageDialog(this,
+        MessageDialog(&page,
                       QStringLiteral("Несохранённые изменения этого компонента, оставшиеся после закрытия редактора, "
                                      "не будут восстановлены.\r\n\r\n")
                           + error.text() + kept,
@@ -50,7 +54,7 @@ void ElementPage::offerRecovery(const QString &componentFolder)
         return;
     if (journal->base != CommittedFilesDigest(componentFolder)) {
         const QString kept = keptAside(QStringLiteral("changed"));
-        MessageDialog(this,
+        MessageDialog(&page,
                       QStringLiteral("Редактор был закрыт, не сохранив изменения этого компонента (%1), но файлы "
                                      "компонента с тех пор изменены. Изменения не восстановлены, чтобы не записать их "
                                      "поверх.")
@@ -59,56 +63,61 @@ void ElementPage::offerRecovery(const QString &componentFolder)
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         return;
     }
-    if (MessageDialog(this,
+    if (MessageDialog(&page,
                       QStringLiteral("Редактор был закрыт, не сохранив изменения этого компонента (%1). Восстановить их?")
                           .arg(journalSummary(*journal)),
                       Texts::CaptionQuestion, ButtonsYesNo, QStringLiteral("quest"))
         == AnswerYes) {
-        session().recoveredWork = std::move(journal);
-        session().recoveredJournal = path;
+        page.session().recoveredWork = std::move(journal);
+        page.session().recoveredJournal = path;
     } else {
         RemoveJournal(path);
     }
 }
 
-void ElementPage::startWork(const QString &componentPath)
+void PageJournal::startWork(const QString &componentPath)
 {
     journalFailureShown = false;
-    session().startWork(componentPath);
+    page.session().startWork(componentPath);
 }
 
-void ElementPage::finishRecovery()
+void PageJournal::takeBase()
 {
-    if (!session().recoveredWork)
+    journalBase = CommittedFilesDigest(page.session().ComponentPath);
+}
+
+void PageJournal::finishRecovery()
+{
+    if (!page.session().recoveredWork)
         return;
-    const CrashJournal journal = *std::exchange(session().recoveredWork, std::nullopt);
-    SelectElement(journal.selectedId);
+    const CrashJournal journal = *std::exchange(page.session().recoveredWork, std::nullopt);
+    page.SelectElement(journal.selectedId);
     // The journal now lives under the component's path as it is opened (a rename moves it).
-    if (session().recoveredJournal != session().JournalFile) {
+    if (page.session().recoveredJournal != page.session().JournalFile) {
         try {
-            RemoveJournal(session().recoveredJournal);
+            RemoveJournal(page.session().recoveredJournal);
         } catch (const StoreError &error) {
-            MessageDialog(this, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
+            MessageDialog(&page, error.text(), Texts::CaptionError, ButtonsOk, QStringLiteral("error"));
         }
     }
-    session().recoveredJournal.clear();
+    page.session().recoveredJournal.clear();
     writeJournal();
 }
 
-void ElementPage::writeJournal()
+void PageJournal::writeJournal()
 {
-    if (session().JournalFile.isEmpty())
+    if (page.session().JournalFile.isEmpty())
         return;
     try {
-        journaledSelection = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
-        const CrashJournal journal = session().journal(journaledSelection, journalBase);
-        WriteJournal(session().JournalFile, journal);
+        journaledSelection = page.session().SelectedFrameKind != 0 ? page.session().SelectedElementId : QString();
+        const CrashJournal journal = page.session().journal(journaledSelection, journalBase);
+        WriteJournal(page.session().JournalFile, journal);
     } catch (const StoreError &error) {
         // Editing goes on; the next command tries again, and the box is shown once per page visit.
         if (journalFailureShown)
             return;
         journalFailureShown = true;
-        MessageDialog(this,
+        MessageDialog(&page,
                       QStringLiteral("Не удалось записать журнал несохранённых изменений, поэтому после сбоя "
                                      "редактора их не удастся восстановить:\r\n\r\n")
                           + error.text()
@@ -118,15 +127,15 @@ void ElementPage::writeJournal()
     }
 }
 
-void ElementPage::JournalSelection()
+void PageJournal::JournalSelection()
 {
-    if (session().JournalChangeCount == 0 || session().JournalFile.isEmpty() || journalSelectionPending)
+    if (page.session().JournalChangeCount == 0 || page.session().JournalFile.isEmpty() || journalSelectionPending)
         return;
     journalSelectionPending = true;
     QTimer::singleShot(0, this, [this] {
         journalSelectionPending = false;
-        const QString selected = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
-        if (session().JournalChangeCount > 0 && selected != journaledSelection && CurrentPage() == TFormKVMain::PageElements)
+        const QString selected = page.session().SelectedFrameKind != 0 ? page.session().SelectedElementId : QString();
+        if (page.session().JournalChangeCount > 0 && selected != journaledSelection && page.CurrentPage() == TFormKVMain::PageElements)
             writeJournal();
     });
 }

@@ -2,6 +2,7 @@
 // working script, the working copies and the pending folder deletions change; each command is one
 // step of the page's history.
 #include "ElementPage.h"
+#include "ElementHistory.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -29,7 +30,7 @@ void ElementPage::Button19Click()
             return;
     }
     // The reduced script first, then the deleted elements' entries and folders.
-    RecordElementStep(new DeleteElementStep(*this, session().SelectedElementId), [this] {
+    History->RecordElementStep(new DeleteElementStep(*this, session().SelectedElementId), [this] {
         const DeletedSpan deleted = DeleteElementSpan(session().WorkingScript, session().SelectedElementId);
         ClearDeletedElements(session().ComponentPath, deleted.span.ids, session().PendingFolderDeletions);
         DropPendingFileCopies(session().PendingFileCopies, deleted.span.ids);
@@ -40,13 +41,13 @@ void ElementPage::Button19Click()
 void ElementPage::Button16Click()
 {
     const QString id = session().SelectedElementId;
-    RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Up),
-                      [this, id] { MoveElementUp(session().WorkingScript, id); }, id);
+    History->RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Up),
+                               [this, id] { MoveElementUp(session().WorkingScript, id); }, id);
 }
 
 void ElementPage::Button20Click()
 {
     const QString id = session().SelectedElementId;
-    RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Down),
-                      [this, id] { MoveElementDown(session().WorkingScript, id); }, id);
+    History->RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Down),
+                               [this, id] { MoveElementDown(session().WorkingScript, id); }, id);
 }

@@ -1,4 +1,5 @@
 #include "EditElementPage.h"
+#include "ElementHistory.h"
 
 #include "AttributeFiles.h"
 #include "Desktop.h"
@@ -289,7 +290,7 @@ void EditElementPage::Button17Click()
     const int kind = session().SelectedFrameKind;
     const bool option = (kind >= 1 && kind <= 4) || kind == 8 || kind == 9;
     // 4 to 9 are one step of the page's history.
-    shell.elementPage()->RecordElementStep(new ApplyElementStep(*shell.elementPage(), id), [&] {
+    shell.elementPage()->History->RecordElementStep(new ApplyElementStep(*shell.elementPage(), id), [&] {
         if (valueEditor)
             session().PendingSteps.append(id, LabeledEdit26->text());
 

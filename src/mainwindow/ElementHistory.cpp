@@ -1,8 +1,13 @@
 // The element page's history: the undo and redo buttons and keys, recording a command as a step,
 // clearing the history when the page's work is committed or dropped or an element folder changes
 // at once, and the keys of the other element commands.
+#include "ElementHistory.h"
+#include "ComponentSession.h"
+#include "CrashRecovery.h"
+#include "AddElementPage.h"
+#include "EditElementPage.h"
 #include "ElementPage.h"
-#include "TFormKVMain.h"
+#include "TreeDrag.h"
 
 #include "Desktop.h"
 #include "ElementSteps.h"
@@ -45,36 +50,35 @@ void addKeysToHint(QAbstractButton *button, const QString &keys)
 
 } // namespace
 
-void ElementPage::buildElementHistory()
+UndoHistory::UndoHistory(ElementPage &owner) : QObject(&owner), page(owner)
 {
     ElementHistory = new QUndoStack(this);
     ElementHistory->setObjectName(QStringLiteral("ElementHistory"));
-    enableTreeDragging();
 
     // The two buttons go at the end of the element page's tool bar, drawn as its others are: an
     // icon, the text in the hint.
-    QWidget *page = Button15->parentWidget();
+    QWidget *bar = page.Button15->parentWidget();
     int right = 0;
-    for (const QToolButton *button : page->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
-        if (button->y() == Button15->y())
+    for (const QToolButton *button : bar->findChildren<QToolButton *>(QString(), Qt::FindDirectChildrenOnly))
+        if (button->y() == page.Button15->y())
             right = qMax(right, button->geometry().right());
     // The gaps are narrow: the row ends just above the left edge of "<<< Назад".
     auto makeButton = [&](const char *name, const QString &text, QStyle::StandardPixmap icon, int gap) {
-        auto *button = new QToolButton(page);
+        auto *button = new QToolButton(bar);
         button->setObjectName(QString::fromLatin1(name));
         button->setText(text);
-        button->setIcon(page->style()->standardIcon(icon));
-        button->setGeometry(right + 1 + gap, Button15->y(), Button15->width(), Button15->height());
+        button->setIcon(bar->style()->standardIcon(icon));
+        button->setGeometry(right + 1 + gap, page.Button15->y(), page.Button15->width(), page.Button15->height());
         right = button->geometry().right();
         return button;
     };
     UndoButton = makeButton("UndoButton", QStringLiteral("Отменить"), QStyle::SP_ArrowBack, 8);
     RedoButton = makeButton("RedoButton", QStringLiteral("Повторить"), QStyle::SP_ArrowForward, 4);
-    connect(UndoButton, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { UndoClick(); }); });
-    connect(RedoButton, &QToolButton::clicked, this, [this] { RunGuarded(this, [this] { RedoClick(); }); });
-    bindKey(page, QKeySequence(Qt::CTRL | Qt::Key_Z), UndoButton, Qt::WindowShortcut);
-    bindKey(page, QKeySequence(Qt::CTRL | Qt::Key_Y), RedoButton, Qt::WindowShortcut);
-    bindKey(page, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), RedoButton, Qt::WindowShortcut);
+    connect(UndoButton, &QToolButton::clicked, this, [this] { RunGuarded(&page, [this] { UndoClick(); }); });
+    connect(RedoButton, &QToolButton::clicked, this, [this] { RunGuarded(&page, [this] { RedoClick(); }); });
+    bindKey(bar, QKeySequence(Qt::CTRL | Qt::Key_Z), UndoButton, Qt::WindowShortcut);
+    bindKey(bar, QKeySequence(Qt::CTRL | Qt::Key_Y), RedoButton, Qt::WindowShortcut);
+    bindKey(bar, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), RedoButton, Qt::WindowShortcut);
     // The buttons go before the history when the window is destroyed: they take the connections along.
     connect(ElementHistory, &QUndoStack::indexChanged, UndoButton, [this] { updateHistoryButtons(); });
     connect(ElementHistory, &QUndoStack::canUndoChanged, UndoButton, [this] { updateHistoryButtons(); });
@@ -84,10 +88,16 @@ void ElementPage::buildElementHistory()
     // Screenshots and unit descriptions change the element folders at once, beyond any undo.
     // Deleting a description (N3) sends its files to the trash and leaves the work as it was, so
     // the history stays.
-    for (QAbstractButton *button : {static_cast<QAbstractButton *>(Button13), static_cast<QAbstractButton *>(Button14),
-                                    static_cast<QAbstractButton *>(Button38), static_cast<QAbstractButton *>(Button39)})
+    for (QAbstractButton *button : {static_cast<QAbstractButton *>(page.Button13), static_cast<QAbstractButton *>(page.Button14),
+                                    static_cast<QAbstractButton *>(page.Button38), static_cast<QAbstractButton *>(page.Button39)})
         connect(button, &QAbstractButton::clicked, ElementHistory, &QUndoStack::clear);
-    connect(N2, &QAction::triggered, ElementHistory, &QUndoStack::clear);
+    connect(page.N2, &QAction::triggered, ElementHistory, &QUndoStack::clear);
+}
+
+void ElementPage::buildElementHistory()
+{
+    History = new UndoHistory(*this);
+    Drag = new TreeDrag(*this);
 
     // The element commands from the tree.
     const QList<QPair<QKeySequence, QToolButton *>> treeKeys = {
@@ -117,7 +127,7 @@ void ElementPage::buildElementHistory()
     }
 }
 
-void ElementPage::updateHistoryButtons()
+void UndoHistory::updateHistoryButtons()
 {
     auto hint = [](const QString &verb, const QString &step, const QString &keys) {
         return (step.isEmpty() ? verb : verb + QStringLiteral(": ") + step) + QStringLiteral(" (") + keys + QLatin1Char(')');
@@ -128,85 +138,60 @@ void ElementPage::updateHistoryButtons()
     RedoButton->setToolTip(hint(QStringLiteral("Повторить"), ElementHistory->redoText(), kRedoKeys));
 }
 
-WorkingStateRef ElementPage::ElementWorkingState()
-{
-    return session().workingState();
-}
-
-QString ElementPage::NodeTextOf(const QString &id) const
-{
-    const qsizetype position = id.isEmpty() ? -1 : session().NodeIds.indexOf(id);
-    return position >= 0 && position < session().NodeTexts.size() ? session().NodeTexts.at(position) : QString();
-}
-
-void ElementPage::SelectElement(const QString &id)
-{
-    const QString text = NodeTextOf(id);
-    if (text.isEmpty())
-        return;
-    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
-        if ((*it)->parent() && (*it)->text(0) == text) {
-            TreeView1->setCurrentItem(*it);
-            TreeView1->scrollToItem(*it);
-            return;
-        }
-    }
-}
-
-void ElementPage::RecordElementStep(ElementStep *newStep, const std::function<void()> &command,
+void UndoHistory::RecordElementStep(ElementStep *newStep, const std::function<void()> &command,
                                     const QString &selectAfter)
 {
     std::unique_ptr<ElementStep> step(newStep);
-    const QString subjectBefore = NodeTextOf(step->subjectId());
-    const WorkingStateRef state = ElementWorkingState();
-    const WorkingStateSnapshot before = TakeWorkingState(session().ComponentPath, state);
+    const QString subjectBefore = page.NodeTextOf(step->subjectId());
+    const WorkingStateRef state = page.ElementWorkingState();
+    const WorkingStateSnapshot before = TakeWorkingState(page.session().ComponentPath, state);
     try {
         command();
     } catch (...) {
         // A command that failed part-way leaves no trace: the working state goes back whole.
         try {
-            RestoreWorkingState(session().ComponentPath, before, state);
+            RestoreWorkingState(page.session().ComponentPath, before, state);
         } catch (const StoreError &) {
             // The command's own failure is the one to report.
         }
         throw;
     }
-    step->setChange(DiffWorkingState(before, TakeWorkingState(session().ComponentPath, state)));
-    RebuildElementPage();
-    SelectElement(selectAfter);  // the journal below keeps this selection: it is written once
-    const QString subject = subjectBefore.isEmpty() ? NodeTextOf(step->subjectId()) : subjectBefore;
+    step->setChange(DiffWorkingState(before, TakeWorkingState(page.session().ComponentPath, state)));
+    page.RebuildElementPage();
+    page.SelectElement(selectAfter);  // the journal below keeps this selection: it is written once
+    const QString subject = subjectBefore.isEmpty() ? page.NodeTextOf(step->subjectId()) : subjectBefore;
     step->setText(step->describe(subject));
     // A new step's first redo() finds its command done (a refused move leaves no step).
     if (step->change().isEmpty())
         return;
     ElementHistory->push(step.release());
-    session().recordStep();
-    writeJournal();
+    page.session().recordStep();
+    page.Journal->writeJournal();
 }
 
-void ElementPage::UndoClick()
+void UndoHistory::UndoClick()
 {
     if (!ElementHistory->canUndo())
         return;
     auto *step = static_cast<ElementStep *>(const_cast<QUndoCommand *>(ElementHistory->command(ElementHistory->index() - 1)));
     ElementHistory->undo();
     settleHistoryMove(step, true);
-    session().recordStep();
-    writeJournal();
+    page.session().recordStep();
+    page.Journal->writeJournal();
 }
 
-void ElementPage::RedoClick()
+void UndoHistory::RedoClick()
 {
     if (!ElementHistory->canRedo())
         return;
     auto *step = static_cast<ElementStep *>(const_cast<QUndoCommand *>(ElementHistory->command(ElementHistory->index())));
     ElementHistory->redo();
     settleHistoryMove(step, false);
-    session().recordStep();
-    writeJournal();
+    page.session().recordStep();
+    page.Journal->writeJournal();
 }
 
-void ElementPage::settleHistoryMove(ElementStep *step, bool undone)
+void UndoHistory::settleHistoryMove(ElementStep *step, bool undone)
 {
     const std::exception_ptr failure = step->takeFailure();
     if (!failure && step->wasInStep())

@@ -5,6 +5,9 @@
 
 #include "AttributeFiles.h"
 #include "ChooseComponentPage.h"
+#include "ClipboardCommands.h"
+#include "ComponentSession.h"
+#include "CrashRecovery.h"
 #include "CrashJournal.h"
 #include "Desktop.h"
 #include "EditElementPage.h"
@@ -22,6 +25,7 @@
 #include "StoreError.h"
 #include "TextFiles.h"
 #include "Texts.h"
+#include "TextsTab.h"
 #include "TreeFind.h"
 
 #include <QFileInfo>
@@ -53,6 +57,7 @@ QToolButton *toolButton(QWidget *page, const char *name, QStyle::StandardPixmap 
 ElementPage::ElementPage(TFormKVMain &shell, QTextBrowser *manual) : RichEdit3(manual), shell(shell)
 {
     shell.addPage(this, QStringLiteral("TIRNOini"), QStringLiteral("TIRNOini"));
+    Journal = new PageJournal(*this);
     QWidget *page = this;
     const TreeAndPreview parts = BuildTreeAndPreview(page, QStringLiteral("TreeView1"), QStringLiteral("PageControl3"),
                                                      QStringLiteral("ScrollBox1"), QStringLiteral("Button40"),
@@ -108,7 +113,8 @@ void ElementPage::UnSelectElements()
     session().SelectedCaptionRus.clear();
     session().SelectedCaptionEng.clear();
     session().LastSelectedNodeText.clear();
-    UpdateClipboardButtons();
+    if (Clipboard)
+        Clipboard->UpdateClipboardButtons();
     if (EditElementPage *edit = editElementPage())  // once that page is built
         edit->ShowNoElement();
 }
@@ -201,13 +207,12 @@ bool ElementPage::openElementPage(const QString &folder)
     }
 
     session().ComponentPath = session().StorePath + folder;
-    startWork(session().ComponentPath);
+    Journal->startWork(session().ComponentPath);
     WriteVersionRequires(session().ComponentPath);
     // A new component is registered only once its empty element script is written.
     if (session().IsNewComponent)
         WriteFileAtomic(scriptPath, QByteArray());
-    // What the committed files hold as the work starts: a journal of this work applies only to them.
-    journalBase = CommittedFilesDigest(session().ComponentPath);
+    Journal->takeBase();
 
     session().ReadStoredIncrements = true;
     session().ComponentFolderName = folder;
@@ -240,7 +245,8 @@ void ElementPage::NewElementHeader(const QString &identifier)
 
 void ElementPage::TreeBuilt(const QStringList &script, const QString &componentFolder, TFrame2 *header)
 {
-    RefreshTextsTable();
+    if (TextsTab)
+        TextsTab->RefreshTextsTable();
     // A search still typed marks its matches in the new tree.
     if (FindEdit1 && !FindEdit1->text().isEmpty())
         FindElementsChange(FindEdit1);
@@ -263,6 +269,16 @@ void ElementPage::ProcessingFrame(int page, TFrame2 *header) { shell.ProcessingF
 void ElementPage::BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header)
 {
     shell.BuildElementTree(page, script, root, header);
+}
+
+void ElementPage::buildTextsTab()
+{
+    TextsTab = new ElementTextsTab(*this);
+}
+
+void ElementPage::buildClipboardCommands()
+{
+    Clipboard = new ClipboardCommands(*this);
 }
 
 void ElementPage::buildFind()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ElementTreeBuild.h"
-#include "ScriptDrop.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +11,13 @@
 
 class AddElementPage;
 class ChooseComponentPage;
+class ClipboardCommands;
 class ComponentSession;
 class EditElementPage;
-class ElementStep;
+class ElementTextsTab;
 class FoldersPage;
 class ModResultView;
+class PageJournal;
 class ProgressPage;
 class QAction;
 class QComboBox;
@@ -25,20 +26,16 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
-class QTableView;
 class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class QUndoStack;
 class SettingsPage;
-class TextsFilterModel;
-class TextsTableModel;
 class TFormKVMain;
 class TFrame2;
+class TreeDrag;
 class TreeFind;
-struct CopiedElements;
-struct TextChange;
+class UndoHistory;
 struct WorkingStateRef;
 
 // The element page: the working component's element tree and preview, the toolbar that adds,
@@ -63,11 +60,6 @@ public:
     bool openElementPage(const QString &folder);
     // Releases the preview, tree, lists and working script.
     void releaseElementState();
-    // Offers the journal an editor left behind for the component folder, before anything is written
-    // (the folder is held).
-    void offerRecovery(const QString &componentFolder);
-    // After the first build of a recovered page: the element selected, the journal under its path.
-    void finishRecovery();
     // No element selected: the selection-dependent buttons are disabled.
     void UnSelectElements();
     // Frees the tree and preview and builds both anew from the working state.
@@ -103,72 +95,26 @@ public:
     // work when the write made it.
     void writeIntoElementFolder(const std::function<void()> &write);
 
-    // ---- The history: add, apply, delete and move undone and done again (ElementHistory.cpp) ----
-    QUndoStack *ElementHistory = nullptr;  // cleared whenever the page's work is committed or dropped
-    QToolButton *UndoButton = nullptr;     // "Отменить"
-    QToolButton *RedoButton = nullptr;     // "Повторить"
-    void UndoClick();  // undoes the last step; a failure leaves state and history as they were
-    void RedoClick();  // does the next step again
-    // Runs a command on the working state and keeps what it changed as one step (taking ownership
-    // of the step); then rebuilds tree and preview. A command that fails part-way is taken back
-    // whole and leaves no step. `selectAfter` (when not empty) is selected after the rebuild, also
-    // when the command changed nothing, and before the crash journal is written.
-    void RecordElementStep(ElementStep *step, const std::function<void()> &command,
-                           const QString &selectAfter = QString());
     // Selects an element's tree node as a click would; nothing happens for an unknown ID.
     void SelectElement(const QString &id);
     // The node text of an element, or empty.
     QString NodeTextOf(const QString &id) const;
     // The in-memory parts of the working state.
     WorkingStateRef ElementWorkingState();
-    // The journal follows a new selection once the current event is handled (CrashRecovery.cpp).
-    void JournalSelection();
 
-    // ---- Dragging the selected element's node to another place (TreeDrag.cpp) ----
-    using DropAt = DropPosition;
-    std::optional<ElementPlace> DropPlace(const QTreeWidgetItem *target, DropAt at) const;
-    std::optional<ElementPlace> DropPlace(const QList<ElementRecord> &records, const QTreeWidgetItem *target,
-                                          DropAt at) const;
-    // True when some sequence of single moves brings the selected element to the place.
-    bool CanDropSelectedElement(const ElementPlace &place) const;
-    bool CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const;
-    // Moves the selected element to the place by those moves, as one step; it stays selected.
-    void DropSelectedElement(const ElementPlace &place);
-
-    // ---- Copy, cut, paste and duplicate; the tree's context menu (ClipboardCommands.cpp) ----
-    QToolButton *CopyButton = nullptr;       // "Копировать" (Ctrl+C)
-    QToolButton *CutButton = nullptr;        // "Вырезать" (Ctrl+X)
-    QToolButton *PasteButton = nullptr;      // "Вставить" (Ctrl+V)
-    QToolButton *DuplicateButton = nullptr;  // "Дублировать" (Ctrl+D)
-    QMenu *ElementMenu = nullptr;            // the element commands at the tree and the preview
-    void CopyClick();       // the selected element with its children onto the clipboard
-    void CutClick();        // copies, then deletes, as one step
-    void PasteClick();      // the clipboard's elements (or element blocks as text) at the selection
-    void DuplicateClick();  // a copy right after the selected element, as one step
-    // Pastes a copy where the selection puts it, as one step; a refused place is said in a
-    // warning and changes nothing. True when pasted.
-    bool PasteCopy(const CopiedElements &copy, bool duplicate = false);
-    // Opens the element menu at a screen position (not waiting for it to close).
-    void ShowElementMenu(const QPoint &globalPosition);
-    // Enables the four commands as the selection and the clipboard allow.
-    void UpdateClipboardButtons();
-
-    // ---- Find above the tree (FindElements.cpp) ----
+    // ---- Find above the tree (TreeFind) ----
     QLineEdit *FindEdit1 = nullptr;
     // Highlights the matches of the field's text in the tree; the field turns red without one.
     void FindElementsChange(QLineEdit *field);
     // Selects the next (or previous) match after the selected node and shows its frame.
     void FindNextElement(QLineEdit *field, bool backward);
 
-    // ---- The texts tab (TextsTab.cpp) ----
-    void RefreshTextsTable();
-    // One text changed in a cell, as one step of the history; refused with a warning when the
-    // text may not go into the component.
-    void EditElementText(const TextChange &change);
-    void ExportTextsClick();  // "Экспорт текстов...": the working state's texts to CSV or XLIFF
-    void ImportTextsClick();  // "Импорт текстов...": reads a file, shows the changes, applies them
-    // The accepted changes of an import as one step of the history.
-    void ApplyImportedTexts(const QList<TextChange> &changes);
+    // ---- The page's collaborators ----
+    UndoHistory *History = nullptr;          // undo and redo of the element commands
+    TreeDrag *Drag = nullptr;                // dragging a node to another place
+    ClipboardCommands *Clipboard = nullptr;  // copy, cut, paste, duplicate, the element menu
+    ElementTextsTab *TextsTab = nullptr;     // the "Тексты" tab
+    PageJournal *Journal = nullptr;          // the journal of unsaved work
 
     // The parts built after the other pages, in the order the window's Tab order needs.
     void buildTextsTab();
@@ -205,20 +151,10 @@ public:
     QAction *N3 = nullptr;                   // "Удалить описание юнита"
     QTextBrowser *RichEdit3 = nullptr;       // "Руководство" tab: elements manual
 
-    // The "Тексты" tab
-    QWidget *TextsTab = nullptr;             // the tab: filter, export and import, the table
-    QComboBox *TextsFilter = nullptr;        // which rows the table shows
-    QPushButton *ExportTextsButton = nullptr;  // "Экспорт текстов..."
-    QPushButton *ImportTextsButton = nullptr;  // "Импорт текстов..."
-    QTableView *TextsTable = nullptr;        // every element's captions and hints
-    TextsTableModel *TextsModel = nullptr;
-    TextsFilterModel *TextsShown = nullptr;
-
     // The session the window shares with every page.
     ComponentSession &session();
     const ComponentSession &session() const;
-
-private:
+    // The other pages and the shell's page switching.
     SettingsPage *settingsPage() const;
     EditElementPage *editElementPage() const;
     AddElementPage *addElementPage() const;
@@ -230,23 +166,9 @@ private:
     void ProcessingFrame(int page, TFrame2 *header);
     void BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header);
 
+private:
     QString selectedElementFolder() const;
     bool addScreenshot(const QString &fileName);
-    void syncTextsSelection();
-    bool syncingTextsSelection = false;
-    void enableTreeDragging();
-    void updateHistoryButtons();
-    void settleHistoryMove(ElementStep *step, bool undone);
-    // Starts the work: from the recovered journal when there is one, or with fresh working copies
-    // of the committed files.
-    void startWork(const QString &componentPath);
-    // Writes the journal of the working state; a failure is said once per page visit.
-    void writeJournal();
-    QByteArray journalBase;             // the committed files' digest when the page opened
-    bool journalFailureShown = false;   // the journal's failure was said in this page visit
-    QString journaledSelection;         // the selected element as the journal holds it
-    bool journalSelectionPending = false;
-
     TFrame2 *elementHeader = nullptr;
     TreeFind *find = nullptr;
     TFormKVMain &shell;

@@ -16,7 +16,7 @@ class ElementPage;
 // state across the change, rebuild tree and preview and select the element concerned.
 //
 // A failure must not pass through the undo stack: undo() and redo() keep it, and the page's
-// handler puts the stack back and reports it (ElementPage::UndoClick, RedoClick).
+// handler puts the stack back and reports it (UndoHistory::UndoClick, RedoClick).
 class ElementStep : public QUndoCommand
 {
 public:

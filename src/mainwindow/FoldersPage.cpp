@@ -5,6 +5,10 @@
 #include "ElementScript.h"
 #include "FrameParts.h"
 #include "FrameTIRNOPanel.h"
+#include "Naming.h"
+#include "ScriptCheck.h"
+#include "TextFiles.h"
+#include "Texts.h"
 #include "PageParts.h"
 #include "Paths.h"
 #include "SettingsPage.h"
@@ -325,4 +329,41 @@ void FoldersPage::TreeBuilt(const QStringList &script, const QString &componentF
     if (FoldersModResult)
         FoldersModResult->setBuild(script, componentFolder, AttributeForm::Committed, header, shell.PreviewLanguageShown,
                                    QList<PendingFileCopy>());
+}
+
+void FoldersPage::OpenCommitted(const QString &folder)
+{
+    for (QToolButton *button : {Button35, Button25, Button29, Button23, Button28, Button30})
+        button->setEnabled(false);
+
+    const QString identifier = ComponentIdentifier(folder);
+    TFrame2 *header = NewFoldersPreview(IsValidIdentifier(identifier) ? identifier : QString());
+    shell.ProcessingFrame(TFormKVMain::PageFolders, header);
+    auto *root = new QTreeWidgetItem(TreeView2, QStringList{folder});
+
+    // The component is released after a script it cannot open; the author goes on from the settings.
+    auto refuse = [this](const QString &text, const QString &caption, const QString &icon) {
+        MessageDialog(this, text, caption, ButtonsOk, icon);
+        freeFoldersPage();
+        session().release();
+        shell.ShowPage(TFormKVMain::PageSettings);
+    };
+    const QString scriptPath = session().ComponentPath + QStringLiteral("/Tirno.ini");
+    if (!QFileInfo(ResolveCase(scriptPath)).isFile())
+        return refuse(QStringLiteral("Отсутствует файл TIRNO.ini!"), Texts::CaptionError, QStringLiteral("error"));
+    const QString offending = CheckElementScript(scriptPath);
+    if (!offending.isEmpty())
+        return refuse(QStringLiteral("Ошибка в файле TIRNO.ini!\r\n\r\nВ элементе с ID = ") + offending
+                          + QStringLiteral("\r\n\r\nИсправьте файл вручную или удалите его и попробуйте снова."),
+                      Texts::CaptionWarning, QStringLiteral("warning"));
+    const LineList saved = LoadLines(scriptPath);
+    session().WorkingScript = saved.lines;
+    session().WorkingScriptEncoding = saved.encoding;
+    shell.BuildElementTree(TFormKVMain::PageFolders, session().WorkingScript, root, header);
+    session().LastSelectedNodeText = folder;
+    session().SelectedElementId.clear();
+    session().SelectedFrameKind = 0;
+    PageControl2->setCurrentIndex(0);
+    setFoldersMode(false);
+    shell.ShowPage(TFormKVMain::PageFolders);
 }

@@ -47,6 +47,9 @@ public:
     TFrame2 *FoldersPreview() const { return foldersHeader; }
     // A new header frame named by the component's identifier (unnamed when empty), the old one freed.
     TFrame2 *NewFoldersPreview(const QString &identifier);
+    // Opens on the component folder just committed, its tree and preview built from the files; a
+    // script that is missing or refused is said, and the settings page opens, the component released.
+    void OpenCommitted(const QString &folder);
     // Frees the preview and empties the tree.
     void freeFoldersPage();
     // True while the page shows its XML mode.

@@ -25,6 +25,17 @@ ProgressPage::ProgressPage(TFormKVMain &shell)
     ProgressBar1->setTextVisible(false);
 }
 
+void ProgressPage::start(int steps)
+{
+    ProgressBar1->setRange(0, steps);
+    ProgressBar1->setValue(0);
+}
+
+void ProgressPage::advance()
+{
+    ProgressBar1->setValue(ProgressBar1->value() + 1);
+}
+
 BusyPage::BusyPage(TFormKVMain &shell)
 {
     shell.addPage(this, QStringLiteral("TabSheet8"), QStringLiteral("Обработка"));

@@ -13,6 +13,11 @@ class ProgressPage : public QWidget
 public:
     explicit ProgressPage(TFormKVMain &shell);
 
+    // The bar empty, out of `steps`.
+    void start(int steps);
+    // One step further.
+    void advance();
+
     QProgressBar *ProgressBar1 = nullptr;  // progress of the element page's commit
 };
 

@@ -1,6 +1,7 @@
 // Screenshots of the selected element: adding and deleting the main and the English screenshot,
 // showing the English one, and the help text. They act on the element folder at once.
 #include "ElementPage.h"
+#include "CrashRecovery.h"
 #include "TFormKVMain.h"
 
 #include "Desktop.h"
@@ -48,7 +49,7 @@ void ElementPage::writeIntoElementFolder(const std::function<void()> &write)
             return;
         session().OwnElementFolders << id;
         if (session().JournalChangeCount > 0)
-            writeJournal();
+            Journal->writeJournal();
     };
     try {
         write();

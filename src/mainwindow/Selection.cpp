@@ -1,6 +1,7 @@
 // The element page's selection: what selecting a tree node highlights, records, enables and
 // loads into the edit page; the unit-information menu; the toolbar's editing connections.
 #include "ElementPage.h"
+#include "CrashRecovery.h"
 #include "TFormKVMain.h"
 
 #include "AddElementPage.h"
@@ -13,6 +14,8 @@
 #include "FrameTIRNOPanel.h"
 #include "Paths.h"
 #include "UpDown.h"
+#include "WorkingState.h"
+#include "ComponentSession.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +27,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 void SetUpElementCommands(ElementPage &w)
 {
@@ -40,7 +44,7 @@ void SetUpElementCommands(ElementPage &w)
     QObject::connect(w.TreeView1, &QTreeWidget::currentItemChanged, &w, [&w](QTreeWidgetItem *current) {
         if (current) {
             RunGuarded(&w, [&w, current] { w.TreeView1Changing(current); });
-            w.JournalSelection();
+            w.Journal->JournalSelection();
         }
     });
     QObject::connect(w.BitBtn4, &QToolButton::clicked, &w, guarded(&ElementPage::Button12Click));
@@ -194,4 +198,29 @@ void ElementPage::Button24Click()
     if (!levelOne && !levelTwo)
         return;  // no element that takes children is selected
     addElementPage()->OpenForChild(levelOne, session().SelectedHasValueEditor);
+}
+
+WorkingStateRef ElementPage::ElementWorkingState()
+{
+    return session().workingState();
+}
+
+QString ElementPage::NodeTextOf(const QString &id) const
+{
+    const qsizetype position = id.isEmpty() ? -1 : session().NodeIds.indexOf(id);
+    return position >= 0 && position < session().NodeTexts.size() ? session().NodeTexts.at(position) : QString();
+}
+
+void ElementPage::SelectElement(const QString &id)
+{
+    const QString text = NodeTextOf(id);
+    if (text.isEmpty())
+        return;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        if ((*it)->parent() && (*it)->text(0) == text) {
+            TreeView1->setCurrentItem(*it);
+            TreeView1->scrollToItem(*it);
+            return;
+        }
+    }
 }

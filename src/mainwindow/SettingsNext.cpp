@@ -1,6 +1,7 @@
 // The settings page's Next: the component folder comes into being, is renamed or copied, under
 // the component's hold, and the element page opens on it.
 #include "SettingsPage.h"
+#include "CrashRecovery.h"
 
 #include "ChooseComponentPage.h"
 #include "ComponentSession.h"
@@ -117,7 +118,7 @@ void SettingsPage::Button7Click()
     try {
         // Work an editor left behind is offered before anything is written.
         if (!session().IsNewComponent && !recoveryOfferedAtOpening)
-            shell.elementPage()->offerRecovery(session().StorePath + openedFolder);
+            shell.elementPage()->Journal->offerRecovery(session().StorePath + openedFolder);
         if (session().IsNewComponent) {
             if (folderExists(name))
                 return refuse(exists);
@@ -178,7 +179,7 @@ void SettingsPage::Button7Click()
         failures.throwIfAny();
     }
     clearSelection();
-    shell.elementPage()->finishRecovery();
+    shell.elementPage()->Journal->finishRecovery();
 }
 
 // Save as new: the whole component folder is copied and the copy gets the new settings. A copy

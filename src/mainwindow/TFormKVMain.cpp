@@ -1,4 +1,5 @@
 #include "TFormKVMain.h"
+#include "ElementHistory.h"
 
 #include "AboutPage.h"
 #include "BuiltInManuals.h"
@@ -174,9 +175,9 @@ void TFormKVMain::ShowPage(int index)
     PageControl1->setCurrentIndex(index);
     // The element page's history lasts while its work does: through the edit, add and about pages,
     // and through the commit's progress page, so a commit that fails or is refused leaves it whole.
-    if (elements && elements->ElementHistory && index != PageElements && index != PageEditElement && index != PageAddElement
+    if (elements && elements->History && index != PageElements && index != PageEditElement && index != PageAddElement
         && index != PageAbout && index != PageProgress)
-        elements->ElementHistory->clear();
+        elements->History->ElementHistory->clear();
 }
 
 int TFormKVMain::CurrentPage() const

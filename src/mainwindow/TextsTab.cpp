@@ -1,8 +1,10 @@
 // The element page's "Тексты" tab: every element's captions and hints in one table, edited in
 // place, filtered to the rows missing a language, and exchanged with translators as CSV or XLIFF.
 // Every change goes through the page's history as the edit page's apply does.
+#include "TextsTab.h"
+#include "ElementHistory.h"
 #include "ElementPage.h"
-#include "TFormKVMain.h"
+#include "ComponentSession.h"
 
 #include "AttributeFiles.h"
 #include "ComponentTexts.h"
@@ -121,23 +123,22 @@ QDialog *importPreview(QWidget *owner, const std::function<TextImportPlan(Import
 
 } // namespace
 
-void ElementPage::buildTextsTab()
+ElementTextsTab::ElementTextsTab(ElementPage &owner) : page(owner)
 {
-    TextsTab = new QWidget;
-    TextsTab->setObjectName(QStringLiteral("TextsTab"));
-    auto *layout = new QVBoxLayout(TextsTab);
+    setObjectName(QStringLiteral("TextsTab"));
+    auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(QStringLiteral("Показать:"), TextsTab));
-    TextsFilter = new QComboBox(TextsTab);
+    bar->addWidget(new QLabel(QStringLiteral("Показать:"), this));
+    TextsFilter = new QComboBox(this);
     TextsFilter->setObjectName(QStringLiteral("TextsFilter"));
     TextsFilter->addItem(QStringLiteral("все элементы"), int(TextsFilterModel::Show::All));
     TextsFilter->addItem(QStringLiteral("без английского текста"), int(TextsFilterModel::Show::MissingEnglish));
     TextsFilter->addItem(QStringLiteral("без русского текста"), int(TextsFilterModel::Show::MissingRussian));
     bar->addWidget(TextsFilter);
     bar->addStretch();
-    ExportTextsButton = new QPushButton(QStringLiteral("Экспорт текстов..."), TextsTab);
+    ExportTextsButton = new QPushButton(QStringLiteral("Экспорт текстов..."), this);
     ExportTextsButton->setObjectName(QStringLiteral("ExportTextsButton"));
-    ImportTextsButton = new QPushButton(QStringLiteral("Импорт текстов..."), TextsTab);
+    ImportTextsButton = new QPushButton(QStringLiteral("Импорт текстов..."), this);
     ImportTextsButton->setObjectName(QStringLiteral("ImportTextsButton"));
     bar->addWidget(ExportTextsButton);
     bar->addWidget(ImportTextsButton);
@@ -147,7 +148,7 @@ void ElementPage::buildTextsTab()
     TextsModel->setEditHandler([this](const TextChange &change) { RunGuarded(this, [this, change] { EditElementText(change); }); });
     TextsShown = new TextsFilterModel(this);
     TextsShown->setSourceModel(TextsModel);
-    TextsTable = new QTableView(TextsTab);
+    TextsTable = new QTableView(this);
     TextsTable->setObjectName(QStringLiteral("TextsTable"));
     TextsTable->setModel(TextsShown);
     TextsTable->setItemDelegate(new TextsCellDelegate(TextsTable));
@@ -164,7 +165,7 @@ void ElementPage::buildTextsTab()
     for (int column = TextsTableModel::ColumnCaptionRus; column < TextsTableModel::ColumnHintEng; ++column)
         TextsTable->setColumnWidth(column, 150);
     layout->addWidget(TextsTable);
-    PageControl3->addTab(TextsTab, QStringLiteral("Тексты"));
+    page.PageControl3->addTab(this, QStringLiteral("Тексты"));
 
     connect(TextsFilter, &QComboBox::activated, this, [this](int index) {
         TextsShown->setShow(TextsFilterModel::Show(TextsFilter->itemData(index).toInt()));
@@ -179,19 +180,19 @@ void ElementPage::buildTextsTab()
         if (row < 0 || row >= TextsModel->texts().size())
             return;
         syncingTextsSelection = true;
-        RunGuarded(this, [this, row] { SelectElement(TextsModel->texts().at(row).id); });
+        RunGuarded(this, [this, row] { page.SelectElement(TextsModel->texts().at(row).id); });
         syncingTextsSelection = false;
     });
-    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { syncTextsSelection(); });
+    connect(page.TreeView1, &QTreeWidget::currentItemChanged, this, [this] { syncTextsSelection(); });
 }
 
-void ElementPage::syncTextsSelection()
+void ElementTextsTab::syncTextsSelection()
 {
     if (syncingTextsSelection || !TextsTable)
         return;
-    const QTreeWidgetItem *node = TreeView1->currentItem();
-    const qsizetype position = node ? session().NodeTexts.indexOf(node->text(0)) : -1;
-    const int row = position >= 0 && position < session().NodeIds.size() ? TextsModel->rowOf(session().NodeIds.at(position)) : -1;
+    const QTreeWidgetItem *node = page.TreeView1->currentItem();
+    const qsizetype position = node ? page.session().NodeTexts.indexOf(node->text(0)) : -1;
+    const int row = position >= 0 && position < page.session().NodeIds.size() ? TextsModel->rowOf(page.session().NodeIds.at(position)) : -1;
     const QModelIndex index = row >= 0 ? TextsShown->mapFromSource(TextsModel->index(row, 0)) : QModelIndex();
     syncingTextsSelection = true;
     if (index.isValid()) {
@@ -203,18 +204,18 @@ void ElementPage::syncTextsSelection()
     syncingTextsSelection = false;
 }
 
-void ElementPage::RefreshTextsTable()
+void ElementTextsTab::RefreshTextsTable()
 {
     if (!TextsModel)
         return;
-    const LineList hints = LoadAttributeLines(AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
-    TextsModel->setTexts(ReadComponentTexts(session().WorkingScript, hints.lines));
+    const LineList hints = LoadAttributeLines(AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    TextsModel->setTexts(ReadComponentTexts(page.session().WorkingScript, hints.lines));
 }
 
-void ElementPage::EditElementText(const TextChange &change)
+void ElementTextsTab::EditElementText(const TextChange &change)
 {
-    const QString hintsPath = AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
-    const bool ansi = change.field == TextField::Caption ? session().WorkingScriptEncoding == TextEncoding::Ansi
+    const QString hintsPath = AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    const bool ansi = change.field == TextField::Caption ? page.session().WorkingScriptEncoding == TextEncoding::Ansi
                                                          : LoadAttributeLines(hintsPath).encoding == TextEncoding::Ansi;
     // The cell's editor takes at most 255 typed characters, as the edit page's hint fields do; a
     // longer hint read from the file stays whole, also when it is edited.
@@ -225,32 +226,32 @@ void ElementPage::EditElementText(const TextChange &change)
         RefreshTextsTable();
         return;
     }
-    RecordElementStep(new TextsStep(*this, change.id), [&] {
+    page.History->RecordElementStep(new TextsStep(page, change.id), [&] {
         LineList hints = LoadAttributeLines(hintsPath);
-        ApplyTextChanges(session().WorkingScript, hints.lines, {change});
+        ApplyTextChanges(page.session().WorkingScript, hints.lines, {change});
         if (change.field == TextField::Hint)
             SaveLines(hintsPath, hints);
     }, change.id);
 }
 
-void ElementPage::ApplyImportedTexts(const QList<TextChange> &changes)
+void ElementTextsTab::ApplyImportedTexts(const QList<TextChange> &changes)
 {
     if (changes.isEmpty())
         return;
-    const QString selected = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
-    const QString hintsPath = AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
-    RecordElementStep(new TextsStep(*this, selected, int(changes.size())), [&] {
+    const QString selected = page.session().SelectedFrameKind != 0 ? page.session().SelectedElementId : QString();
+    const QString hintsPath = AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    page.History->RecordElementStep(new TextsStep(page, selected, int(changes.size())), [&] {
         LineList hints = LoadAttributeLines(hintsPath);
         const QStringList before = hints.lines;
-        ApplyTextChanges(session().WorkingScript, hints.lines, changes);
+        ApplyTextChanges(page.session().WorkingScript, hints.lines, changes);
         if (hints.lines != before)
             SaveLines(hintsPath, hints);
     }, selected);
 }
 
-void ElementPage::ExportTextsClick()
+void ElementTextsTab::ExportTextsClick()
 {
-    const QString folder = settingsPage()->FolderNameFromFields();
+    const QString folder = page.settingsPage()->FolderNameFromFields();
     QString filter;
     QString path = SaveFileDialog(this, QStringLiteral("Экспорт текстов"), folder + QStringLiteral(".csv"),
                                   kCsvFilter + QStringLiteral(";;") + kXliffFilter, &filter);
@@ -267,13 +268,13 @@ void ElementPage::ExportTextsClick()
                    != AnswerYes)
             return;
     }
-    const LineList hints = LoadAttributeLines(AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
-    const TextsFileHeader header{folder, settingsPage()->LabeledEdit2->text(), settingsPage()->LabeledEdit1->text()};
+    const LineList hints = LoadAttributeLines(AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    const TextsFileHeader header{folder, page.settingsPage()->LabeledEdit2->text(), page.settingsPage()->LabeledEdit1->text()};
     WriteFileAtomic(path, WriteTexts(xliff ? TextsFormat::Xliff : TextsFormat::Csv,
-                                     ReadComponentTexts(session().WorkingScript, hints.lines), header));
+                                     ReadComponentTexts(page.session().WorkingScript, hints.lines), header));
 }
 
-void ElementPage::ImportTextsClick()
+void ElementTextsTab::ImportTextsClick()
 {
     const QString path = OpenFileDialog(this, QStringLiteral("Импорт текстов"),
                                         QStringLiteral("Тексты (*.csv *.xlf *.xliff);;") + kCsvFilter + QStringLiteral(";;")
@@ -281,10 +282,10 @@ void ElementPage::ImportTextsClick()
     if (path.isEmpty())
         return;
     const QByteArray bytes = ReadWholeFile(path);
-    const LineList hints = LoadAttributeLines(AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
-    const QList<ElementTexts> texts = ReadComponentTexts(session().WorkingScript, hints.lines);
+    const LineList hints = LoadAttributeLines(AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
+    const QList<ElementTexts> texts = ReadComponentTexts(page.session().WorkingScript, hints.lines);
     const IncomingFile file = ReadTextsFile(bytes);
-    const bool scriptAnsi = session().WorkingScriptEncoding == TextEncoding::Ansi, hintsAnsi = hints.encoding == TextEncoding::Ansi;
+    const bool scriptAnsi = page.session().WorkingScriptEncoding == TextEncoding::Ansi, hintsAnsi = hints.encoding == TextEncoding::Ansi;
     auto planFor = [texts, file, scriptAnsi, hintsAnsi](ImportScope scope) {
         return PlanTextImport(texts, file, scriptAnsi, hintsAnsi, scope);
     };

@@ -1,7 +1,9 @@
 // Dragging an element node of the element tree to another place: the drop indicator shows where
 // a drop can go, and a drop is the sequence of single moves that brings the element there.
+#include "TreeDrag.h"
+#include "ElementHistory.h"
+#include "ComponentSession.h"
 #include "ElementPage.h"
-#include "TFormKVMain.h"
 
 #include "Desktop.h"
 #include "ElementSteps.h"
@@ -14,22 +16,22 @@
 namespace {
 
 // Where the view puts its drop indicator for a point over a node (as the item views decide it).
-ElementPage::DropAt indicatorAt(const QTreeWidget *tree, const QTreeWidgetItem *item, const QPoint &point)
+TreeDrag::DropAt indicatorAt(const QTreeWidget *tree, const QTreeWidgetItem *item, const QPoint &point)
 {
     const QRect rect = tree->visualItemRect(item);
     const int margin = qBound(2, qRound(qreal(rect.height()) / 5.5), 12);
     if (point.y() - rect.top() < margin)
-        return ElementPage::DropAt::Above;
+        return TreeDrag::DropAt::Above;
     if (rect.bottom() - point.y() < margin)
-        return ElementPage::DropAt::Below;
-    return ElementPage::DropAt::On;
+        return TreeDrag::DropAt::Below;
+    return TreeDrag::DropAt::On;
 }
 
 // Watches the drags over the tree: refused places show no indicator; a drop goes to the window.
 class TreeDropFilter : public QObject
 {
 public:
-    explicit TreeDropFilter(ElementPage &window) : QObject(&window), m_window(window)
+    TreeDropFilter(ElementPage &window, TreeDrag &drag) : QObject(&drag), m_window(window), m_drag(drag)
     {
         setObjectName(QStringLiteral("TreeDropFilter"));
     }
@@ -54,8 +56,8 @@ protected:
             m_records = ScanElementScript(m_scanned);
         }
         const std::optional<ElementPlace> place =
-            target ? m_window.DropPlace(*m_records, target, indicatorAt(tree, target, point)) : std::nullopt;
-        const bool allowed = place && m_window.CanDropSelectedElement(*m_records, *place);
+            target ? m_drag.DropPlace(*m_records, target, indicatorAt(tree, target, point)) : std::nullopt;
+        const bool allowed = place && m_drag.CanDropSelectedElement(*m_records, *place);
         if (event->type() == QEvent::DragMove) {
             // The tree keeps the indicator of the last place it was shown for, so it draws one only
             // while the pointer is over a place a drop can go.
@@ -77,12 +79,13 @@ protected:
         drop->accept();
         m_records.reset();
         if (allowed)
-            RunGuarded(&m_window, [this, &place] { m_window.DropSelectedElement(*place); });
+            RunGuarded(&m_window, [this, &place] { m_drag.DropSelectedElement(*place); });
         return true;
     }
 
 private:
     ElementPage &m_window;
+    TreeDrag &m_drag;
     bool m_forwarding = false;  // a refused drag move on its way to the tree
     QStringList m_scanned;  // the script the records are of
     std::optional<QList<ElementRecord>> m_records;
@@ -90,45 +93,45 @@ private:
 
 } // namespace
 
-void ElementPage::enableTreeDragging()
+TreeDrag::TreeDrag(ElementPage &owner) : QObject(&owner), page(owner)
 {
-    TreeView1->setDragEnabled(true);
-    TreeView1->setAcceptDrops(true);
-    TreeView1->viewport()->setAcceptDrops(true);
-    TreeView1->setDropIndicatorShown(true);
-    TreeView1->setDragDropMode(QAbstractItemView::InternalMove);
-    TreeView1->viewport()->installEventFilter(new TreeDropFilter(*this));
+    page.TreeView1->setDragEnabled(true);
+    page.TreeView1->setAcceptDrops(true);
+    page.TreeView1->viewport()->setAcceptDrops(true);
+    page.TreeView1->setDropIndicatorShown(true);
+    page.TreeView1->setDragDropMode(QAbstractItemView::InternalMove);
+    page.TreeView1->viewport()->installEventFilter(new TreeDropFilter(page, *this));
 }
 
-std::optional<ElementPlace> ElementPage::DropPlace(const QTreeWidgetItem *target, DropAt position) const
+std::optional<ElementPlace> TreeDrag::DropPlace(const QTreeWidgetItem *target, DropAt position) const
 {
-    return DropPlace(ScanElementScript(session().WorkingScript), target, position);
+    return DropPlace(ScanElementScript(page.session().WorkingScript), target, position);
 }
 
-std::optional<ElementPlace> ElementPage::DropPlace(const QList<ElementRecord> &records,
+std::optional<ElementPlace> TreeDrag::DropPlace(const QList<ElementRecord> &records,
                                                    const QTreeWidgetItem *target, DropAt position) const
 {
-    if (session().SelectedFrameKind == 0 || !target)
+    if (page.session().SelectedFrameKind == 0 || !target)
         return std::nullopt;
-    const QString over = session().NodeIds.value(session().NodeTexts.indexOf(target->text(0)));
+    const QString over = page.session().NodeIds.value(page.session().NodeTexts.indexOf(target->text(0)));
     if (over.isEmpty())
         return std::nullopt;
-    return DropPlaceAt(records, session().SelectedElementId, over, position);
+    return DropPlaceAt(records, page.session().SelectedElementId, over, position);
 }
 
-bool ElementPage::CanDropSelectedElement(const ElementPlace &place) const
+bool TreeDrag::CanDropSelectedElement(const ElementPlace &place) const
 {
-    return CanDropSelectedElement(ScanElementScript(session().WorkingScript), place);
+    return CanDropSelectedElement(ScanElementScript(page.session().WorkingScript), place);
 }
 
-bool ElementPage::CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const
+bool TreeDrag::CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const
 {
-    return PlanDrop(session().WorkingScript, records, session().SelectedElementId, place).outcome == DropOutcome::Moved;
+    return PlanDrop(page.session().WorkingScript, records, page.session().SelectedElementId, place).outcome == DropOutcome::Moved;
 }
 
-void ElementPage::DropSelectedElement(const ElementPlace &place)
+void TreeDrag::DropSelectedElement(const ElementPlace &place)
 {
-    const QString id = session().SelectedElementId;
-    RecordElementStep(new MoveElementStep(*this, id, MoveElementStep::Direction::Drop),
-                      [this, id, place] { DropElement(session().WorkingScript, id, place); }, id);
+    const QString id = page.session().SelectedElementId;
+    page.History->RecordElementStep(new MoveElementStep(page, id, MoveElementStep::Direction::Drop),
+                                    [this, id, place] { DropElement(page.session().WorkingScript, id, place); }, id);
 }

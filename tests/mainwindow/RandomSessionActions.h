@@ -136,7 +136,7 @@ bool removeBySelection(Session &s, Choice &c, bool cut)
     const QList<ClipElement> copy = s.copyOf(i, s.subtree(i, id));
     if (cut)
         s.clipboard = copy;
-    s.stepOf(i, [&] { (cut ? w.elementPage()->CutButton : w.elementPage()->Button19)->click(); },
+    s.stepOf(i, [&] { (cut ? w.elementPage()->Clipboard->CutButton : w.elementPage()->Button19)->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {
                  for (const QString &gone : Session::added(after, before))
                      next.remove(gone);
@@ -174,10 +174,10 @@ bool actDrop(Session &s, Choice &c)
         if ((*it)->parent() && (*it)->text(0).section(QLatin1Char(' '), 0, 0) == target)
             node = *it;
     const auto at = static_cast<DropPosition>(c.below(3));
-    const std::optional<ElementPlace> place = node ? w.elementPage()->DropPlace(node, at) : std::nullopt;
-    if (!place || !w.elementPage()->CanDropSelectedElement(*place))
+    const std::optional<ElementPlace> place = node ? w.elementPage()->Drag->DropPlace(node, at) : std::nullopt;
+    if (!place || !w.elementPage()->Drag->CanDropSelectedElement(*place))
         return false;
-    s.stepOf(i, [&] { w.elementPage()->DropSelectedElement(*place); }, [](WorkingModel &, const QStringList &, const QStringList &) {});
+    s.stepOf(i, [&] { w.elementPage()->Drag->DropSelectedElement(*place); }, [](WorkingModel &, const QStringList &, const QStringList &) {});
     LOG("w%1 drop %2 at %3 (%4)", QString::number(i), id, target, QString::number(int(at)));
     return true;
 }
@@ -189,7 +189,7 @@ bool actCopy(Session &s, Choice &c)
     if (i < 0)
         return false;
     s.clipboard = s.copyOf(i, s.subtree(i, id));
-    s.windows[i]->elementPage()->CopyButton->click();
+    s.windows[i]->elementPage()->Clipboard->CopyButton->click();
     LOG("w%1 copy %2 (%3)", QString::number(i), id, s.models[i].component);
     return true;
 }
@@ -210,7 +210,7 @@ bool actPaste(Session &s, Choice &c)
         QCoreApplication::processEvents();
     }
     const QList<ClipElement> from = s.clipboard;
-    s.stepOf(i, [&] { w.elementPage()->PasteButton->click(); },
+    s.stepOf(i, [&] { w.elementPage()->Clipboard->PasteButton->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {
                  s.pasteEffect(next, before, after, from);
              });
@@ -225,7 +225,7 @@ bool actDuplicate(Session &s, Choice &c)
     if (i < 0)
         return false;
     const QList<ClipElement> from = s.copyOf(i, s.subtree(i, id));
-    s.stepOf(i, [&] { s.windows[i]->elementPage()->DuplicateButton->click(); },
+    s.stepOf(i, [&] { s.windows[i]->elementPage()->Clipboard->DuplicateButton->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {
                  s.pasteEffect(next, before, after, from);
              });
@@ -242,10 +242,10 @@ bool undoRedo(Session &s, Choice &c, bool undo)
     WindowModel &m = s.models[i];
     if (undo ? m.index == 0 : m.index + 1 >= m.history.size())
         return false;
-    const int index = w.elementPage()->ElementHistory->index();
-    (undo ? w.elementPage()->UndoButton : w.elementPage()->RedoButton)->click();
+    const int index = w.elementPage()->History->ElementHistory->index();
+    (undo ? w.elementPage()->History->UndoButton : w.elementPage()->History->RedoButton)->click();
     QCoreApplication::processEvents();
-    if (w.elementPage()->ElementHistory->index() != index + (undo ? -1 : 1))
+    if (w.elementPage()->History->ElementHistory->index() != index + (undo ? -1 : 1))
         s.fail(QStringLiteral("window %1: %2 did not run").arg(i).arg(undo ? "undo" : "redo"));
     m.index += undo ? -1 : 1;
     ++m.commands;
@@ -274,7 +274,7 @@ bool actCellEdit(Session &s, Choice &c)
      : column == TextsTableModel::ColumnCaptionEng ? t.captionEng
      : column == TextsTableModel::ColumnHintRus    ? t.hintRus
                                                    : t.hintEng) = text;
-    s.stepOf(i, [&] { w.elementPage()->TextsModel->setData(w.elementPage()->TextsModel->index(w.elementPage()->TextsModel->rowOf(id), column), text, Qt::EditRole); },
+    s.stepOf(i, [&] { w.elementPage()->TextsTab->TextsModel->setData(w.elementPage()->TextsTab->TextsModel->index(w.elementPage()->TextsTab->TextsModel->rowOf(id), column), text, Qt::EditRole); },
              [&](WorkingModel &next, const QStringList &, const QStringList &) { next[id].texts = t; });
     LOG("w%1 texts cell %2 column %3", QString::number(i), id, QString::number(column));
     return true;
@@ -285,7 +285,7 @@ QString exportTexts(Session &s, int i, const QString &name)
 {
     const QString file = s.dir.filePath(name);
     SetSaveFileDialogHandler([&](const QString &, const QString &) { return file; });
-    s.windows[i]->elementPage()->ExportTextsButton->click();
+    s.windows[i]->elementPage()->TextsTab->ExportTextsButton->click();
     SetSaveFileDialogHandler({});
     return file;
 }
@@ -306,7 +306,7 @@ void importTexts(Session &s, int i, const QString &file)
         if (auto *apply = dialog->findChild<QPushButton *>(QStringLiteral("ImportTextsApply")); apply && apply->isEnabled())
             apply->click();
     });
-    s.stepOf(i, [&] { w.elementPage()->ImportTextsButton->click(); },
+    s.stepOf(i, [&] { w.elementPage()->TextsTab->ImportTextsButton->click(); },
              [&](WorkingModel &next, const QStringList &, const QStringList &) {
                  for (const IncomingTexts &row : incoming.rows) {
                      if (!next.contains(row.id) || !row.eng || row.eng->isEmpty())

@@ -414,10 +414,10 @@ public:
     {
         TFormKVMain &w = *windows[i];
         const QStringList before = idsOf(i);
-        const int index = w.elementPage()->ElementHistory->index();
+        const int index = w.elementPage()->History->ElementHistory->index();
         command();
         QCoreApplication::processEvents();
-        if (w.elementPage()->ElementHistory->index() == index + 1) {
+        if (w.elementPage()->History->ElementHistory->index() == index + 1) {
             WorkingModel next = models[i].work();
             effect(next, before, idsOf(i));
             models[i].record(next);

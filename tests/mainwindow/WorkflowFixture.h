@@ -4,6 +4,11 @@
 #include "FolderUtils.h"
 #include "Paths.h"
 #include "TFormKVMain.h"
+// The element page's collaborators, which the tests reach through the page.
+#include "ClipboardCommands.h"
+#include "ElementHistory.h"
+#include "TextsTab.h"
+#include "TreeDrag.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -64,26 +64,26 @@ private slots:
         WriteRaw(source + "/ID_2/Files for copy/Rus/Assets/Art/tank.dds", QByteArray("DDS \x01\x02", 6));
 
         f.select("2");
-        QVERIFY(f.w().elementPage()->CopyButton->isEnabled());
-        f.w().elementPage()->CopyButton->click();
+        QVERIFY(f.w().elementPage()->Clipboard->CopyButton->isEnabled());
+        f.w().elementPage()->Clipboard->CopyButton->click();
         QVERIFY(QGuiApplication::clipboard()->mimeData()->hasFormat(kElementsMimeType));
         QVERIFY(QGuiApplication::clipboard()->text().startsWith("{CHECKBOX_1}\r\n"));
 
         const QMap<QString, QByteArray> before = filesOf(target);
         const QStringList scriptBefore = second.session().WorkingScript;
         second.elementPage()->SelectElement("1");  // the label: the check box goes in after it
-        QVERIFY(second.elementPage()->PasteButton->isEnabled());
-        second.elementPage()->PasteButton->click();
+        QVERIFY(second.elementPage()->Clipboard->PasteButton->isEnabled());
+        second.elementPage()->Clipboard->PasteButton->click();
         QCOMPARE(ScanElementScript(second.session().WorkingScript).size(), 11 + 5);
         QCOMPARE(second.session().SelectedElementId, QString("12"));
         QVERIFY(second.session().WorkingScript.indexOf("12") < second.session().WorkingScript.indexOf("2"));
         QVERIFY(!second.session().PendingFileCopies.isEmpty());
 
-        second.elementPage()->UndoClick();
+        second.elementPage()->History->UndoClick();
         QCOMPARE(second.session().WorkingScript, scriptBefore);
         QVERIFY(second.session().PendingFileCopies.isEmpty());
         QCOMPARE(filesOf(target), before);
-        second.elementPage()->RedoClick();
+        second.elementPage()->History->RedoClick();
 
         // The journal keeps the waiting files for a crash.
         const std::optional<CrashJournal> journal = ReadJournal(second.session().JournalFile);
@@ -116,7 +116,7 @@ private slots:
         f.component = kOptions;
         openElementPage(f.w(), f.answers, kOptions);
         f.select("7");
-        f.w().elementPage()->DuplicateButton->click();
+        f.w().elementPage()->Clipboard->DuplicateButton->click();
         QCOMPARE(f.scriptIds().size(), 11 + 4);
         f.answers = {AnswerYes};
         f.w().elementPage()->Button9->click();
@@ -133,26 +133,26 @@ private slots:
         const QStringList script = f.w().session().WorkingScript;
         const QStringList hints = f.workingCopy(AttributeFile::Hints);
         f.select("2");
-        f.w().elementPage()->CutButton->click();
+        f.w().elementPage()->Clipboard->CutButton->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "7", "8", "9", "10", "11"}));
-        QCOMPARE(f.w().elementPage()->ElementHistory->count(), 1);
-        f.w().elementPage()->UndoClick();
+        QCOMPARE(f.w().elementPage()->History->ElementHistory->count(), 1);
+        f.w().elementPage()->History->UndoClick();
         QCOMPARE(f.w().session().WorkingScript, script);
         QCOMPARE(f.workingCopy(AttributeFile::Hints), hints);
         QCOMPARE(f.w().session().SelectedElementId, QString("2"));
 
         f.select("9");
-        f.w().elementPage()->CutButton->click();  // a level-2 check box: it goes back in after its sibling 10
+        f.w().elementPage()->Clipboard->CutButton->click();  // a level-2 check box: it goes back in after its sibling 10
         f.select("10");
-        f.w().elementPage()->PasteButton->click();
+        f.w().elementPage()->Clipboard->PasteButton->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "10", "12", "11"}));
 
         f.select("7");
-        f.w().elementPage()->DuplicateButton->click();
+        f.w().elementPage()->Clipboard->DuplicateButton->click();
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "10", "12", "13", "14", "15", "16", "11"}));
-        QCOMPARE(f.w().elementPage()->ElementHistory->undoText().left(12), QString("дублирование"));
+        QCOMPARE(f.w().elementPage()->History->ElementHistory->undoText().left(12), QString("дублирование"));
         f.select("6");
-        QVERIFY(!f.w().elementPage()->DuplicateButton->isEnabled());  // a value editor stands alone
+        QVERIFY(!f.w().elementPage()->Clipboard->DuplicateButton->isEnabled());  // a value editor stands alone
     }
 
     // Element blocks as text (from a message) paste as new elements; text the check objects to is
@@ -163,17 +163,17 @@ private slots:
         const QStringList script = f.w().session().WorkingScript;
         QGuiApplication::clipboard()->setText("Попробуйте так:\n{CHECKBOX_2}\n1\nBallista\nБаллиста\n");
         f.select("1");
-        f.w().elementPage()->PasteButton->click();  // a level-2 check box after a label
+        f.w().elementPage()->Clipboard->PasteButton->click();  // a level-2 check box after a label
         QCOMPARE(f.w().session().WorkingScript, script);
         QVERIFY2(f.lastMessage().contains("У надписи не бывает дочерних элементов"), qPrintable(f.lastMessage()));
         f.select("7");
-        f.w().elementPage()->PasteButton->click();
+        f.w().elementPage()->Clipboard->PasteButton->click();
         QCOMPARE(f.scriptIds().mid(6, 5), QStringList({"7", "8", "9", "10", "12"}));
 
         f.messages.clear();
         QGuiApplication::clipboard()->setText("{CHECKBOX_1}\n1\nA\nБ\n{VALUE_EDITOR_1}\n2\nB\nВ\n0\nмного\n0\n");
         const QStringList withBallista = f.w().session().WorkingScript;
-        f.w().elementPage()->PasteButton->click();
+        f.w().elementPage()->Clipboard->PasteButton->click();
         QCOMPARE(f.w().session().WorkingScript, withBallista);
         QVERIFY2(f.lastMessage().startsWith("Текст из буфера обмена не вставлен.") && f.lastMessage().contains("МНОГО"),
                  qPrintable(f.lastMessage()));
@@ -187,9 +187,9 @@ private slots:
         WriteRaw(f.componentPath() + "/ID_8/XML/siege.xml", "<x/>");
         const QMap<QString, QByteArray> source = filesOf(f.componentPath() + "/ID_8");
         f.select("8");
-        f.w().elementPage()->CopyButton->click();
+        f.w().elementPage()->Clipboard->CopyButton->click();
         f.select("9");
-        f.w().elementPage()->PasteButton->click();
+        f.w().elementPage()->Clipboard->PasteButton->click();
         QVERIFY2(f.scriptIds().contains("12"), qPrintable(f.lastMessage()));
         QVERIFY(!f.w().session().PendingFileCopies.isEmpty());
         QVERIFY(QFile::remove(f.componentPath() + "/ID_8/XML/Catapult.xml"));
@@ -221,14 +221,14 @@ private slots:
         const QStringList script = f.w().session().WorkingScript;
         SetWriteFailureHook([](const QString &path) { return path.contains("/content/"); });
         f.select("2");
-        f.w().elementPage()->CutButton->click();
+        f.w().elementPage()->Clipboard->CutButton->click();
         SetWriteFailureHook({});
         QCOMPARE(f.w().session().WorkingScript, script);
         QVERIFY2(f.lastMessage().startsWith("Элементы не вырезаны") && f.lastMessage().contains("No space left on device"),
                  qPrintable(f.lastMessage()));
 
         f.messages.clear();
-        f.w().elementPage()->CutButton->click();
+        f.w().elementPage()->Clipboard->CutButton->click();
         QVERIFY(!f.scriptIds().contains("2"));
         f.w().elementPage()->Button8Click();
         QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageFolders));
@@ -238,7 +238,7 @@ private slots:
         openElementPage(second, f.answers, kOptions);
         const QString target = f.store() + kOptions;
         second.elementPage()->SelectElement("1");
-        second.elementPage()->PasteButton->click();
+        second.elementPage()->Clipboard->PasteButton->click();
         QCOMPARE(second.session().SelectedElementId, QString("12"));
         f.messages.clear();
         second.elementPage()->Button8Click();
@@ -266,9 +266,9 @@ private slots:
         QContextMenuEvent click(QContextMenuEvent::Mouse, child->rect().center(), child->mapToGlobal(child->rect().center()));
         QApplication::sendEvent(child, &click);
         QVERIFY2(f.w().session().SelectedElementId == "8", qPrintable(f.w().session().SelectedElementId + " " + child->metaObject()->className()));
-        QVERIFY(f.w().elementPage()->ElementMenu->isVisible());
+        QVERIFY(f.w().elementPage()->Clipboard->ElementMenu->isVisible());
         QStringList enabled, texts;
-        for (QAction *action : f.w().elementPage()->ElementMenu->actions()) {
+        for (QAction *action : f.w().elementPage()->Clipboard->ElementMenu->actions()) {
             if (action->isSeparator())
                 continue;
             texts << action->text().section('\t', 0, 0);
@@ -286,12 +286,12 @@ private slots:
         if (!pictures.isEmpty()) {
             f.w().resize(1024, 700);
             f.w().grab().save(pictures + "/element-page.png");
-            f.w().elementPage()->ElementMenu->grab().save(pictures + "/element-menu.png");
+            f.w().elementPage()->Clipboard->ElementMenu->grab().save(pictures + "/element-menu.png");
         }
-        f.w().elementPage()->ElementMenu->close();
+        f.w().elementPage()->Clipboard->ElementMenu->close();
 
         // A menu item does what its button does.
-        for (QAction *action : f.w().elementPage()->ElementMenu->actions())
+        for (QAction *action : f.w().elementPage()->Clipboard->ElementMenu->actions())
             if (action->text().startsWith("Дублировать"))
                 action->trigger();
         QCOMPARE(f.scriptIds().mid(7, 2), QStringList({"8", "12"}));

@@ -129,7 +129,7 @@ private slots:
     {
         EditingFixture f(kTanks);
         f.select("2");
-        f.w().elementPage()->DuplicateButton->click();
+        f.w().elementPage()->Clipboard->DuplicateButton->click();
         QCOMPARE(f.scriptIds(), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
         QVERIFY(!f.w().session().PendingFileCopies.isEmpty());
 

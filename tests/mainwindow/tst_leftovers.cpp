@@ -81,13 +81,13 @@ private slots:
             w.addElementPage()->Button21->click();
         } else if (command == "duplicate") {
             f.select("2");
-            w.elementPage()->DuplicateButton->click();
+            w.elementPage()->Clipboard->DuplicateButton->click();
         } else {
             openElementPage(other, f.answers, kTanks);
             other.elementPage()->SelectElement("2");
-            other.elementPage()->CopyButton->click();
+            other.elementPage()->Clipboard->CopyButton->click();
             f.select("");
-            w.elementPage()->PasteButton->click();
+            w.elementPage()->Clipboard->PasteButton->click();
         }
         QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
         QVERIFY2(!f.scriptIds().contains("3"), qPrintable(f.scriptIds().join(' ')));
@@ -119,7 +119,7 @@ private slots:
         TFormKVMain &w = f.w();
         const QString component = f.componentPath();
         f.select("2");
-        w.elementPage()->DuplicateButton->click();
+        w.elementPage()->Clipboard->DuplicateButton->click();
         QCOMPARE(w.session().SelectedElementId, QStringLiteral("3"));
         QTemporaryDir pictures;
         const QString shot = pictures.filePath(QStringLiteral("shot.jpg"));

@@ -152,7 +152,7 @@ private slots:
     {
         EditingFixture f(kTanks);
         f.select("2");
-        f.w().elementPage()->DuplicateButton->click();
+        f.w().elementPage()->Clipboard->DuplicateButton->click();
         tick(f, "2");
         tick(f, "7");
         const QString clash = "Конфликт: этот файл приносит и ID ";

@@ -124,7 +124,7 @@ void editForAWhile(TFormKVMain &w)
     w.elementPage()->Button16->click();
     selectElement(w, "1");
     w.elementPage()->Button20->click();
-    w.elementPage()->UndoButton->click();
+    w.elementPage()->History->UndoButton->click();
     selectElement(w, "3");
     QCoreApplication::processEvents();  // the journal follows the selection
 }
@@ -406,8 +406,8 @@ private slots:
         s.w().elementPage()->Button20->click();
         QCOMPARE(s.w().session().PendingSteps.pairs(), steps);
         s.answers.seen.clear();
-        s.w().elementPage()->UndoButton->click();
-        s.w().elementPage()->UndoButton->click();
+        s.w().elementPage()->History->UndoButton->click();
+        s.w().elementPage()->History->UndoButton->click();
         QVERIFY2(s.answers.seen.isEmpty(), qPrintable(s.lastText()));
         QCOMPARE(s.w().session().WorkingScript, script);
         QCOMPARE(s.w().session().PendingSteps.pairs(), steps);
@@ -563,7 +563,7 @@ private slots:
         selectElement(s.w(), element);
         QCoreApplication::processEvents();
         TFormKVMain &w = s.w();
-        (command == "down" ? w.elementPage()->Button20 : command == "up" ? w.elementPage()->Button16 : w.elementPage()->DuplicateButton)->click();
+        (command == "down" ? w.elementPage()->Button20 : command == "up" ? w.elementPage()->Button16 : w.elementPage()->Clipboard->DuplicateButton)->click();
         QCOMPARE(w.session().JournalChangeCount, 1);
         QVERIFY(w.session().SelectedFrameKind != 0);
         const std::optional<CrashJournal> journal = ReadJournal(JournalPath(s.path(kTanks)));

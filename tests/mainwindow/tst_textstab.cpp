@@ -37,14 +37,14 @@ struct TextsFixture : EditingFixture
 
     QModelIndex cell(const QString &id, int column) const
     {
-        const int row = window->elementPage()->TextsModel->rowOf(id);
-        return window->elementPage()->TextsModel->index(row, column);
+        const int row = window->elementPage()->TextsTab->TextsModel->rowOf(id);
+        return window->elementPage()->TextsTab->TextsModel->index(row, column);
     }
 
     // Types a text into a cell as the table's editor hands it over.
     void editCell(const QString &id, int column, const QString &text)
     {
-        QVERIFY(window->elementPage()->TextsModel->setData(cell(id, column), text, Qt::EditRole));
+        QVERIFY(window->elementPage()->TextsTab->TextsModel->setData(cell(id, column), text, Qt::EditRole));
         QCoreApplication::processEvents();  // the command runs once the editor has closed
     }
 
@@ -64,8 +64,8 @@ struct TextsFixture : EditingFixture
     QStringList shownIds() const
     {
         QStringList ids;
-        for (int row = 0; row < window->elementPage()->TextsShown->rowCount(); ++row)
-            ids << window->elementPage()->TextsShown->index(row, 0).data().toString().trimmed();
+        for (int row = 0; row < window->elementPage()->TextsTab->TextsShown->rowCount(); ++row)
+            ids << window->elementPage()->TextsTab->TextsShown->index(row, 0).data().toString().trimmed();
         return ids;
     }
 };
@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(tabs->tabText(3), QStringLiteral("Что получит мод"));
         QStringList headers;
         for (int column = 0; column < TextsTableModel::ColumnCount; ++column)
-            headers << f.w().elementPage()->TextsShown->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            headers << f.w().elementPage()->TextsTab->TextsShown->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         QCOMPARE(headers, (QStringList{"ID", "Вид", "Название (рус.)", "Название (англ.)", "Подсказка (рус.)",
                                        "Подсказка (англ.)"}));
         // One row per element in script order, children indented; labels have no hint cells.
@@ -131,13 +131,13 @@ private slots:
         QVERIFY(table.state() != before);
         QCOMPARE(table.state(), page.state());
         QCOMPARE(table.cell(id, column).data().toString(), text);
-        QVERIFY(table.w().elementPage()->UndoButton->toolTip().startsWith("Отменить: изменение текста элемента \"" + id + " ("));
+        QVERIFY(table.w().elementPage()->History->UndoButton->toolTip().startsWith("Отменить: изменение текста элемента \"" + id + " ("));
         QCOMPARE(table.w().session().SelectedElementId, id);
 
-        table.w().elementPage()->UndoButton->click();
+        table.w().elementPage()->History->UndoButton->click();
         QCOMPARE(table.state(), before);
         QCOMPARE(table.cell(id, column).data().toString(), shownBefore);
-        table.w().elementPage()->RedoButton->click();
+        table.w().elementPage()->History->RedoButton->click();
         QCOMPARE(table.state(), page.state());
     }
 
@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(f.messages.last().kind, QStringLiteral("warning"));
         QCOMPARE(f.state(), before);
         QCOMPARE(f.cell("2", column).data().toString(), shown);
-        QVERIFY(!f.w().elementPage()->ElementHistory->canUndo());
+        QVERIFY(!f.w().elementPage()->History->ElementHistory->canUndo());
     }
 
     // A hint's editor takes at most 255 typed characters; a longer hint from the file is shown and
@@ -176,19 +176,19 @@ private slots:
         LineList hints = LoadAttributeLines(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working));
         ReplaceEntry(hints.lines, "3", {longHint, ""});
         SaveLines(AttributeFilePath(f.componentPath(), AttributeFile::Hints, AttributeForm::Working), hints);
-        f.w().elementPage()->RefreshTextsTable();
+        f.w().elementPage()->TextsTab->RefreshTextsTable();
         QCOMPARE(f.cell("3", TextsTableModel::ColumnHintRus).data().toString(), longHint);
 
         // Shortened, but still over the limit, it is written whole.
         f.editCell("3", TextsTableModel::ColumnHintRus, longHint.left(280));
         QCOMPARE(ReadHints(f.workingCopy(AttributeFile::Hints), "3").rus, longHint.left(280));
 
-        QTableView *view = f.w().elementPage()->TextsTable;
+        QTableView *view = f.w().elementPage()->TextsTab->TextsTable;
         auto *delegate = view->itemDelegate();
         for (const auto &[column, limited] : {qMakePair(int(TextsTableModel::ColumnHintEng), true),
                                               qMakePair(int(TextsTableModel::ColumnCaptionEng), false)}) {
             std::unique_ptr<QWidget> editor(delegate->createEditor(view->viewport(), QStyleOptionViewItem(),
-                                                                   f.w().elementPage()->TextsShown->mapFromSource(f.cell("3", column))));
+                                                                   f.w().elementPage()->TextsTab->TextsShown->mapFromSource(f.cell("3", column))));
             auto *field = qobject_cast<QLineEdit *>(editor.get());
             QVERIFY(field);
             field->setText(QString(254, 'a'));
@@ -206,7 +206,7 @@ private slots:
         QVERIFY(!f.cell("1", TextsTableModel::ColumnHintEng).data(TextsTableModel::MissingRole).toBool());
         f.editCell("9", TextsTableModel::ColumnCaptionRus, "   ");  // blanks only count as missing
 
-        QComboBox *filter = f.w().elementPage()->TextsFilter;
+        QComboBox *filter = f.w().elementPage()->TextsTab->TextsFilter;
         auto show = [&](int index) {
             filter->setCurrentIndex(index);
             emit filter->activated(index);
@@ -221,14 +221,14 @@ private slots:
     void selectionFollows()
     {
         TextsFixture f;
-        QTableView *view = f.w().elementPage()->TextsTable;
-        view->setCurrentIndex(f.w().elementPage()->TextsShown->mapFromSource(f.cell("4", TextsTableModel::ColumnCaptionRus)));
+        QTableView *view = f.w().elementPage()->TextsTab->TextsTable;
+        view->setCurrentIndex(f.w().elementPage()->TextsTab->TextsShown->mapFromSource(f.cell("4", TextsTableModel::ColumnCaptionRus)));
         QCOMPARE(f.w().session().SelectedElementId, QString("4"));
         QCOMPARE(f.w().elementPage()->TreeView1->currentItem(), f.node("4"));
         QCOMPARE(f.frame("4")->palette().color(QPalette::Window), f.w().palette().color(QPalette::Dark));
 
         f.select("7");
-        QCOMPARE(f.w().elementPage()->TextsShown->mapToSource(view->currentIndex()).row(), f.w().elementPage()->TextsModel->rowOf("7"));
+        QCOMPARE(f.w().elementPage()->TextsTab->TextsShown->mapToSource(view->currentIndex()).row(), f.w().elementPage()->TextsTab->TextsModel->rowOf("7"));
     }
 
     // Export, the missing English hints filled in, import: the window lists the changes and the
@@ -239,7 +239,7 @@ private slots:
         TextsFixture f;
         const QString file = f.dir.filePath("texts.csv");
         SetSaveFileDialogHandler([&](const QString &, const QString &) { return file; });
-        f.w().elementPage()->ExportTextsButton->click();
+        f.w().elementPage()->TextsTab->ExportTextsButton->click();
         QByteArray csv = ReadRaw(file);
         QVERIFY(csv.startsWith("\xEF\xBB\xBFID,field,Russian,English\r\n"));
 
@@ -252,7 +252,7 @@ private slots:
             applyEnabled = dialog->findChild<QPushButton *>("ImportTextsApply")->isEnabled();
         });
         const QList<QByteArray> before = f.state();
-        f.w().elementPage()->ImportTextsButton->click();
+        f.w().elementPage()->TextsTab->ImportTextsButton->click();
         QVERIFY(listed.contains("Файл не меняет ни одного текста."));
         QVERIFY(!applyEnabled);
         QCOMPARE(f.state(), before);
@@ -265,23 +265,23 @@ private slots:
             listed = dialog->findChild<QPlainTextEdit *>("ImportTextsList")->toPlainText();
             dialog->findChild<QPushButton *>("ImportTextsApply")->click();
         });
-        f.w().elementPage()->ImportTextsButton->click();
+        f.w().elementPage()->TextsTab->ImportTextsButton->click();
         QVERIFY2(listed.contains("Изменения (2):"), qPrintable(listed));
         QVERIFY(listed.contains("ID 10, Подсказка (англ.): \"\" -> \"A gunpowder engine, late.\""));
         QVERIFY(listed.contains("Отклонено (1)"));
         QVERIFY(listed.contains("ID 99: в компоненте нет элемента с таким ID"));
         QCOMPARE(f.cell("10", TextsTableModel::ColumnHintEng).data().toString(), QString("A gunpowder engine, late."));
-        QCOMPARE(f.w().elementPage()->ElementHistory->count(), 1);
-        QCOMPARE(f.w().elementPage()->UndoButton->toolTip(), QString("Отменить: импорт текстов (изменений: 2) (Ctrl+Z)"));
+        QCOMPARE(f.w().elementPage()->History->ElementHistory->count(), 1);
+        QCOMPARE(f.w().elementPage()->History->UndoButton->toolTip(), QString("Отменить: импорт текстов (изменений: 2) (Ctrl+Z)"));
 
         f.w().SetPreviewLanguage(PreviewLanguage::English);
         for (const char *id : {"8", "10"})
             QVERIFY2(!MissingTextMarkOf(f.frame(id)), qPrintable(id));
 
-        f.w().elementPage()->UndoButton->click();
+        f.w().elementPage()->History->UndoButton->click();
         QCOMPARE(f.state(), before);
         QVERIFY(MissingTextMarkOf(f.frame("8")));
-        f.w().elementPage()->RedoButton->click();
+        f.w().elementPage()->History->RedoButton->click();
 
         const QByteArray hintsBefore = f.raw("Hints.ini");
         f.w().elementPage()->Button8->click();  // the element page's Next commits
@@ -309,7 +309,7 @@ private slots:
             withRussian = list->toPlainText();
             dialog->findChild<QPushButton *>("ImportTextsApply")->click();
         });
-        f.w().elementPage()->ImportTextsButton->click();
+        f.w().elementPage()->TextsTab->ImportTextsButton->click();
         QVERIFY2(byDefault.contains("Изменения (1):"), qPrintable(byDefault));
         QVERIFY(byDefault.contains("Пропущено (1)"));
         QVERIFY(byDefault.contains("строка 2, ID 2, Название (англ.): русский текст изменён после выгрузки "
@@ -341,7 +341,7 @@ private slots:
             WriteRaw(f.dir.filePath(existing), old);
         SetSaveFileDialogHandler([&](const QString &, const QString &) { return f.dir.filePath("Tanks"); });
         f.answers = {answer};
-        f.w().elementPage()->ExportTextsButton->click();
+        f.w().elementPage()->TextsTab->ExportTextsButton->click();
         const QByteArray written = ReadRaw(f.dir.filePath("Tanks.csv"));
         if (existing.isEmpty()) {
             QVERIFY(f.messages.isEmpty());
@@ -370,7 +370,7 @@ private slots:
         WriteRaw(file, WriteTextsXliff(changed, {}));
         SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
         SetModalWindowHandler([&](QDialog *dialog) { dialog->findChild<QPushButton *>("ImportTextsApply")->click(); });
-        f.w().elementPage()->ImportTextsButton->click();
+        f.w().elementPage()->TextsTab->ImportTextsButton->click();
         QCOMPARE(f.cell(texts.at(1).id, TextsTableModel::ColumnCaptionEng).data().toString(), QString("Other era"));
 
         f.answers = {AnswerYes};
@@ -391,12 +391,12 @@ private slots:
         SetOpenFileDialogHandler([&](const QString &, const QString &) { return file; });
         SetModalWindowHandler([&](QDialog *dialog) { dialog->findChild<QPushButton *>("ImportTextsApply")->click(); });
         SetWriteFailureHook([](const QString &path) { return path.endsWith("Hints.temp"); });
-        f.w().elementPage()->ImportTextsButton->click();
+        f.w().elementPage()->TextsTab->ImportTextsButton->click();
         SetWriteFailureHook({});
         QCOMPARE(f.messages.last().kind, QStringLiteral("error"));
         QVERIFY(f.lastMessage().contains("Hints.temp"));
         QCOMPARE(f.state(), before);
-        QVERIFY(!f.w().elementPage()->ElementHistory->canUndo());
+        QVERIFY(!f.w().elementPage()->History->ElementHistory->canUndo());
     }
 };
 

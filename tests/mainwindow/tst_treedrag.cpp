@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QUndoStack>
 
-Q_DECLARE_METATYPE(ElementPage::DropAt)
+Q_DECLARE_METATYPE(TreeDrag::DropAt)
 
 namespace {
 
@@ -26,9 +26,9 @@ private slots:
     {
         QTest::addColumn<QString>("dragged");
         QTest::addColumn<QString>("target");
-        QTest::addColumn<ElementPage::DropAt>("at");
+        QTest::addColumn<TreeDrag::DropAt>("at");
         QTest::addColumn<QStringList>("moves");  // the buttons that give the same; empty: refused
-        using At = ElementPage::DropAt;
+        using At = TreeDrag::DropAt;
         QTest::newRow("level 1 below the next") << "2" << "7" << At::Below << QStringList{"down"};
         QTest::newRow("level 1 above the first") << "7" << "1" << At::Above << QStringList{"up", "up"};
         QTest::newRow("level 1 below the last") << "1" << "11" << At::Below << QStringList{"down", "down", "down"};
@@ -50,28 +50,28 @@ private slots:
     {
         QFETCH(QString, dragged);
         QFETCH(QString, target);
-        QFETCH(ElementPage::DropAt, at);
+        QFETCH(TreeDrag::DropAt, at);
         QFETCH(QStringList, moves);
         EditingFixture f(kOptions);
         TFormKVMain &w = f.w();
         const QStringList original = w.session().WorkingScript;
         f.select(dragged);
-        const std::optional<ElementPlace> place = w.elementPage()->DropPlace(f.node(target), at);
+        const std::optional<ElementPlace> place = w.elementPage()->Drag->DropPlace(f.node(target), at);
         if (moves.isEmpty()) {
-            QVERIFY(!place || !w.elementPage()->CanDropSelectedElement(*place));
+            QVERIFY(!place || !w.elementPage()->Drag->CanDropSelectedElement(*place));
             return;
         }
         QVERIFY(place);
-        QVERIFY(w.elementPage()->CanDropSelectedElement(*place));
-        w.elementPage()->DropSelectedElement(*place);
+        QVERIFY(w.elementPage()->Drag->CanDropSelectedElement(*place));
+        w.elementPage()->Drag->DropSelectedElement(*place);
         const QStringList dropped = w.session().WorkingScript;
         QVERIFY(dropped != original);
 
         // One step, with the element still selected both ways.
-        QCOMPARE(w.elementPage()->ElementHistory->count(), 1);
+        QCOMPARE(w.elementPage()->History->ElementHistory->count(), 1);
         QCOMPARE(w.session().SelectedElementId, dragged);
         QCOMPARE(w.elementPage()->TreeView1->currentItem(), f.node(dragged));
-        w.elementPage()->UndoButton->click();
+        w.elementPage()->History->UndoButton->click();
         QCOMPARE(w.session().WorkingScript, original);
         QCOMPARE(w.elementPage()->TreeView1->currentItem(), f.node(dragged));
 
@@ -109,12 +109,12 @@ private slots:
         // What a drop did: true when it became a step of the history.
         bool treeMovedNothing = true;
         auto dropAt = [&](const QString &target, bool lowerEdge) {
-            const int steps = w.elementPage()->ElementHistory->count();
+            const int steps = w.elementPage()->History->ElementHistory->count();
             QDropEvent event(QPointF(pointAt(target, lowerEdge)), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
             // Drop events reach a widget only from a drag in progress: the tree's filter gets it here.
             filter->eventFilter(viewport, &event);
             treeMovedNothing = treeMovedNothing && event.isAccepted() && event.dropAction() == Qt::IgnoreAction;
-            return w.elementPage()->ElementHistory->count() > steps;
+            return w.elementPage()->History->ElementHistory->count() > steps;
         };
         f.select("8");
         QVERIFY(hoverAt("10", true));

@@ -148,34 +148,34 @@ private slots:
         const bool keys = QString::fromLatin1(QTest::currentDataTag()).endsWith("keys");
         UndoFixture f(kTanks);
         TFormKVMain &w = f.w();
-        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
-        QVERIFY(!w.elementPage()->RedoButton->isEnabled());
+        QVERIFY(!w.elementPage()->History->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->History->RedoButton->isEnabled());
         const Picture before = f.picture();
         f.run(command);
         const Picture after = f.picture();
         QVERIFY(!(after == before));
-        QVERIFY(w.elementPage()->UndoButton->isEnabled());
-        QCOMPARE(w.elementPage()->UndoButton->toolTip(), "Отменить: " + hint + " (Ctrl+Z)");
-        QCOMPARE(w.elementPage()->RedoButton->toolTip(), QStringLiteral("Повторить (Ctrl+Y, Ctrl+Shift+Z)"));
+        QVERIFY(w.elementPage()->History->UndoButton->isEnabled());
+        QCOMPARE(w.elementPage()->History->UndoButton->toolTip(), "Отменить: " + hint + " (Ctrl+Z)");
+        QCOMPARE(w.elementPage()->History->RedoButton->toolTip(), QStringLiteral("Повторить (Ctrl+Y, Ctrl+Shift+Z)"));
 
         for (int round = 0; round < 2; ++round) {  // the second round redoes with Ctrl+Shift+Z
             w.elementPage()->TreeView1->setFocus();
             if (keys)
                 f.key(Qt::Key_Z, Qt::ControlModifier);
             else
-                w.elementPage()->UndoButton->click();
+                w.elementPage()->History->UndoButton->click();
             QVERIFY(f.picture() == before);
             QCOMPARE(f.selectedId(), selectedAfterUndo);
-            QVERIFY(!w.elementPage()->UndoButton->isEnabled());
-            QCOMPARE(w.elementPage()->RedoButton->toolTip(), "Повторить: " + hint + " (Ctrl+Y, Ctrl+Shift+Z)");
+            QVERIFY(!w.elementPage()->History->UndoButton->isEnabled());
+            QCOMPARE(w.elementPage()->History->RedoButton->toolTip(), "Повторить: " + hint + " (Ctrl+Y, Ctrl+Shift+Z)");
 
             if (keys)
                 f.key(round == 0 ? Qt::Key_Y : Qt::Key_Z, round == 0 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
             else
-                w.elementPage()->RedoButton->click();
+                w.elementPage()->History->RedoButton->click();
             QVERIFY(f.picture() == after);
             QCOMPARE(f.selectedId(), selectedAfterRedo);
-            QVERIFY(!w.elementPage()->RedoButton->isEnabled());
+            QVERIFY(!w.elementPage()->History->RedoButton->isEnabled());
         }
         if (!selectedAfterRedo.isEmpty())
             f.verifySelected(selectedAfterRedo);
@@ -199,14 +199,14 @@ private slots:
         f.key(Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(f.picture() == start);
         f.verifySelected("8");
-        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->History->UndoButton->isEnabled());
         // A refused move keeps the selection and leaves no step.
         f.select("3");
         w.elementPage()->Button16->click();
         QVERIFY(f.picture() == start);
         f.verifySelected("3");
-        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
-        QVERIFY(w.elementPage()->RedoButton->isEnabled());  // the redo of the moves is still there
+        QVERIFY(!w.elementPage()->History->UndoButton->isEnabled());
+        QVERIFY(w.elementPage()->History->RedoButton->isEnabled());  // the redo of the moves is still there
     }
 
     // Commands that change the element folders at once, and leaving the page, clear the history.
@@ -225,8 +225,8 @@ private slots:
         TFormKVMain &w = f.w();
         f.run("down");
         f.run("apply");
-        f.w().elementPage()->UndoButton->click();
-        QVERIFY(w.elementPage()->UndoButton->isEnabled() && w.elementPage()->RedoButton->isEnabled());
+        f.w().elementPage()->History->UndoButton->click();
+        QVERIFY(w.elementPage()->History->UndoButton->isEnabled() && w.elementPage()->History->RedoButton->isEnabled());
         f.answers = {AnswerYes};
         if (action == "screenshot") {
             f.select("2");
@@ -238,9 +238,9 @@ private slots:
             w.elementPage()->Button9->click();
             QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageSettings));
         }
-        QCOMPARE(w.elementPage()->ElementHistory->count(), 0);
-        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
-        QVERIFY(!w.elementPage()->RedoButton->isEnabled());
+        QCOMPARE(w.elementPage()->History->ElementHistory->count(), 0);
+        QVERIFY(!w.elementPage()->History->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->History->RedoButton->isEnabled());
     }
 
     // The history lasts through the edit and add pages, cancelled or not.
@@ -252,7 +252,7 @@ private slots:
         w.elementPage()->Button15->click();
         w.addElementPage()->Button22->click();
         f.run("add");
-        QCOMPARE(w.elementPage()->ElementHistory->count(), 2);
+        QCOMPARE(w.elementPage()->History->ElementHistory->count(), 2);
     }
 
     // An undo whose write fails changes nothing and stays in the history; so does a failed command.
@@ -268,22 +268,22 @@ private slots:
         f.run("delete");
         QVERIFY(f.lastMessage().contains("Hints.temp"));
         QVERIFY(f.picture() == start);
-        QVERIFY(!w.elementPage()->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->History->UndoButton->isEnabled());
 
         SetWriteFailureHook({});
         f.run("delete");
         const Picture deleted = f.picture();
         SetWriteFailureHook([hints](const QString &path) { return path == hints; });
         f.messages.clear();
-        w.elementPage()->UndoButton->click();
+        w.elementPage()->History->UndoButton->click();
         QCOMPARE(f.messages.size(), 1);
         QCOMPARE(f.messages.first().kind, QStringLiteral("error"));
         QVERIFY(f.picture() == deleted);
-        QVERIFY(w.elementPage()->UndoButton->isEnabled());
-        QVERIFY(!w.elementPage()->RedoButton->isEnabled());
+        QVERIFY(w.elementPage()->History->UndoButton->isEnabled());
+        QVERIFY(!w.elementPage()->History->RedoButton->isEnabled());
 
         SetWriteFailureHook({});
-        w.elementPage()->UndoButton->click();
+        w.elementPage()->History->UndoButton->click();
         QVERIFY(f.picture() == start);
     }
 
@@ -297,11 +297,11 @@ private slots:
         WriteRaw(hints, "ID=77\r\na\r\nb\r\n");
         const Picture outside = f.picture();
         f.messages.clear();
-        w.elementPage()->UndoButton->click();
+        w.elementPage()->History->UndoButton->click();
         QCOMPARE(f.messages.size(), 1);
         QVERIFY(f.messages.first().text.contains("изменены вне редактора"));
         QVERIFY(f.picture() == outside);
-        QCOMPARE(w.elementPage()->ElementHistory->count(), 0);
+        QCOMPARE(w.elementPage()->History->ElementHistory->count(), 0);
     }
 
     // The element commands from the tree, each only while its button is enabled; Escape and

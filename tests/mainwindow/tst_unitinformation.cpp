@@ -87,9 +87,9 @@ private slots:
             return QFile::rename(path, *inTrash);
         });
         w.elementPage()->SelectElement("6");
-        w.elementPage()->DuplicateButton->click();
+        w.elementPage()->Clipboard->DuplicateButton->click();
         const QStringList duplicated = w.session().WorkingScript;
-        QCOMPARE(w.elementPage()->ElementHistory->count(), 1);
+        QCOMPARE(w.elementPage()->History->ElementHistory->count(), 1);
 
         QVERIFY(showsUnitInfo(w, "2"));
         w.elementPage()->SelectElement("2");
@@ -103,9 +103,9 @@ private slots:
         QCOMPARE(f.messages.size(), 1);  // no question: only the settings page's
 
         QCOMPARE(w.session().WorkingScript, duplicated);
-        QCOMPARE(w.elementPage()->ElementHistory->count(), 1);
-        QVERIFY(w.elementPage()->UndoButton->isEnabled());
-        w.elementPage()->UndoButton->click();
+        QCOMPARE(w.elementPage()->History->ElementHistory->count(), 1);
+        QVERIFY(w.elementPage()->History->UndoButton->isEnabled());
+        w.elementPage()->History->UndoButton->click();
         QCOMPARE(ScanElementScript(w.session().WorkingScript).size(), 6);
     }
 
@@ -141,9 +141,9 @@ private slots:
         openElementPage(f);
         TFormKVMain &w = *f.window;
         auto elementMenuItem = [&w] {
-            w.elementPage()->ShowElementMenu(QPoint());
-            w.elementPage()->ElementMenu->hide();
-            for (QAction *action : w.elementPage()->ElementMenu->actions())
+            w.elementPage()->Clipboard->ShowElementMenu(QPoint());
+            w.elementPage()->Clipboard->ElementMenu->hide();
+            for (QAction *action : w.elementPage()->Clipboard->ElementMenu->actions())
                 if (action->text() == w.elementPage()->N3->text())
                     return action->isEnabled();
             return false;
