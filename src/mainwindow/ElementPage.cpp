@@ -20,6 +20,7 @@
 #include "PageParts.h"
 #include "Paths.h"
 #include "PreviewBehaviour.h"
+#include "PreviewChoices.h"
 #include "ScriptCheck.h"
 #include "SettingsPage.h"
 #include "StoreError.h"
@@ -134,6 +135,8 @@ void ElementPage::freeElementPage()
 
 void ElementPage::RebuildElementPage()
 {
+    // What the author set in the preview to try it stays set where its elements still stand.
+    const PreviewChoices choices = TakePreviewChoices(elementHeader);
     freeElementPage();
     const QString folder = settingsPage()->FolderNameFromFields();
     elementHeader = new TFrame2;
@@ -141,6 +144,7 @@ void ElementPage::RebuildElementPage()
     ProcessingFrame(TFormKVMain::PageElements, elementHeader);
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
     BuildElementTree(TFormKVMain::PageElements, session().WorkingScript, root, elementHeader);
+    ApplyPreviewChoices(elementHeader, choices);
 }
 
 void ElementPage::Button9Click()

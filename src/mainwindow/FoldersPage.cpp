@@ -10,6 +10,7 @@
 #include "TextFiles.h"
 #include "Texts.h"
 #include "PageParts.h"
+#include "PreviewChoices.h"
 #include "Paths.h"
 #include "SettingsPage.h"
 #include "TFormKVMain.h"
@@ -232,6 +233,7 @@ void FoldersPage::TreeView2Changing(QTreeWidgetItem *node)
         return;
     w.SelectedElementId = w.NodeIds.at(at);
     SetFrameHighlighted(frame, true);
+    ShowFrameInPreview(ScrollBox2, frame);
     w.SelectedFrameKind = FrameKindOf(PartsOf(frame));
     if (w.SelectedFrameKind == 7)
         return;  // labels have no folders
@@ -314,10 +316,12 @@ void FoldersPage::rebuildFoldersPreview()
     // The page shows the committed component: the script as it was saved (held as the working
     // script while the page is open) and the committed attribute files.
     const QString folder = TreeView2->topLevelItem(0) ? TreeView2->topLevelItem(0)->text(0) : shell.settingsPage()->FolderNameFromFields();
+    const PreviewChoices choices = TakePreviewChoices(FoldersPreview());
     TFrame2 *header = NewFoldersPreview(FoldersPreview()->objectName());
     shell.ProcessingFrame(TFormKVMain::PageFolders, header);
     auto *root = new QTreeWidgetItem(TreeView2, QStringList{folder});
     shell.BuildElementTree(TFormKVMain::PageFolders, session().WorkingScript, root, header);
+    ApplyPreviewChoices(header, choices);
     session().LastSelectedNodeText = folder;
 }
 

@@ -1,10 +1,12 @@
 #include "PageParts.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 TreeAndPreview BuildTreeAndPreview(QWidget *page, const QString &tree, const QString &tabs, const QString &preview,
@@ -42,4 +44,15 @@ QPushButton *MakePushButton(QWidget *page, const QString &name, const QString &c
     button->setObjectName(name);
     button->setGeometry(x, y, width, height);
     return button;
+}
+
+void ShowFrameInPreview(QScrollArea *preview, QWidget *frame)
+{
+    preview->ensureWidgetVisible(frame);
+    if (preview->isVisible())
+        return;
+    QTimer::singleShot(0, preview, [preview, frame = QPointer<QWidget>(frame)] {
+        if (frame && preview->isVisible())
+            preview->ensureWidgetVisible(frame);
+    });
 }

@@ -25,3 +25,8 @@ TreeAndPreview BuildTreeAndPreview(QWidget *page, const QString &prefixTree, con
 
 // A push button with its name, caption and place.
 QPushButton *MakePushButton(QWidget *page, const QString &name, const QString &caption, int x, int y, int width, int height);
+
+// Scrolls a preview so that an element frame is in view. While the preview's page is hidden (a
+// command run from the add or edit page) its scroll range follows the frames only once it is
+// shown, so the frame is brought into view again when the event loop next runs.
+void ShowFrameInPreview(QScrollArea *preview, QWidget *frame);

@@ -76,15 +76,16 @@ void TFormKVMain::SetPreviewLanguage(PreviewLanguage language)
     if (ElementPage *elements = elementPage(); elements->ElementPreview()) {
         const int scrolled = elements->ScrollBox1->verticalScrollBar()->value();
         elements->RebuildElementPage();
-        elements->ScrollBox1->verticalScrollBar()->setValue(scrolled);
         if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(elements->TreeView1, selected))
             elements->TreeView1->setCurrentItem(node);
+        // The preview stays where the author had scrolled it, the selected frame in view or not.
+        elements->ScrollBox1->verticalScrollBar()->setValue(scrolled);
     } else if (FoldersPage *folders = foldersPage(); folders && folders->FoldersPreview()) {
         const int scrolled = folders->ScrollBox2->verticalScrollBar()->value();
         folders->rebuildFoldersPreview();
-        folders->ScrollBox2->verticalScrollBar()->setValue(scrolled);
         if (QTreeWidgetItem *node = selected.isEmpty() ? nullptr : nodeWithText(folders->TreeView2, selected))
             folders->TreeView2->setCurrentItem(node);
+        folders->ScrollBox2->verticalScrollBar()->setValue(scrolled);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "Desktop.h"
 #include "EditElementPage.h"
 #include "EditingParts.h"
+#include "PageParts.h"
 #include "ElementScript.h"
 #include "FrameParts.h"
 #include "FrameTIRNOPanel.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -126,6 +128,7 @@ void ElementPage::TreeView1Changing(QTreeWidgetItem *Node)
     // 9. By the frame's kind: highlight, screenshot buttons, adding a child.
     session().SelectedFrameKind = kind;
     SetFrameHighlighted(frame, true);
+    ShowFrameInPreview(ScrollBox1, frame);
     const bool withScreenshot = kind == 2 || kind == 4 || kind == 9;
     if (kind == 1 || kind == 3 || kind == 8)
         Button13->setEnabled(true);
