@@ -24,6 +24,7 @@
 #include "StoreError.h"
 #include "TextFiles.h"
 #include "Texts.h"
+#include "VersionRecording.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -137,6 +138,9 @@ void ElementPage::Button8Click()
             leftovers.attempt([&] { MoveFolderToTrash(deleted); });
         advance();
     }
+    // The component as committed is the newest version of its history.
+    RecordVersionAfterChange(this, component, CommitCause(ElementHistory), session().JournalChangeCount,
+                             CommitTouchedFolders(session()));
     session().PendingFolderDeletions.clear();
     session().PendingFileCopies.clear();
     session().OwnElementFolders.clear();

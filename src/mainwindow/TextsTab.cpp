@@ -14,6 +14,8 @@
 #include "Texts.h"
 #include "TextsExchange.h"
 #include "TextsTable.h"
+#include "VersionHistory.h"
+#include "VersionRecording.h"
 
 #include <memory>
 #include <QCheckBox>
@@ -239,6 +241,8 @@ void ElementPage::ApplyImportedTexts(const QList<TextChange> &changes)
         return;
     const QString selected = session().SelectedFrameKind != 0 ? session().SelectedElementId : QString();
     const QString hintsPath = AttributeFilePath(session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    // The history keeps the component as it was before the import (the commit records the import).
+    RecordVersionAfterChange(this, session().ComponentPath, kVersionBeforeTextsImport, 0, QStringList());
     RecordElementStep(new TextsStep(*this, selected, int(changes.size())), [&] {
         LineList hints = LoadAttributeLines(hintsPath);
         const QStringList before = hints.lines;
