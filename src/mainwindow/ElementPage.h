@@ -37,6 +37,7 @@ class TextsTableModel;
 class TFormKVMain;
 class TFrame2;
 class TreeFind;
+class VersionHistoryTab;
 struct CopiedElements;
 struct TextChange;
 struct WorkingStateRef;
@@ -213,6 +214,10 @@ public:
     QTableView *TextsTable = nullptr;        // every element's captions and hints
     TextsTableModel *TextsModel = nullptr;
     TextsFilterModel *TextsShown = nullptr;
+
+    VersionHistoryTab *HistoryTab = nullptr;  // "История": the component's versions
+    // The work starts again from the component's files as a restore left them (RestoredWork.cpp).
+    void ReopenWork();
 
     // The session the window shares with every page.
     ComponentSession &session();
