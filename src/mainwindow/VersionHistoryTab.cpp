@@ -385,15 +385,18 @@ void VersionHistoryTab::showDifference()
                 componentFiles = new QTreeWidgetItem(HistoryDiffTree, {QStringLiteral("Файлы компонента")});
             parent = componentFiles;
         } else {
-            const QString elementId = file.elementId.mid(3);  // "ID_12" -> "12"
-            parent = itemOf(elementId);
-            shown = file.path.mid(file.elementId.size() + 1);
+            parent = itemOf(file.elementId);
+            shown = file.path.section(QLatin1Char('/'), 1);  // below the element folder
         }
         auto *item = new QTreeWidgetItem(parent, {shown, fileMarkText(file.difference)});
         item->setData(0, kFileRole, i + 1);
         item->setToolTip(0, file.path);
     }
+    // The files of an element added or removed whole are there to be opened, not read through.
     HistoryDiffTree->expandAll();
+    for (const ElementDiff &element : std::as_const(diff.elements))
+        if (element.difference == ElementDifference::Added || element.difference == ElementDifference::Removed)
+            items.value(element.id.toUpper())->setExpanded(false);
     showTexts(QString());
 }
 
