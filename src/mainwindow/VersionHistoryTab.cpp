@@ -281,7 +281,7 @@ void VersionHistoryTab::refresh()
         size = QStringLiteral("не удалось подсчитать");
         unreadable << error.text();
     }
-    HistorySize->setText(QStringLiteral("Размер истории: %1\nВерсий: %2").arg(size).arg(versions.size()));
+    HistorySize->setText(QStringLiteral("Размер истории: %1, версий: %2").arg(size).arg(versions.size()));
     updateButtons();
     if (!unreadable.isEmpty())
         MessageDialog(this,

@@ -72,6 +72,14 @@ struct HistoryFixture : EditingFixture
         return path;
     }
 
+    // The window as a picture, when the tests are asked for pictures.
+    void snapshot(const QString &name) const
+    {
+        const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            QVERIFY(window->grab().save(folder + QLatin1String("/history-") + name + QStringLiteral(".png")));
+    }
+
     void addScreenshot(const QString &id, const QString &shot)
     {
         select(id);
@@ -195,7 +203,7 @@ private slots:
             QCOMPARE(newest->text(0), f.versions().first().id);
             QCOMPARE(newest->text(2), f.versions().first().cause);
             QCOMPARE(newest->text(3), SummaryText(f.versions().first().summary));
-            QVERIFY(tab->HistorySize->text().contains(QStringLiteral("Версий: %1").arg(f.versions().size())));
+            QVERIFY(tab->HistorySize->text().contains(QStringLiteral("версий: %1").arg(f.versions().size())));
             QCOMPARE(tab->HistoryBringBackButton->isVisible(), onElementPage);
         }
         QCOMPARE(f.messages.size(), 0);
@@ -236,6 +244,7 @@ private slots:
         QVERIFY2(item, qPrintable(row));
         QCOMPARE(item->text(1), mark);
         tab->HistoryDiffTree->setCurrentItem(item);
+        f.snapshot(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         if (row.endsWith(QLatin1String(".jpg"))) {
             QCOMPARE(tab->HistoryDetail->currentIndex(), 1);
             QCOMPARE(tab->HistoryScreenshotOld->pixmap().isNull(), mark == QStringLiteral("файл добавлен"));
@@ -425,7 +434,7 @@ private slots:
         const int left = answer == AnswerYes ? 0 : 2;
         QCOMPARE(int(f.versions().size()), left);
         QCOMPARE(tab->HistoryList->topLevelItemCount(), left);
-        QVERIFY(tab->HistorySize->text().contains(QStringLiteral("Версий: %1").arg(left)));
+        QVERIFY(tab->HistorySize->text().contains(QStringLiteral("версий: %1").arg(left)));
         QCOMPARE(tab->HistoryClearButton->isEnabled(), left > 0);
     }
 
