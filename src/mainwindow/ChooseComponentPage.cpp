@@ -12,6 +12,8 @@
 #include "Texts.h"
 #include "TFormKVMain.h"
 #include "Utf8Files.h"
+#include "VersionHistory.h"
+#include "VersionRecording.h"
 #include "WelcomePage.h"
 
 #include <QComboBox>
@@ -74,6 +76,7 @@ void offerUtf8Conversion(QWidget *owner, const QString &componentPath, std::opti
                       Texts::CaptionWarning, ButtonsOk, QStringLiteral("warning"));
         return;
     }
+    RecordVersionAfterChange(owner, componentPath, kVersionOfConversion);
     if (!convertedWork)
         return;
     work = std::move(convertedWork);

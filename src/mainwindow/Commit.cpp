@@ -3,6 +3,7 @@
 // go to the trash), the saved script is checked, and the folders page opens built from the
 // committed files.
 #include "ElementPage.h"
+#include "ElementHistory.h"
 #include "TFormKVMain.h"
 
 #include "AttributeFiles.h"
@@ -24,6 +25,7 @@
 #include "StoreError.h"
 #include "TextFiles.h"
 #include "Texts.h"
+#include "VersionRecording.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -136,6 +138,9 @@ void ElementPage::Button8Click()
             leftovers.attempt([&] { MoveFolderToTrash(deleted); });
         advance();
     }
+    // The component as committed is the newest version of its history.
+    RecordVersionAfterChange(this, component, CommitCause(History->ElementHistory), session().JournalChangeCount,
+                             CommitTouchedFolders(session()));
     session().PendingFolderDeletions.clear();
     session().PendingFileCopies.clear();
     session().OwnElementFolders.clear();

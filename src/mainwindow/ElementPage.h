@@ -36,6 +36,7 @@ class TFrame2;
 class TreeDrag;
 class TreeFind;
 class UndoHistory;
+class VersionHistoryTab;
 struct WorkingStateRef;
 
 // The element page: the working component's element tree and preview, the toolbar that adds,
@@ -115,6 +116,9 @@ public:
     ClipboardCommands *Clipboard = nullptr;  // copy, cut, paste, duplicate, the element menu
     ElementTextsTab *TextsTab = nullptr;     // the "Тексты" tab
     PageJournal *Journal = nullptr;          // the journal of unsaved work
+    VersionHistoryTab *HistoryTab = nullptr; // "История": the component's versions
+    // The work starts again from the component's files as a restore left them (RestoredWork.cpp).
+    void ReopenWork();
 
     // The parts built after the other pages, in the order the window's Tab order needs.
     void buildTextsTab();

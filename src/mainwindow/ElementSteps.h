@@ -101,6 +101,7 @@ public:
     // An import of `count` texts, with the element selected at the time.
     TextsStep(ElementPage &page, const QString &selected, int count);
     QString describe(const QString &nodeText) const override;
+    bool isImport() const { return m_import; }
 
 private:
     int m_count = 1;

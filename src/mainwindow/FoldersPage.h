@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 class TFormKVMain;
 class TFrame2;
 class TreeFind;
+class VersionHistoryTab;
 
 // The element folders page: the committed component's tree and preview, the buttons that open an
 // element's folders in the copy and XML modes, and Back to the element page.
@@ -95,6 +96,7 @@ public:
     QFrame *Bevel2 = nullptr;            // XML mode: divider after the fourth button
     QTextBrowser *RichEdit1 = nullptr;   // "Руководство" tab: folders manual
     QTextBrowser *RichEdit2 = nullptr;   // "Руководство" tab: XML scripts manual
+    VersionHistoryTab *HistoryTab = nullptr;  // "История": the component's versions
 
 private:
     ComponentSession &session();

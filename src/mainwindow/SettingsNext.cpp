@@ -16,6 +16,8 @@
 #include "StoreError.h"
 #include "Texts.h"
 #include "TFormKVMain.h"
+#include "VersionHistory.h"
+#include "VersionRecording.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +131,7 @@ void SettingsPage::Button7Click()
                 return refuse(exists);
             renameFolder(openedFolder, name);
             moveLockToTarget();
+            CarryHistoryAfterMove(&shell, session().StorePath + openedFolder, session().StorePath + name, true);
             SaveInfoIni(session().StorePath + name, settings, TFormKVMain::ForumName);
         } else if (MessageDialog(&shell,
                                  QStringLiteral("Создать новый внешний компонент?\r\n\r\nЕсли Вы нажмете \"Нет\", то "
@@ -142,6 +145,7 @@ void SettingsPage::Button7Click()
                 return refuse(exists);
             copyComponent(openedFolder, name, settings);
             moveLockToTarget();
+            CarryHistoryAfterMove(&shell, session().StorePath + openedFolder, session().StorePath + name, false);
             folder = name;
             // The copy is a component of its own: the list keeps the original and selects the copy.
             chooser->AddAndSelect(name);
@@ -151,6 +155,7 @@ void SettingsPage::Button7Click()
                 return refuse(exists);
             renameFolder(openedFolder, name);
             moveLockToTarget();
+            CarryHistoryAfterMove(&shell, session().StorePath + openedFolder, session().StorePath + name, true);
             // The list follows the folder on disk as soon as it has moved.
             folder = name;
             chooser->RenameSelected(name);
@@ -162,6 +167,7 @@ void SettingsPage::Button7Click()
             session().recoveredWork.reset();
             return;
         }
+        RecordVersionAfterChange(&shell, session().ComponentPath, kVersionOfSettings);
     } catch (const StoreError &error) {
         // Back to the settings page as it was: the element page's state goes with its working
         // copies, and a new component that was never registered leaves no folder behind.

@@ -13,6 +13,7 @@
 #include "ProgressPage.h"
 #include "SettingsPage.h"
 #include "Texts.h"
+#include "VersionHistoryTab.h"
 #include "WelcomePage.h"
 
 #include <QGuiApplication>
@@ -110,6 +111,7 @@ void TFormKVMain::BuildRemainingPages()
     orderTabsByLayout();
     buildPreviewLanguageChoices();  // each choice follows its tab bar in the Tab order
     buildModResultTabs();
+    AddVersionHistoryTabs(*this);  // the last tab of both pages
     // The bottom bar stood ready for the welcome page; Tab reaches it after every page's controls.
     QWidget *last = previousInFocusChain();
     while ((last->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)

@@ -16,6 +16,8 @@
 #include "Texts.h"
 #include "TextsExchange.h"
 #include "TextsTable.h"
+#include "VersionHistory.h"
+#include "VersionRecording.h"
 
 #include <memory>
 #include <QCheckBox>
@@ -240,6 +242,8 @@ void ElementTextsTab::ApplyImportedTexts(const QList<TextChange> &changes)
         return;
     const QString selected = page.session().SelectedFrameKind != 0 ? page.session().SelectedElementId : QString();
     const QString hintsPath = AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+    // The history keeps the component as it was before the import (the commit records the import).
+    RecordVersionAfterChange(this, page.session().ComponentPath, kVersionBeforeTextsImport, 0, QStringList());
     page.History->RecordElementStep(new TextsStep(page, selected, int(changes.size())), [&] {
         LineList hints = LoadAttributeLines(hintsPath);
         const QStringList before = hints.lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "ContentStore.h"
 #include "FileIo.h"
 
 #include <QDirIterator>
@@ -61,6 +62,40 @@ public:
         return failed;
     }
 
+    // The paths an action writes, in order, when none fails.
+    static QStringList writesOf(const std::function<void()> &action)
+    {
+        QStringList paths;
+        SetWriteFailureHook([&](const QString &path) {
+            paths << path;
+            return false;
+        });
+        action();
+        SetWriteFailureHook({});
+        return paths;
+    }
+
+    // True for a write into the editor's content store: after a command that changed a component
+    // only the version history writes there, and a failure of its is a warning (the command stands).
+    static bool isHistoryWrite(const QString &path)
+    {
+        return QDir::cleanPath(path).startsWith(QDir::cleanPath(DefaultContentStoreRoot()) + QLatin1Char('/'));
+    }
+
+    // The writes (numbered from 1) worth failing in turn: every write of the command itself, and
+    // of the history's, which are all handled alike, only the first.
+    static QList<int> writesToFail(const QStringList &paths)
+    {
+        QList<int> failing;
+        bool historyTried = false;
+        for (int i = 0; i < paths.size(); ++i) {
+            if (isHistoryWrite(paths.at(i)) && std::exchange(historyTried, true))
+                continue;
+            failing << i + 1;
+        }
+        return failing;
+    }
+
     // `prepare` makes a fresh folder to work in and returns it; `act` does the action there and
     // returns the error boxes' texts shown meanwhile.
     static void check(const std::function<QString()> &prepare, const std::function<QStringList()> &act)
@@ -68,12 +103,12 @@ public:
         const QString cleanFolder = prepare();
         const Files before = snapshot(cleanFolder);
         QStringList cleanErrors;
-        const int writes = countWrites([&] { cleanErrors = act(); });
+        const QStringList writes = writesOf([&] { cleanErrors = act(); });
         QVERIFY2(cleanErrors.isEmpty(), qPrintable(cleanErrors.join(QLatin1Char('\n'))));
-        QVERIFY(writes > 0);
+        QVERIFY(!writes.isEmpty());
         const Files after = snapshot(cleanFolder);
 
-        for (int failing = 1; failing <= writes; ++failing) {
+        for (int failing : writesToFail(writes)) {
             const QString folder = prepare();
             QStringList errors;
             const QString failedPath = failingWrite(failing, [&] { errors = act(); });

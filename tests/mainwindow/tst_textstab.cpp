@@ -89,7 +89,7 @@ private slots:
     {
         TextsFixture f;
         QTabWidget *tabs = f.w().elementPage()->PageControl3;
-        QCOMPARE(tabs->count(), 4);
+        QCOMPARE(tabs->count(), 5);  // and "История" after them
         QCOMPARE(tabs->tabText(0), QStringLiteral("Предварительный просмотр компонента"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Руководство"));
         QCOMPARE(tabs->tabText(2), QStringLiteral("Тексты"));

@@ -99,8 +99,11 @@ private slots:
             if (failFirst) {
                 *failed = WriteFailureRun::failingWrite(failing, [&] { f.w().elementPage()->Button8->click(); });
                 // The error was shown; the commit either stopped on the element page or, with only
-                // a working copy left undeleted, reached the folders page.
-                QVERIFY2(!errorsOf(f.messages).isEmpty(), qPrintable(*failed));
+                // a working copy left undeleted or its version not recorded, reached the folders page.
+                if (WriteFailureRun::isHistoryWrite(*failed))
+                    QVERIFY2(f.lastMessage().contains(QStringLiteral("не записана в историю")), qPrintable(*failed));
+                else
+                    QVERIFY2(!errorsOf(f.messages).isEmpty(), qPrintable(*failed));
                 if (f.w().CurrentPage() == TFormKVMain::PageFolders)
                     f.w().foldersPage()->Button32->click();
                 QCOMPARE(f.w().CurrentPage(), int(TFormKVMain::PageElements));
@@ -116,14 +119,14 @@ private slots:
         editAndCommit(clean, false, 0, nullptr);
         const WriteFailureRun::Files expected = WriteFailureRun::snapshot(clean.store());
 
-        int writes = 0;
+        QStringList writes;
         {
             EditingFixture counting(kTanks);
             editHint(counting, QStringLiteral("4"), QStringLiteral("Первая правка"));
-            writes = WriteFailureRun::countWrites([&] { counting.w().elementPage()->Button8->click(); });
+            writes = WriteFailureRun::writesOf([&] { counting.w().elementPage()->Button8->click(); });
         }
-        QVERIFY(writes > 5);
-        for (int failing = 1; failing <= writes; ++failing) {
+        QVERIFY(writes.size() > 5);
+        for (int failing : WriteFailureRun::writesToFail(writes)) {
             EditingFixture f(kTanks);
             QString failed;
             editAndCommit(f, true, failing, &failed);
@@ -162,17 +165,25 @@ private slots:
 
         EditingFixture clean;
         prepare(clean);
-        const int writes = WriteFailureRun::countWrites([&] { next(clean); });
+        const QStringList writes = WriteFailureRun::writesOf([&] { next(clean); });
         QCOMPARE(clean.w().CurrentPage(), int(TFormKVMain::PageElements));
         const WriteFailureRun::Files expected = WriteFailureRun::snapshot(clean.store());
 
-        for (int failing = 1; failing <= writes; ++failing) {
+        for (int failing : WriteFailureRun::writesToFail(writes)) {
             EditingFixture f;
             prepare(f);
             const WriteFailureRun::Files before = WriteFailureRun::snapshot(f.store());
             const QString failed = WriteFailureRun::failingWrite(failing, [&] { next(f); });
             const QString context = QStringLiteral("write %1 (%2)").arg(failing).arg(failed);
             TFormKVMain &w = f.w();
+            if (WriteFailureRun::isHistoryWrite(failed)) {
+                // The settings are written and the element page open; only the version is missing.
+                QVERIFY2(f.lastMessage().contains(QStringLiteral("не записана в историю")), qPrintable(context));
+                QVERIFY2(errorsOf(f.messages).isEmpty(), qPrintable(context));
+                QCOMPARE(w.CurrentPage(), int(TFormKVMain::PageElements));
+                QVERIFY2(WriteFailureRun::snapshot(f.store()) == expected, qPrintable(context));
+                continue;
+            }
             QVERIFY2(errorsOf(f.messages).value(0).contains(QFileInfo(failed).fileName()), qPrintable(context));
             QVERIFY2(w.CurrentPage() == TFormKVMain::PageSettings, qPrintable(context));
             QCOMPARE(w.settingsPage()->LabeledEdit1->text(), newComponent ? QStringLiteral("Light Tanks") : QStringLiteral("Heavy Tanks"));
