@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -41,18 +42,35 @@ const QStringList &scriptFiles()
     return names;
 }
 
+// The element script and the attribute files of one side, read.
+struct Texts
+{
+    QStringList script;
+    QList<ElementRecord> records;
+    QHash<QString, int> indexOf;              // element ID -> index in records
+    QList<AttributeIndex> attributes;         // in the order of AllAttributeFiles()
+};
+
+// The texts read lately, by the objects they were read from: the history compares the newest
+// version again and again (each recording, each version chosen in the list).
+constexpr int kTextsKept = 4;
+
+QList<QPair<QString, std::shared_ptr<const Texts>>> &textsRead()
+{
+    static QList<QPair<QString, std::shared_ptr<const Texts>>> cache;
+    return cache;
+}
+
 // One side of the comparison: its files by path, and its script and attribute files when read.
 struct Side
 {
     QHash<QString, ManifestEntry> files;      // file entries by path
     QHash<QString, ManifestEntry> topFiles;   // file entries at the top, by upper-cased name
-    QStringList script;
-    QList<ElementRecord> records;
-    QHash<QString, int> indexOf;              // element ID -> index in records
-    QList<AttributeIndex> attributes;         // in the order of AllAttributeFiles()
+    std::shared_ptr<const Texts> texts;
 
     explicit Side(const QList<ManifestEntry> &entries)
     {
+        files.reserve(entries.size());
         for (const ManifestEntry &entry : entries) {
             if (entry.isFolder())
                 continue;
@@ -64,39 +82,60 @@ struct Side
 
     QString nameOf(const QString &topName) const { return topFiles.value(topName).name; }
 
-    QStringList linesOf(const QString &topName, const ContentStore &store) const
+    QStringList linesOf(const QString &topName, const ContentStore &store, const QHash<QString, QByteArray> &known) const
     {
         const auto found = topFiles.constFind(topName);
-        return found == topFiles.cend() ? QStringList() : DecodeLineList(ReadManifestContent(store, *found)).lines;
+        if (found == topFiles.cend())
+            return QStringList();
+        const auto bytes = known.constFind(found->name);
+        return DecodeLineList(bytes != known.cend() ? *bytes : ReadManifestContent(store, *found)).lines;
     }
 
-    void read(const ContentStore &store)
+    void read(const ContentStore &store, const QHash<QString, QByteArray> &known)
     {
-        script = linesOf(kScriptFile, store);
-        records = ScanElementScript(script);
-        for (int i = 0; i < int(records.size()); ++i)
-            indexOf.insert(records.at(i).Id, i);
+        QString key;
+        for (const QString &name : scriptFiles())
+            key += nameOf(name) + QLatin1Char(':');
+        for (const auto &entry : std::as_const(textsRead())) {
+            if (entry.first == key) {
+                texts = entry.second;
+                return;
+            }
+        }
+        auto made = std::make_shared<Texts>();
+        made->script = linesOf(kScriptFile, store, known);
+        made->records = ScanElementScript(made->script);
+        for (int i = 0; i < int(made->records.size()); ++i)
+            made->indexOf.insert(made->records.at(i).Id, i);
         for (const AttributeFile file : AllAttributeFiles())
-            attributes << AttributeIndex(linesOf((AttributeBaseName(file) + QStringLiteral(".ini")).toUpper(), store));
+            made->attributes << AttributeIndex(linesOf((AttributeBaseName(file) + QStringLiteral(".ini")).toUpper(), store, known));
+        texts = made;
+        if (textsRead().size() >= kTextsKept)
+            textsRead().removeFirst();
+        textsRead().append({key, texts});
     }
+
+    const QList<ElementRecord> &records() const { return texts->records; }
 
     QString parentOf(const ElementRecord &record) const
     {
-        return record.Parent < 0 ? QString() : records.at(record.Parent).Id;
-    }
-
-    QStringList block(const ElementRecord &record) const
-    {
-        return script.mid(record.FirstLine, record.LastLine - record.FirstLine + 1);
+        return record.Parent < 0 ? QString() : texts->records.at(record.Parent).Id;
     }
 
     QStringList entry(int file, const QString &id) const
     {
         const int count = AttributeValueLineCount(AllAttributeFiles().at(file));
-        const EntryLookup lookup = attributes.at(file).find(id, count);
+        const EntryLookup lookup = texts->attributes.at(file).find(id, count);
         return lookup.status == EntryLookup::NotFound ? QStringList() : lookup.values;
     }
 };
+
+bool sameBlock(const Texts &old, const ElementRecord &was, const Texts &now, const ElementRecord &is)
+{
+    return was.LastLine - was.FirstLine == is.LastLine - is.FirstLine
+        && std::equal(old.script.cbegin() + was.FirstLine, old.script.cbegin() + was.LastLine + 1,
+                      now.script.cbegin() + is.FirstLine);
+}
 
 // The positions (in `order`) that are not on a longest increasing run: the elements that moved.
 QSet<int> outOfOrder(const QList<int> &order)
@@ -149,7 +188,8 @@ VersionSummary VersionDiff::summary() const
     return summary;
 }
 
-VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<ManifestEntry> &after, const ContentStore &store)
+VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<ManifestEntry> &after, const ContentStore &store,
+                          const QHash<QString, QByteArray> &known)
 {
     VersionDiff diff;
     Side old(before), now(after);
@@ -190,20 +230,27 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
             stepChanged.insert(file.elementId);
     if (!scriptsDiffer && stepChanged.isEmpty())
         return diff;
-    old.read(store);
-    now.read(store);
+    old.read(store, known);
+    now.read(store, known);
+    // An attribute file whose content is the same on both sides has the same entries for every element.
+    QList<int> attributesDiffer;
+    for (int f = 0; f < int(AllAttributeFiles().size()); ++f) {
+        const QString name = (AttributeBaseName(AllAttributeFiles().at(f)) + QStringLiteral(".ini")).toUpper();
+        if (old.nameOf(name) != now.nameOf(name))
+            attributesDiffer << f;
+    }
 
     // Moves: an element under another parent has moved; among the elements that keep their parent,
     // the fewest that explain the new order of each parent's children have moved.
     QHash<QString, QList<int>> orderUnder, placesUnder;  // by parent: older places, newer places
     QSet<int> moved;
-    for (int i = 0; i < int(now.records.size()); ++i) {
-        const ElementRecord &record = now.records.at(i);
-        const int was = old.indexOf.value(record.Id, -1);
+    for (int i = 0; i < int(now.records().size()); ++i) {
+        const ElementRecord &record = now.records().at(i);
+        const int was = old.texts->indexOf.value(record.Id, -1);
         if (was < 0)
             continue;
         const QString parent = now.parentOf(record);
-        if (old.parentOf(old.records.at(was)) != parent) {
+        if (old.parentOf(old.records().at(was)) != parent) {
             moved.insert(i);
             continue;
         }
@@ -214,19 +261,19 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
         for (const int at : outOfOrder(it.value()))
             moved.insert(placesUnder.value(it.key()).at(at));
 
-    for (int i = 0; i < int(now.records.size()); ++i) {
-        const ElementRecord &record = now.records.at(i);
+    for (int i = 0; i < int(now.records().size()); ++i) {
+        const ElementRecord &record = now.records().at(i);
         ElementDiff element{record.Id, ElementDifference::Added, record.Kind, record.CaptionRus, now.parentOf(record)};
-        const int was = old.indexOf.value(record.Id, -1);
+        const int was = old.texts->indexOf.value(record.Id, -1);
         if (was < 0) {
             diff.elements << element;
             continue;
         }
-        const ElementRecord &previous = old.records.at(was);
+        const ElementRecord &previous = old.records().at(was);
         const bool isMoved = moved.contains(i);
-        bool isChanged = old.block(previous) != now.block(record) || stepChanged.contains(record.Id);
-        for (int f = 0; f < int(AllAttributeFiles().size()) && !isChanged; ++f)
-            isChanged = old.entry(f, record.Id) != now.entry(f, record.Id);
+        bool isChanged = !sameBlock(*old.texts, previous, *now.texts, record) || stepChanged.contains(record.Id);
+        for (qsizetype f = 0; f < attributesDiffer.size() && !isChanged; ++f)
+            isChanged = old.entry(attributesDiffer.at(f), record.Id) != now.entry(attributesDiffer.at(f), record.Id);
         if (!isMoved && !isChanged)
             continue;
         element.difference = isMoved && isChanged ? ElementDifference::MovedAndChanged
@@ -236,8 +283,8 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
         if (!isChanged)
             continue;
         const int hints = int(AllAttributeFiles().indexOf(AttributeFile::Hints));
-        const ElementHints hintsBefore = HintsOf(old.attributes.at(hints).find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
-        const ElementHints hintsAfter = HintsOf(now.attributes.at(hints).find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
+        const ElementHints hintsBefore = HintsOf(old.texts->attributes.at(hints).find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
+        const ElementHints hintsAfter = HintsOf(now.texts->attributes.at(hints).find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
         const QList<TextDiff> texts{
             {record.Id, QStringLiteral("Название (англ.)"), previous.CaptionEng, record.CaptionEng},
             {record.Id, QStringLiteral("Название (рус.)"), previous.CaptionRus, record.CaptionRus},
@@ -247,8 +294,8 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
             if (text.before != text.after)
                 diff.texts << text;
     }
-    for (const ElementRecord &record : std::as_const(old.records))
-        if (!now.indexOf.contains(record.Id))
+    for (const ElementRecord &record : old.records())
+        if (!now.texts->indexOf.contains(record.Id))
             diff.elements << ElementDiff{record.Id, ElementDifference::Removed, record.Kind, record.CaptionRus,
                                          old.parentOf(record)};
     return diff;

@@ -5,6 +5,8 @@
 #include "ElementScript.h"
 #include "VersionHistory.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -59,9 +61,10 @@ struct VersionDiff
 };
 
 // The differences from one manifest to another. Throws StoreError naming a content that cannot be
-// read (only those of the element script and attribute files that differ are read).
+// read (only those of the element script and attribute files that differ are read; those given in
+// known, bytes by object name, are taken from there).
 VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<ManifestEntry> &after,
-                          const ContentStore &store = ContentStore());
+                          const ContentStore &store = ContentStore(), const QHash<QString, QByteArray> &known = {});
 
 // The differences from version olderId to version newerId of a component. Throws StoreError as
 // ReadVersion and DiffManifests.

@@ -120,14 +120,15 @@ struct RecordedVersion
 // changed; "ID_12", say) are looked at, and every other subfolder still there is taken as the
 // newest version has it, so a large component is not walked through after every commit. A
 // change made by hand in another subfolder since is then met by the next whole recording (the
-// settings page's, a restore's). Without it the whole folder is looked at.
+// settings page's) or restore (which checks every known file by its size and time). Without it the
+// whole folder is looked at.
 RecordedVersion RecordVersion(const QString &componentFolder, const QString &cause, int changeCount,
                               const ContentStore &store = ContentStore(),
                               const QDateTime &now = QDateTime::currentDateTimeUtc(),
                               const std::optional<QStringList> &touchedFolders = std::nullopt);
 
 // Records a version whose files the caller knows to be the folder's (every content already in the
-// store): a restore, which has just made the folder exactly those files. Throws as RecordVersion.
+// store), as after making the folder exactly those files. Throws as RecordVersion.
 RecordedVersion RecordVersionOfEntries(const QString &componentFolder, const QString &cause, int changeCount,
                                        const QList<ManifestEntry> &entries, const ContentStore &store = ContentStore(),
                                        const QDateTime &now = QDateTime::currentDateTimeUtc());

@@ -7,6 +7,7 @@
 #include "ScriptSpan.h"
 #include "StoreError.h"
 #include "TextFiles.h"
+#include "VersionSnapshot.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -95,28 +96,51 @@ struct Undo
 
 RestoreResult RestoreVersion(const QString &componentFolder, const QString &id, const ContentStore &store)
 {
-    ComponentVersion version;
+    VersionParts version;
     try {
-        version = ReadVersion(componentFolder, id, store);
+        version = ReadVersionParts(componentFolder, id, store);
     } catch (const StoreError &error) {
         throw VersionUnrestorable(error.text());
     }
     const QString folder = QDir::cleanPath(componentFolder);
     RestoreResult result;
-    result.before = RecordVersion(folder, kVersionBeforeRestore, 0, store).version;
-    const QList<ManifestEntry> current = ReadVersion(folder, result.before.id, store).entries;
+    // The state before, recorded: the top, the subfolders in which the version differs from the
+    // newest one (looked at whole), and every other file the newest version knows, by its size and
+    // time (its subfolder looked at whole when one is not as it was).
+    {
+        const NewestVersion newest = NewestVersionOf(folder, store);
+        SnapshotScope scope;
+        scope.folders = FoldersThatDiffer(version.parts, newest.parts);
+        scope.checkFiles = true;
+        result.before = RecordFolder(folder, kVersionBeforeRestore, 0, store, QDateTime::currentDateTimeUtc(), scope).version;
+    }
+    // Only the files at the top and the subfolders in which the two differ change: the rest of
+    // the folder is the version's already.
+    const NewestVersion before = NewestVersionOf(folder, store);
+    if (before.info.id != result.before.id)
+        throw StoreError(QStringLiteral("Версия %1 не восстановлена: состояние компонента перед восстановлением не "
+                                        "читается из истории.\r\n\r\nКомпонент не изменён.").arg(id));
+    const QSet<QString> differ = FoldersThatDiffer(version.parts, before.parts);
+    QHash<QString, QList<int>> versionFolderParts;
+    QList<int> versionTopParts;
+    IndexParts(version.parts.entries, versionFolderParts, versionTopParts);
+    const QList<ManifestEntry> wantedEntries =
+        EntriesOfFolders(version.parts.entries, versionFolderParts, versionTopParts, differ);
+    const QList<ManifestEntry> current = EntriesOfFolders(before.parts.entries, before.folderParts, before.topParts, differ);
 
     QHash<QString, ManifestEntry> currentByKey;
+    currentByKey.reserve(current.size());
     for (const ManifestEntry &entry : current)
         currentByKey.insert(keyOf(entry.path), entry);
     QSet<QString> wanted;
-    for (const ManifestEntry &entry : version.entries)
+    wanted.reserve(wantedEntries.size());
+    for (const ManifestEntry &entry : wantedEntries)
         wanted.insert(keyOf(entry.path));
 
     // What changes: folders to make, files to write, and what the version lacks.
     QStringList folders;
     QList<ManifestEntry> writes;
-    for (const ManifestEntry &entry : version.entries) {
+    for (const ManifestEntry &entry : wantedEntries) {
         const auto found = currentByKey.constFind(keyOf(entry.path));
         if (entry.isFolder()) {
             if (found == currentByKey.cend() || !found->isFolder())
@@ -126,17 +150,31 @@ RestoreResult RestoreVersion(const QString &componentFolder, const QString &id, 
         }
     }
     // What the version lacks: a folder goes whole (the folder of an element added since, say), a
-    // file alone when its folder stays.
+    // file alone when its folder stays. Parents come before what they hold, so each entry below a
+    // folder that goes is found under that folder's key in one pass.
     QStringList trashFolders;
     QList<ManifestEntry> trashFiles;
+    QHash<QString, QString> goneWith;                // entry key -> the folder that takes it along
+    QHash<QString, QList<ManifestEntry>> goneBelow;  // folder that goes -> every entry below it
     for (const ManifestEntry &entry : current) {
-        const qsizetype slash = entry.path.lastIndexOf(QLatin1Char('/'));
-        if (wanted.contains(keyOf(entry.path)) || (slash > 0 && !wanted.contains(keyOf(entry.path.left(slash)))))
+        const QString key = keyOf(entry.path);
+        if (wanted.contains(key))
             continue;
-        if (entry.isFolder())
+        const qsizetype slash = entry.path.lastIndexOf(QLatin1Char('/'));
+        const auto parent = slash > 0 ? goneWith.constFind(keyOf(entry.path.left(slash))) : goneWith.cend();
+        if (parent != goneWith.cend()) {
+            const QString top = *parent;
+            goneBelow[top].append(entry);
+            if (entry.isFolder())
+                goneWith.insert(key, top);
+        } else if (slash > 0 && !wanted.contains(keyOf(entry.path.left(slash)))) {
+            continue;  // below a folder that is not listed itself: it stays
+        } else if (entry.isFolder()) {
             trashFolders << entry.path;
-        else
+            goneWith.insert(key, entry.path);
+        } else {
             trashFiles << entry;
+        }
     }
 
     // Every content the restore writes is read and checked before anything is touched.
@@ -182,9 +220,7 @@ RestoreResult RestoreVersion(const QString &componentFolder, const QString &id, 
         for (const QString &path : std::as_const(trashFolders)) {
             MoveFolderToTrash(folder + QLatin1Char('/') + path);
             undo.trashedFolders << path;
-            for (const ManifestEntry &entry : current)
-                if (keyOf(entry.path).startsWith(keyOf(path + QLatin1Char('/'))))
-                    undo.trashed << entry;
+            undo.trashed += goneBelow.value(path);
             result.trashed << path;
         }
         for (const ManifestEntry &entry : std::as_const(trashFiles)) {
@@ -198,16 +234,18 @@ RestoreResult RestoreVersion(const QString &componentFolder, const QString &id, 
     // The folder is now the version's files: they are recorded without looking at it again (those
     // left as they were keep the times they have, so the next recording need not read them).
     QList<ManifestEntry> restored;
-    for (ManifestEntry entry : version.entries) {
+    for (ManifestEntry entry : wantedEntries) {
         const auto found = currentByKey.constFind(keyOf(entry.path));
         if (found != currentByKey.cend() && found->name == entry.name)
             entry = *found;
         restored << entry;
     }
     try {
-        result.restored = RecordVersionOfEntries(folder, VersionOfRestore(id), 0, restored, store).version;
+        result.restored = WriteVersion(folder, VersionOfRestore(id), 0, ReplaceFolders(before, differ, restored), before,
+                                       store, QDateTime::currentDateTimeUtc())
+                              .version;
     } catch (const StoreError &error) {
-        result.historyFailure = error.text();
+        result.historyFailure = NotRecorded(error.text());
     }
     return result;
 }
@@ -264,7 +302,7 @@ CopiedElements CopyElementFromVersion(const QString &componentFolder, const QStr
             }
             // The paste copies a plain object of the store: a packed content is unpacked into one.
             const QByteArray bytes = ReadManifestContent(store, entry);
-            const QString name = entry.packed ? store.putBytes(bytes).name : entry.name;
+            const QString name = entry.packed || entry.chunked ? store.putBytes(bytes).name : entry.name;
             element.files.append({relative, store.objectPath(name), name});
         }
         copy.elements.append(element);

@@ -9,11 +9,15 @@
 #include <QStringList>
 
 // Restoring makes the component folder exactly one version: the folder as it is is recorded first
-// (so the restore can be taken back), every content the restore will write is read and checked
-// before anything is touched (a damaged one refuses the restore and names the file), files and
-// folders the version lacks go to the trash, and the result is recorded as a version of its own.
-// A write or a trash refusal part-way puts back what was done: the component is then as it was.
-// The caller holds the component (its lock) and has dealt with a waiting crash journal first.
+// (so the restore can be taken back): the files at the top and the subfolders in which the version
+// differs from the newest one are looked at whole, every other file the newest version knows by
+// its size and time, and its subfolder whole when it is not as recorded; a file added by hand
+// since to such a subfolder is not seen, and it stays. Every content the restore will write is
+// read and checked before anything is touched (a damaged one refuses the restore and names the
+// file), files and folders the version lacks go to the trash, and the result is recorded as a
+// version of its own. A write or a trash refusal part-way puts back what was done: the component
+// is then as it was. The caller holds the component (its lock) and has dealt with a waiting crash
+// journal first.
 
 // The refusal of a version that cannot be restored: not in the history, unreadable, or a content
 // it needs damaged or missing. Nothing was touched.

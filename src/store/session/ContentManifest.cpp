@@ -1,5 +1,6 @@
 #include "ContentManifest.h"
 
+#include "ContentChunks.h"
 #include "FileIo.h"
 #include "PendingFileCopies.h"
 #include "StoreError.h"
@@ -12,28 +13,46 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 const QByteArray kReferenceMark = QByteArrayLiteral("TIRNO-EDITOR-VERSION\r\n");
-const QByteArray kPartMark = QByteArrayLiteral("TIRNO-MANIFEST-PART\r\n");
+// The first form of a part: each entry with a flag "packed". The second: with how it is kept.
+const QByteArray kFirstPartMark = QByteArrayLiteral("TIRNO-MANIFEST-PART\r\n");
+const QByteArray kPartMark = QByteArrayLiteral("TIRNO-MANIFEST-PART-2\r\n");
 constexpr quint32 kReferenceVersion = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
-constexpr int kPartCount = 64;
+constexpr int kHashedParts = 64;
+constexpr int kTopPart = kHashedParts;  // the files at the top
 constexpr qint64 kLargestPacked = 16 * 1024 * 1024;
+constexpr qint64 kSmallestChunked = 32 * 1024;
+constexpr int kCachedParts = 3 * (kHashedParts + 1);
 
-// The part of an entry: a stable hash of its first path part without letter case, so that an
-// element folder's files always land in the same part whatever the order of the folders.
-int partOf(const QString &path)
+// How an entry's content is kept, as the second form of a part writes it.
+enum class Storage : quint8 { Plain = 0, Packed = 1, Chunked = 2 };
+
+QString native(const QString &path)
 {
-    const qsizetype slash = path.indexOf(QLatin1Char('/'));
-    const QString first = (slash < 0 ? path : path.left(slash)).toUpper();
+    return QDir::toNativeSeparators(path);
+}
+
+// The first path part's place among the hashed parts: a stable hash of it without letter case, so
+// that an element folder's files always land in the same part whatever the order of the folders.
+int hashedPartOf(QStringView first)
+{
     quint32 hash = 2166136261u;
     for (const QChar c : first) {
-        hash ^= c.unicode();
+        hash ^= c.toUpper().unicode();
         hash *= 16777619u;
     }
-    return int(hash % kPartCount);
+    return int(hash % kHashedParts);
+}
+
+QStringView firstPart(const QString &path)
+{
+    const qsizetype slash = path.indexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringView(path) : QStringView(path).left(slash);
 }
 
 // Files whose bytes are compressed already gain nothing from packing.
@@ -48,6 +67,11 @@ bool worthPacking(const QString &path, qint64 size)
         && !compressed.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
+bool byPath(const ManifestEntry &a, const ManifestEntry &b)
+{
+    return a.path < b.path;
+}
+
 QByteArray encodePart(const QList<ManifestEntry> &entries)
 {
     QByteArray content;
@@ -55,36 +79,136 @@ QByteArray encodePart(const QList<ManifestEntry> &entries)
     out.setVersion(kStreamVersion);
     out.writeRawData(kPartMark.constData(), int(kPartMark.size()));
     out << qint32(entries.size());
-    for (const ManifestEntry &entry : entries)
-        out << entry.path << QByteArray::fromHex(entry.name.toLatin1()) << entry.size << entry.modified << entry.packed;
+    for (const ManifestEntry &entry : entries) {
+        const Storage storage = entry.chunked ? Storage::Chunked : entry.packed ? Storage::Packed : Storage::Plain;
+        out << entry.path << QByteArray::fromHex(entry.name.toLatin1()) << entry.size << entry.modified
+            << quint8(storage);
+    }
     return qCompress(content, 6);
 }
 
 QList<ManifestEntry> decodePart(const QByteArray &bytes)
 {
     const QByteArray content = qUncompress(bytes);
-    if (!content.startsWith(kPartMark))
+    const bool first = content.startsWith(kFirstPartMark);
+    if (!first && !content.startsWith(kPartMark))
         throw StoreError(QStringLiteral("это не часть списка файлов версии"));
     QDataStream in(content);
     in.setVersion(kStreamVersion);
-    in.skipRawData(int(kPartMark.size()));
+    in.skipRawData(int(first ? kFirstPartMark.size() : kPartMark.size()));
     qint32 count = 0;
     in >> count;
     QList<ManifestEntry> entries;
+    entries.reserve(qBound(0, count, 1 << 16));
+    QByteArray digest;
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         ManifestEntry entry;
-        QByteArray digest;
-        in >> entry.path >> digest >> entry.size >> entry.modified >> entry.packed;
-        entry.name = QString::fromLatin1(digest.toHex());
+        in >> entry.path >> digest >> entry.size >> entry.modified;
+        quint8 storage = 0;
+        if (first) {
+            in >> entry.packed;
+        } else {
+            in >> storage;
+            entry.packed = storage == quint8(Storage::Packed);
+            entry.chunked = storage == quint8(Storage::Chunked);
+        }
+        if (!digest.isEmpty())
+            entry.name = QString::fromLatin1(digest.toHex());
         // A path read from a file never leads outside the folder.
         if (in.status() != QDataStream::Ok || !IsSafeRelativePath(entry.path) || entry.size < 0
-            || (!digest.isEmpty() && !IsContentName(entry.name)))
+            || storage > quint8(Storage::Chunked) || (!digest.isEmpty() && !IsContentName(entry.name))
+            || (digest.isEmpty() && (entry.packed || entry.chunked)))
             throw StoreError(QStringLiteral("список файлов версии не читается"));
         entries.append(entry);
     }
     if (count < 0 || in.status() != QDataStream::Ok || !in.atEnd())
         throw StoreError(QStringLiteral("список файлов версии не читается"));
+    if (!std::is_sorted(entries.cbegin(), entries.cend(), byPath))
+        std::sort(entries.begin(), entries.end(), byPath);
     return entries;
+}
+
+// The parts read or written lately, by their object's path: versions next to each other share most
+// of their parts, and a part is read again only when its file is no longer the one it was.
+struct CachedPart
+{
+    qint64 size = -1;
+    QDateTime modified;
+    QList<ManifestEntry> entries;
+};
+
+QHash<QString, CachedPart> &partCache()
+{
+    static QHash<QString, CachedPart> cache;
+    return cache;
+}
+
+void rememberPart(const QString &path, const QList<ManifestEntry> &entries)
+{
+    QHash<QString, CachedPart> &cache = partCache();
+    if (cache.size() >= kCachedParts)
+        cache.clear();
+    const QFileInfo info(path);
+    cache.insert(path, CachedPart{info.size(), info.lastModified(), entries});
+}
+
+const QList<ManifestEntry> *rememberedPart(const QString &path)
+{
+    const auto found = std::as_const(partCache()).constFind(path);
+    if (found == partCache().cend())
+        return nullptr;
+    const QFileInfo info(path);
+    return info.size() == found->size && info.lastModified() == found->modified ? &found->entries : nullptr;
+}
+
+[[noreturn]] void damagedObject(const ContentStore &store, const QString &name, const QString &reason)
+{
+    throw StoreError(QStringLiteral("Файл \"%1\" хранилища редактора повреждён: %2.")
+                         .arg(native(store.objectPath(name)), reason));
+}
+
+ManifestEntry putChunked(const ContentStore &store, const QString &path, const QByteArray &bytes, qint64 modified,
+                         const KnownContent *previous)
+{
+    // The chunks of the content before, by size and a quick hash: a chunk of the same bytes is
+    // taken by its name (its object is there: the version that lists it is kept).
+    QMultiHash<size_t, QPair<qsizetype, ContentChunk>> known;
+    if (previous && previous->entry.chunked) {
+        try {
+            qsizetype offset = 0;
+            for (const ContentChunk &chunk : DecodeChunkList(store.readObject(previous->entry.name))) {
+                if (offset + chunk.size > previous->bytes.size())
+                    break;
+                known.insert(qHashBits(previous->bytes.constData() + offset, size_t(chunk.size)),
+                             {offset, chunk});
+                offset += chunk.size;
+            }
+        } catch (const StoreError &) {
+            known.clear();  // every chunk is stored again
+        }
+    }
+    QList<ContentChunk> chunks;
+    qsizetype start = 0;
+    for (const qsizetype end : ChunkEnds(bytes)) {
+        const QByteArrayView chunk(bytes.constData() + start, end - start);
+        const size_t hash = qHashBits(chunk.data(), size_t(chunk.size()));
+        QString name;
+        for (auto it = known.constFind(hash); it != known.cend() && it.key() == hash && name.isEmpty(); ++it)
+            if (it->second.size == chunk.size()
+                && memcmp(previous->bytes.constData() + it->first, chunk.data(), size_t(chunk.size())) == 0)
+                name = it->second.name;
+        if (name.isEmpty())
+            name = store.putBytes(PackChunk(chunk.toByteArray())).name;
+        chunks.append({name, chunk.size()});
+        start = end;
+    }
+    ManifestEntry entry;
+    entry.path = path;
+    entry.size = bytes.size();
+    entry.modified = modified;
+    entry.chunked = true;
+    entry.name = store.putBytes(EncodeChunkList(chunks)).name;
+    return entry;
 }
 
 } // namespace
@@ -94,54 +218,153 @@ QString HistoryFolder(const ContentStore &store)
     return store.root() + QStringLiteral("/history");
 }
 
-QStringList PutManifest(const ContentStore &store, const QList<ManifestEntry> &entries,
-                        const QList<ManifestEntry> &previousEntries, const QStringList &previousParts)
+int ManifestPartCount()
 {
-    auto split = [](const QList<ManifestEntry> &list) {
-        QList<QList<ManifestEntry>> parts(kPartCount);
-        for (const ManifestEntry &entry : list)
-            parts[partOf(entry.path)].append(entry);
-        for (QList<ManifestEntry> &part : parts)
-            std::sort(part.begin(), part.end(), [](const ManifestEntry &a, const ManifestEntry &b) { return a.path < b.path; });
-        return parts;
-    };
-    const QList<QList<ManifestEntry>> parts = split(entries);
-    const bool reuse = previousParts.size() == kPartCount;
-    const QList<QList<ManifestEntry>> previous = reuse ? split(previousEntries) : QList<QList<ManifestEntry>>();
-    QStringList names;
-    QHash<int, QString> emptyPart;
-    for (int i = 0; i < kPartCount; ++i) {
-        if (reuse && parts.at(i) == previous.at(i)) {
-            names << previousParts.at(i);
-        } else if (parts.at(i).isEmpty() && emptyPart.contains(0)) {
-            names << emptyPart.value(0);
+    return kHashedParts + 1;
+}
+
+int ManifestPartOf(const ManifestEntry &entry)
+{
+    if (!entry.isFolder() && !entry.path.contains(QLatin1Char('/')))
+        return kTopPart;
+    return hashedPartOf(firstPart(entry.path));
+}
+
+QList<QList<ManifestEntry>> SplitManifest(const QList<ManifestEntry> &entries)
+{
+    QList<QList<ManifestEntry>> parts(ManifestPartCount());
+    // Entries in order come a subfolder at a time: its part is reckoned once.
+    QStringView lastFirst;
+    int lastPart = -1;
+    for (const ManifestEntry &entry : entries) {
+        const QStringView first = firstPart(entry.path);
+        int part = 0;
+        if (!entry.isFolder() && first.size() == entry.path.size()) {
+            part = kTopPart;
         } else {
-            names << store.putBytes(encodePart(parts.at(i))).name;
-            if (parts.at(i).isEmpty())
-                emptyPart.insert(0, names.last());
+            if (lastPart < 0 || first != lastFirst) {
+                lastFirst = first;
+                lastPart = hashedPartOf(first);
+            }
+            part = lastPart;
+        }
+        parts[part].append(entry);
+    }
+    for (QList<ManifestEntry> &part : parts)
+        if (!std::is_sorted(part.cbegin(), part.cend(), byPath))
+            std::sort(part.begin(), part.end(), byPath);
+    return parts;
+}
+
+QList<ManifestEntry> MergeManifestParts(const QList<QList<ManifestEntry>> &parts)
+{
+    qsizetype total = 0;
+    // The parts still to take from, as a heap by the path of their next entry.
+    QList<QPair<int, qsizetype>> heads;
+    for (int i = 0; i < int(parts.size()); ++i) {
+        total += parts.at(i).size();
+        if (!parts.at(i).isEmpty())
+            heads.append({i, 0});
+    }
+    auto later = [&](const QPair<int, qsizetype> &a, const QPair<int, qsizetype> &b) {
+        return parts.at(b.first).at(b.second).path < parts.at(a.first).at(a.second).path;
+    };
+    std::make_heap(heads.begin(), heads.end(), later);
+    QList<ManifestEntry> entries;
+    entries.reserve(total);
+    while (!heads.isEmpty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        QPair<int, qsizetype> &head = heads.last();
+        const QList<ManifestEntry> &part = parts.at(head.first);
+        // The run of this part that comes before every other part's next entry goes at once.
+        const QString *bound = heads.size() > 1 ? &parts.at(heads.first().first).at(heads.first().second).path : nullptr;
+        do {
+            entries.append(part.at(head.second++));
+        } while (head.second < part.size() && (!bound || !(*bound < part.at(head.second).path)));
+        if (head.second < part.size())
+            std::push_heap(heads.begin(), heads.end(), later);
+        else
+            heads.removeLast();
+    }
+    return entries;
+}
+
+ManifestParts PutManifestParts(const ContentStore &store, const QList<QList<ManifestEntry>> &parts,
+                               const ManifestParts &previous)
+{
+    ManifestParts result;
+    result.entries = parts;
+    const bool reuse = previous.names.size() == parts.size() && previous.entries.size() == parts.size();
+    QString emptyPart;
+    for (int i = 0; i < int(parts.size()); ++i) {
+        const QList<ManifestEntry> &part = parts.at(i);
+        if (reuse && part == previous.entries.at(i)) {
+            result.names << previous.names.at(i);
+            result.entries[i] = previous.entries.at(i);
+        } else if (part.isEmpty() && !emptyPart.isEmpty()) {
+            result.names << emptyPart;
+        } else {
+            const QString name = store.putBytes(encodePart(part)).name;
+            // Kept as read back only when it would read back: every path safe.
+            if (std::all_of(part.cbegin(), part.cend(), [](const ManifestEntry &entry) { return IsSafeRelativePath(entry.path); }))
+                rememberPart(store.objectPath(name), part);
+            result.names << name;
+            if (part.isEmpty())
+                emptyPart = name;
         }
     }
-    return names;
+    return result;
+}
+
+QStringList PutManifest(const ContentStore &store, const QList<ManifestEntry> &entries)
+{
+    return PutManifestParts(store, SplitManifest(entries)).names;
+}
+
+ManifestParts ReadManifestParts(const ContentStore &store, const QStringList &parts)
+{
+    ManifestParts result;
+    for (const QString &part : parts) {
+        const QString path = store.objectPath(part);
+        if (const QList<ManifestEntry> *known = rememberedPart(path)) {
+            result.names << part;
+            result.entries << *known;
+            continue;
+        }
+        try {
+            const QList<ManifestEntry> entries = decodePart(store.readObject(part));
+            rememberPart(path, entries);
+            result.names << part;
+            result.entries << entries;
+        } catch (const StoreError &error) {
+            throw StoreError(QStringLiteral("Часть списка файлов версии \"%1\" не читается: %2")
+                                 .arg(native(path), error.text()));
+        }
+    }
+    return result;
 }
 
 QList<ManifestEntry> ReadManifest(const ContentStore &store, const QStringList &parts)
 {
-    QList<ManifestEntry> entries;
-    for (const QString &part : parts) {
-        try {
-            entries += decodePart(store.readObject(part));
-        } catch (const StoreError &error) {
-            throw StoreError(QStringLiteral("Часть списка файлов версии \"%1\" не читается: %2")
-                                 .arg(QDir::toNativeSeparators(store.objectPath(part)), error.text()));
-        }
-    }
-    std::sort(entries.begin(), entries.end(), [](const ManifestEntry &a, const ManifestEntry &b) { return a.path < b.path; });
-    return entries;
+    return MergeManifestParts(ReadManifestParts(store, parts).entries);
+}
+
+bool IsChunkedContent(const QString &path, qint64 size)
+{
+    return size >= kSmallestChunked && worthPacking(path, size);
 }
 
 ManifestEntry PutManifestContent(const ContentStore &store, const QString &path, const QByteArray &bytes,
-                                 qint64 modified)
+                                 qint64 modified, const KnownContent *previous)
 {
+    if (previous && !previous->entry.isFolder() && previous->entry.size == bytes.size() && previous->bytes == bytes) {
+        ManifestEntry entry = previous->entry;
+        entry.path = path;
+        entry.modified = modified;
+        return entry;
+    }
+    if (IsChunkedContent(path, bytes.size()))
+        return putChunked(store, path, bytes, modified, previous);
     ManifestEntry entry;
     entry.path = path;
     entry.size = bytes.size();
@@ -161,13 +384,54 @@ ManifestEntry PutManifestContent(const ContentStore &store, const QString &path,
 QByteArray ReadManifestContent(const ContentStore &store, const ManifestEntry &entry)
 {
     const QByteArray stored = store.readObject(entry.name);
-    const QByteArray bytes = entry.packed ? qUncompress(stored) : stored;
+    QByteArray bytes;
+    if (entry.chunked) {
+        QList<ContentChunk> chunks;
+        try {
+            chunks = DecodeChunkList(stored);
+        } catch (const StoreError &error) {
+            damagedObject(store, entry.name, error.text());
+        }
+        qint64 total = 0;
+        for (const ContentChunk &chunk : std::as_const(chunks))
+            total += chunk.size;
+        if (total != entry.size)
+            damagedObject(store, entry.name,
+                          QStringLiteral("его части не составляют %1 байт файла \"%2\"").arg(entry.size).arg(entry.path));
+        bytes.reserve(total);
+        for (const ContentChunk &chunk : std::as_const(chunks)) {
+            const QByteArray packed = store.readObject(chunk.name);  // names the chunk when missing or altered
+            try {
+                bytes += UnpackChunk(packed, chunk.size);
+            } catch (const StoreError &error) {
+                damagedObject(store, chunk.name, error.text());
+            }
+        }
+        return bytes;
+    }
+    bytes = entry.packed ? qUncompress(stored) : stored;
     if (bytes.size() != entry.size)
         throw StoreError(QStringLiteral("Файл \"%1\" хранилища редактора повреждён: в нём не %2 байт файла \"%3\".")
-                             .arg(QDir::toNativeSeparators(store.objectPath(entry.name)))
+                             .arg(native(store.objectPath(entry.name)))
                              .arg(entry.size)
                              .arg(entry.path));
     return bytes;
+}
+
+QStringList ObjectsOfContent(const ContentStore &store, const ManifestEntry &entry)
+{
+    if (entry.isFolder())
+        return {};
+    QStringList objects{entry.name};
+    if (entry.chunked) {
+        try {
+            for (const ContentChunk &chunk : DecodeChunkList(store.readObject(entry.name)))
+                objects << chunk.name;
+        } catch (const StoreError &error) {
+            throw StoreError(QStringLiteral("Список частей файла \"%1\" не читается: %2").arg(entry.path, error.text()));
+        }
+    }
+    return objects;
 }
 
 QByteArray EncodeReferenceFile(const ReferenceFile &file)
@@ -214,7 +478,7 @@ ReferenceFile DecodeReferenceFile(const QByteArray &bytes)
 
 QSet<QString> ObjectsOfHistory(const ContentStore &store)
 {
-    QSet<QString> objects, partsRead;
+    QSet<QString> objects, partsRead, listsRead;
     QDirIterator versions(HistoryFolder(store), {QStringLiteral("*.version")}, QDir::Files, QDirIterator::Subdirectories);
     while (versions.hasNext()) {
         const QString path = versions.next();
@@ -222,16 +486,23 @@ QSet<QString> ObjectsOfHistory(const ContentStore &store)
         try {
             file = DecodeReferenceFile(ReadWholeFile(path));
         } catch (const StoreError &error) {
-            throw StoreError(QStringLiteral("Версия \"%1\" не читается: %2").arg(QDir::toNativeSeparators(path), error.text()));
+            throw StoreError(QStringLiteral("Версия \"%1\" не читается: %2").arg(native(path), error.text()));
         }
         for (const QString &part : std::as_const(file.parts)) {
             objects.insert(part);
             if (partsRead.contains(part))
                 continue;
             partsRead.insert(part);
-            for (const ManifestEntry &entry : ReadManifest(store, {part}))
-                if (!entry.isFolder())
-                    objects.insert(entry.name);
+            for (const ManifestEntry &entry : ReadManifest(store, {part})) {
+                if (entry.isFolder())
+                    continue;
+                objects.insert(entry.name);
+                if (entry.chunked && !listsRead.contains(entry.name)) {
+                    listsRead.insert(entry.name);
+                    for (const QString &object : ObjectsOfContent(store, entry))
+                        objects.insert(object);
+                }
+            }
         }
     }
     return objects;

@@ -1,0 +1,26 @@
+// The files of a component's history folder: one per version, named by its number.
+#pragma once
+
+#include "VersionHistory.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The path of version id's file in a history folder ("00000012.version").
+QString VersionFilePath(const QString &historyFolder, const QString &id);
+
+// The IDs of the versions in a history folder, oldest first.
+QStringList VersionIds(const QString &historyFolder);
+
+// A version's facts as the payload of its file, and back (Throws StoreError when they do not read).
+QByteArray EncodeVersionInfo(const VersionInfo &info);
+VersionInfo DecodeVersionInfo(const QByteArray &bytes, const QString &id);
+
+// A version file's facts and its manifest's parts. Throws StoreError saying why it cannot be read.
+struct VersionFile
+{
+    VersionInfo info;
+    QStringList parts;
+};
+VersionFile ReadVersionFile(const QString &path, const QString &id);
