@@ -83,6 +83,59 @@ struct Work
     WorkingStateRef ref() { return WorkingStateRef{script, deletions, steps, &files}; }
 };
 
+// The files of a store's objects (their paths), each with its size.
+QHash<QString, qint64> objectsOf(const ContentStore &store)
+{
+    QHash<QString, qint64> objects;
+    QDirIterator it(store.root() + "/objects", QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        objects.insert(it.filePath(), it.fileInfo().size());
+    }
+    return objects;
+}
+
+// Every file below a folder an hour old, as files are that were not touched lately.
+void ageFiles(const QString &folder)
+{
+    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(hourAgo, QFileDevice::FileModificationTime))
+            qFatal("cannot age %s", qPrintable(file.fileName()));
+    }
+}
+
+// A script of 2,000 check boxes with captions of their own (about 130 KB): large enough to be
+// kept in chunks.
+QStringList largeScript()
+{
+    QStringList tokens;
+    for (int id = 1; id <= 2000; ++id)
+        tokens << QString("C1.%1").arg(id);
+    QStringList script = ScriptFromTokens(tokens.join(' ') + " END");
+    for (int i = 0; i < 2000; ++i) {
+        script[4 * i + 2] = QString("Option %1 of the panel, number %2").arg(i + 1).arg(qHash(i, 7) % 100000);
+        script[4 * i + 3] = QString("Настройка %1 панели, номер %2").arg(i + 1).arg(qHash(i, 11) % 100000);
+    }
+    return script;
+}
+
+// A manifest part as the editor's first form of it wrote it: each entry with a flag "packed".
+QByteArray firstFormPart(QList<ManifestEntry> entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const ManifestEntry &a, const ManifestEntry &b) { return a.path < b.path; });
+    QByteArray content;
+    QDataStream out(&content, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out.writeRawData("TIRNO-MANIFEST-PART\r\n", 21);
+    out << qint32(entries.size());
+    for (const ManifestEntry &entry : entries)
+        out << entry.path << QByteArray::fromHex(entry.name.toLatin1()) << entry.size << entry.modified << entry.packed;
+    return qCompress(content, 6);
+}
+
 } // namespace
 
 class TestHistory : public QObject
@@ -394,6 +447,166 @@ private slots:
         QVERIFY2(error.contains(message), qPrintable(error));
         QCOMPARE(treeOf(component), version2);
         QVERIFY(!QFileInfo::exists(dir.filePath("outside.txt")));
+    }
+
+    // Restoring trusts a file the newest version knows while its size and time are as recorded: a
+    // file changed or removed by hand since, in a folder the version has as the newest one has it,
+    // is still seen, kept in the version recorded before, and restored.
+    void restoreSeesChangesByHand_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("edited, same size, another time") << "edited";
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("added to the top") << "added";
+    }
+    void restoreSeesChangesByHand()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 C1.2 END", {}, {"ID_1/screenshot.jpg=old shot", "ID_2/InfoBigRus.txt=info 2"});
+        ageFiles(component);
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        const QStringList version1 = treeOf(component);
+        WriteRaw(component + "/ID_1/screenshot.jpg", "new shot");
+        ageFiles(component);
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(20)).isNew);
+
+        const QString file = component + "/ID_2/InfoBigRus.txt";
+        if (change == "edited") {
+            WriteRaw(file, "INFO 2");
+            QFile edited(file);
+            QVERIFY(edited.open(QIODevice::ReadWrite));
+            QVERIFY(edited.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-7200), QFileDevice::FileModificationTime));
+        } else if (change == "removed") {
+            QVERIFY(QFile::remove(file));
+        } else {
+            WriteRaw(component + "/notes.txt", "by hand");
+        }
+        const QStringList byHand = treeOf(component);
+
+        const RestoreResult result = RestoreVersion(component, "1", store);
+        QCOMPARE(result.before.id, QString("3"));
+        QCOMPARE(treeOf(component), version1);
+        RestoreVersion(component, result.before.id, store);
+        QCOMPARE(treeOf(component), byHand);
+    }
+
+    // A large script is kept in chunks: one changed caption stores a chunk or two, every version
+    // reads back whole, a sweep keeps every chunk a version needs, and a chunk damaged or missing
+    // makes its version unrestorable, named, with the folder untouched.
+    void largeScriptInChunks_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("restored after a sweep") << "" << "";
+        QTest::newRow("damaged chunk") << "damaged" << "повреждён";
+        QTest::newRow("missing chunk") << "missing" << "Не удалось открыть файл";
+        QTest::newRow("damaged list of chunks") << "list" << "повреждён";
+    }
+    void largeScriptInChunks()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        QStringList script = largeScript();
+        makeComponent(component, "END");
+        const QByteArray before = AnsiFile(script);
+        WriteRaw(component + "/Tirno.ini", before);
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        const QStringList version1 = treeOf(component);
+
+        const QHash<QString, qint64> objectsBefore = objectsOf(store);
+        script[4 * 1000 + 3] = "Новая подпись";
+        const QByteArray after = AnsiFile(script);
+        WriteRaw(component + "/Tirno.ini", after);
+        const RecordedVersion second = RecordVersion(component, kVersionOfCommit, 1, store, later(20), QStringList());
+        QCOMPARE(SummaryText(second.version.summary), QString("изменено 1, тексты 1"));
+        qint64 stored = 0;
+        const QHash<QString, qint64> objectsAfter = objectsOf(store);
+        for (auto it = objectsAfter.cbegin(); it != objectsAfter.cend(); ++it)
+            if (!objectsBefore.contains(it.key()))
+                stored += it.value();
+        QVERIFY2(stored < before.size() / 8, qPrintable(QString("%1 bytes stored").arg(stored)));
+
+        auto scriptOf = [&](const QString &id) {
+            for (const ManifestEntry &entry : ReadVersion(component, id, store).entries)
+                if (entry.path == "Tirno.ini")
+                    return entry;
+            return ManifestEntry();
+        };
+        const ManifestEntry first = scriptOf("1");
+        QVERIFY(first.chunked);
+        QCOMPARE(ReadManifestContent(store, first), before);
+        QCOMPARE(ReadManifestContent(store, scriptOf("2")), after);
+        const QStringList chunks = ObjectsOfContent(store, first);
+        QVERIFY(chunks.size() > 3);
+        const QSet<QString> kept = ObjectsOfHistory(store);
+        for (const QString &object : chunks)
+            QVERIFY(kept.contains(object));
+        QVERIFY(store.sweep({}, QDateTime::currentDateTimeUtc().addDays(60)).removedObjects.isEmpty());
+
+        // A chunk of the first script that the second does not share.
+        const QStringList shared = ObjectsOfContent(store, scriptOf("2"));
+        QString own;
+        for (const QString &object : chunks.mid(1))
+            if (!shared.contains(object))
+                own = object;
+        QVERIFY(!own.isEmpty());
+        if (fault == "damaged")
+            WriteRaw(store.objectPath(own), "changed on disk");
+        else if (fault == "missing")
+            QVERIFY(QFile::remove(store.objectPath(own)));
+        else if (fault == "list")
+            WriteRaw(store.objectPath(first.name), "changed on disk");
+        const QString named = QDir::toNativeSeparators(store.objectPath(fault == "list" ? first.name : own));
+
+        if (message.isEmpty()) {
+            RestoreVersion(component, "1", store);
+            QCOMPARE(treeOf(component), version1);
+            return;
+        }
+        const QStringList version2 = treeOf(component);
+        const QString error = errorOf<VersionUnrestorable>([&] { RestoreVersion(component, "1", store); });
+        QVERIFY2(error.contains(message) && error.contains(named) && error.contains("Tirno.ini"), qPrintable(error));
+        QCOMPARE(treeOf(component), version2);
+    }
+
+    // A version whose manifest the editor's first form wrote is read, followed and restored.
+    void versionOfFirstFormRead()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        QStringList info;
+        for (int i = 0; i < 40; ++i)
+            info << QString("Описание юнита, строка %1").arg(i);
+        makeComponent(component, "C1.1 C1.2 END", {"1:один:one"},
+                      {"ID_1/screenshot.jpg=shot", "ID_2/InfoBigRus.txt=" + info.join("\r\n")});
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        const QStringList version1 = treeOf(component);
+        const QList<ManifestEntry> entries = ReadVersion(component, "1", store).entries;
+        QVERIFY(std::any_of(entries.begin(), entries.end(), [](const ManifestEntry &e) { return e.packed; }));
+
+        // Its parts rewritten as the first form wrote them: the files at the top among the others.
+        const QString versionFile = ComponentHistoryFolder(component, store) + "/00000001.version";
+        ReferenceFile file = DecodeReferenceFile(ReadRaw(versionFile));
+        file.parts = {store.putBytes(firstFormPart(entries.mid(0, 5))).name,
+                      store.putBytes(firstFormPart(entries.mid(5))).name};
+        WriteRaw(versionFile, EncodeReferenceFile(file));
+        QCOMPARE(ReadVersion(component, "1", store).entries, entries);
+        QVERIFY(ObjectsOfHistory(store).contains(file.parts.at(1)));
+
+        QVERIFY(!RecordVersion(component, kVersionOfCommit, 0, store, later(20)).isNew);
+        WriteRaw(component + "/Hints.ini", AnsiFile({"ID=1", "один", "ONE"}));
+        const RecordedVersion second = RecordVersion(component, kVersionOfTextsImport, 1, store, later(30), QStringList());
+        QCOMPARE(SummaryText(second.version.summary), QString("изменено 1, тексты 1"));
+        QCOMPARE(second.version.fileCount, 5);
+        RestoreVersion(component, "1", store);
+        QCOMPARE(treeOf(component), version1);
     }
 
     // "Вернуть элемент": a deleted element with its child, entries, step and files comes back from
