@@ -1,7 +1,7 @@
 // The versions of a component at 2,000 elements, each with its folder tree and three files (a
 // 24 KB screenshot, a unit description, an XML file): the store's part of a commit beside the
 // recording that follows it (and what one changed text adds to the content store), listing 200
-// versions, comparing two versions, and restoring one.
+// versions, comparing two versions (and a version with the folder as it is), and restoring one.
 #include "AttributeFiles.h"
 #include "BenchScripts.h"
 #include "ContentStore.h"
@@ -199,24 +199,46 @@ void BM_List200(benchmark::State &state)
     }
 }
 
-// Two versions apart by 20 elements deleted with their folders, 10 moved, 50 texts changed.
+// Two versions apart by 20 elements deleted with their folders, 10 moved, 50 texts changed (made
+// once: every repetition compares the same two).
+QPair<QString, QString> twoVersions()
+{
+    static const QPair<QString, QString> ids = [] {
+        Component &c = component();
+        const QString first = RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(0)).version.id;
+        QStringList script = c.script;
+        for (int i = 0; i < 50; ++i)
+            c.hints[1 + 3 * i] = QStringLiteral("Новая подсказка ") + QString::number(i);
+        SaveLines(AttributeFilePath(c.folder, AttributeFile::Hints, AttributeForm::Committed), LineList{c.hints, TextEncoding::Ansi});
+        for (int i = 0; i < 10; ++i)
+            script.move(script.indexOf(QStringLiteral("{LABEL}"), 100 * (i + 1)), script.size() - 2);
+        SaveLines(c.folder + QStringLiteral("/Tirno.ini"), LineList{script, TextEncoding::Ansi});
+        for (int id = 1900; id < 1920; ++id)
+            QDir(c.folder + QStringLiteral("/ID_") + QString::number(id)).removeRecursively();
+        const QString second = RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(1)).version.id;
+        return qMakePair(first, second);
+    }();
+    return ids;
+}
+
 void BM_Diff(benchmark::State &state)
 {
     Component &c = component();
-    const QString first = RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(0)).version.id;
-    QStringList script = c.script;
-    for (int i = 0; i < 50; ++i)
-        c.hints[1 + 3 * i] = QStringLiteral("Новая подсказка ") + QString::number(i);
-    SaveLines(AttributeFilePath(c.folder, AttributeFile::Hints, AttributeForm::Committed), LineList{c.hints, TextEncoding::Ansi});
-    for (int i = 0; i < 10; ++i)
-        script.move(script.indexOf(QStringLiteral("{LABEL}"), 100 * (i + 1)), script.size() - 2);
-    SaveLines(c.folder + QStringLiteral("/Tirno.ini"), LineList{script, TextEncoding::Ansi});
-    for (int id = 1900; id < 1920; ++id)
-        QDir(c.folder + QStringLiteral("/ID_") + QString::number(id)).removeRecursively();
-    const QString second = RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(1)).version.id;
+    const QPair<QString, QString> ids = twoVersions();
     for (auto _ : state) {
-        const VersionDiff diff = DiffVersions(c.folder, first, second, c.store);
+        const VersionDiff diff = DiffVersions(c.folder, ids.first, ids.second, c.store);
         state.counters["texts"] = double(diff.texts.size());
+        state.counters["files"] = double(diff.files.size());
+    }
+}
+
+// The version chosen in the history list against the folder as it is now (the history tab's view).
+void BM_DiffWithCurrent(benchmark::State &state)
+{
+    Component &c = component();
+    const QPair<QString, QString> ids = twoVersions();
+    for (auto _ : state) {
+        const VersionDiff diff = DiffWithCurrent(c.folder, ids.first, c.store);
         state.counters["files"] = double(diff.files.size());
     }
 }
@@ -244,6 +266,7 @@ BENCHMARK(BM_Commit)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RecordAfterCommit)->Arg(1)->Arg(0)->ArgName("touched")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RecordOneTextChanged)->Arg(1)->Arg(0)->ArgName("touched")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Diff)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DiffWithCurrent)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RecordFirst)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_List200)->Unit(benchmark::kMillisecond);
