@@ -3,6 +3,7 @@
 #include "AttributeFiles.h"
 #include "StoreError.h"
 #include "TextFiles.h"
+#include "VersionFiles.h"
 
 #include <QHash>
 #include <QSet>
@@ -304,8 +305,26 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
 VersionDiff DiffVersions(const QString &componentFolder, const QString &olderId, const QString &newerId,
                          const ContentStore &store)
 {
-    return DiffManifests(ReadVersion(componentFolder, olderId, store).entries,
-                         ReadVersion(componentFolder, newerId, store).entries, store);
+    // The parts both versions have hold the same entries on both sides: only the others are read.
+    auto partsOf = [&](const QString &id) {
+        const QString path = ExistingVersionPath(componentFolder, id, store);
+        try {
+            return qMakePair(path, ReadVersionFile(path, id).parts);
+        } catch (const StoreError &error) {
+            throw StoreError(UnreadableVersion(id, path, error.text()));
+        }
+    };
+    const QPair<QString, QStringList> older = partsOf(olderId), newer = partsOf(newerId);
+    QSet<QString> shared(older.second.cbegin(), older.second.cend());
+    shared.intersect(QSet<QString>(newer.second.cbegin(), newer.second.cend()));
+    auto entriesOf = [&](const QString &id, const QPair<QString, QStringList> &version) {
+        try {
+            return ReadManifestBesides(store, version.second, shared);
+        } catch (const StoreError &error) {
+            throw StoreError(UnreadableVersion(id, version.first, error.text()));
+        }
+    };
+    return DiffManifests(entriesOf(olderId, older), entriesOf(newerId, newer), store);
 }
 
 VersionDiff DiffWithCurrent(const QString &componentFolder, const QString &id, const ContentStore &store)

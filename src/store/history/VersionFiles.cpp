@@ -6,6 +6,7 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -33,6 +34,21 @@ QString VersionFilePath(const QString &historyFolder, const QString &id)
 {
     return historyFolder + QLatin1Char('/') + id.rightJustified(kVersionIdDigits, QLatin1Char('0'))
         + QStringLiteral(".version");
+}
+
+QString ExistingVersionPath(const QString &componentFolder, const QString &id, const ContentStore &store)
+{
+    if (!IsVersionId(id))
+        throw StoreError(QStringLiteral("\"%1\" не номер версии").arg(id));
+    const QString path = VersionFilePath(ComponentHistoryFolder(componentFolder, store), id);
+    if (!QFileInfo(path).isFile())
+        throw StoreError(QStringLiteral("Версии %1 этого компонента нет в истории.").arg(id));
+    return path;
+}
+
+QString UnreadableVersion(const QString &id, const QString &path, const QString &reason)
+{
+    return QStringLiteral("Версия %1 (\"%2\") не читается: %3").arg(id, QDir::toNativeSeparators(path), reason);
 }
 
 QStringList VersionIds(const QString &historyFolder)

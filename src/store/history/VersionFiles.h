@@ -10,6 +10,13 @@
 // The path of version id's file in a history folder ("00000012.version").
 QString VersionFilePath(const QString &historyFolder, const QString &id);
 
+// The path of version id's file of a component. Throws StoreError saying why when the ID is not
+// one (it names a file only when it is a number) or the version is not in the history.
+QString ExistingVersionPath(const QString &componentFolder, const QString &id, const ContentStore &store);
+
+// What a version whose file or manifest cannot be read is said to be.
+QString UnreadableVersion(const QString &id, const QString &path, const QString &reason);
+
 // The IDs of the versions in a history folder, oldest first.
 QStringList VersionIds(const QString &historyFolder);
 

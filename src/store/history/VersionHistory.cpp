@@ -25,11 +25,6 @@ constexpr int kVersionIdDigits = 8;  // as the version files are named
 constexpr int kKeptNewest = 100;
 constexpr int kKeptDays = 30;
 
-QString native(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
 } // namespace
 
 QString VersionOfRestore(const QString &id)
@@ -85,29 +80,9 @@ QList<VersionInfo> ListVersions(const QString &componentFolder, const ContentSto
     return versions;
 }
 
-namespace {
-
-// The path of a version's file, checked: the ID names a file only when it is a number.
-QString existingVersionPath(const QString &componentFolder, const QString &id, const ContentStore &store)
-{
-    if (!IsVersionId(id))
-        throw StoreError(QStringLiteral("\"%1\" не номер версии").arg(id));
-    const QString path = VersionFilePath(ComponentHistoryFolder(componentFolder, store), id);
-    if (!QFileInfo(path).isFile())
-        throw StoreError(QStringLiteral("Версии %1 этого компонента нет в истории.").arg(id));
-    return path;
-}
-
-QString unreadable(const QString &id, const QString &path, const StoreError &error)
-{
-    return QStringLiteral("Версия %1 (\"%2\") не читается: %3").arg(id, native(path), error.text());
-}
-
-} // namespace
-
 ComponentVersion ReadVersion(const QString &componentFolder, const QString &id, const ContentStore &store)
 {
-    const QString path = existingVersionPath(componentFolder, id, store);
+    const QString path = ExistingVersionPath(componentFolder, id, store);
     if (const std::optional<ComponentVersion> known = RememberedVersion(path))
         return *known;
     ComponentVersion version;
@@ -117,21 +92,21 @@ ComponentVersion ReadVersion(const QString &componentFolder, const QString &id, 
         version.parts = file.parts;
         version.entries = ReadManifest(store, file.parts);
     } catch (const StoreError &error) {
-        throw StoreError(unreadable(id, path, error));
+        throw StoreError(UnreadableVersion(id, path, error.text()));
     }
     return version;
 }
 
 VersionParts ReadVersionParts(const QString &componentFolder, const QString &id, const ContentStore &store)
 {
-    const QString path = existingVersionPath(componentFolder, id, store);
+    const QString path = ExistingVersionPath(componentFolder, id, store);
     if (const std::optional<VersionParts> known = RememberedParts(path))
         return *known;
     try {
         const VersionFile file = ReadVersionFile(path, id);
         return {file.info, ReadManifestParts(store, file.parts)};
     } catch (const StoreError &error) {
-        throw StoreError(unreadable(id, path, error));
+        throw StoreError(UnreadableVersion(id, path, error.text()));
     }
 }
 

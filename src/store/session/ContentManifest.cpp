@@ -2,6 +2,7 @@
 
 #include "ContentChunks.h"
 #include "FileIo.h"
+#include "ManifestPartForm.h"
 #include "PendingFileCopies.h"
 #include "StoreError.h"
 
@@ -18,9 +19,6 @@
 namespace {
 
 const QByteArray kReferenceMark = QByteArrayLiteral("TIRNO-EDITOR-VERSION\r\n");
-// The first form of a part: each entry with a flag "packed". The second: with how it is kept.
-const QByteArray kFirstPartMark = QByteArrayLiteral("TIRNO-MANIFEST-PART\r\n");
-const QByteArray kPartMark = QByteArrayLiteral("TIRNO-MANIFEST-PART-2\r\n");
 constexpr quint32 kReferenceVersion = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 constexpr int kHashedParts = 64;
@@ -28,9 +26,6 @@ constexpr int kTopPart = kHashedParts;  // the files at the top
 constexpr qint64 kLargestPacked = 16 * 1024 * 1024;
 constexpr qint64 kSmallestChunked = 32 * 1024;
 constexpr int kCachedParts = 3 * (kHashedParts + 1);
-
-// How an entry's content is kept, as the second form of a part writes it.
-enum class Storage : quint8 { Plain = 0, Packed = 1, Chunked = 2 };
 
 QString native(const QString &path)
 {
@@ -70,62 +65,6 @@ bool worthPacking(const QString &path, qint64 size)
 bool byPath(const ManifestEntry &a, const ManifestEntry &b)
 {
     return a.path < b.path;
-}
-
-QByteArray encodePart(const QList<ManifestEntry> &entries)
-{
-    QByteArray content;
-    QDataStream out(&content, QIODevice::WriteOnly);
-    out.setVersion(kStreamVersion);
-    out.writeRawData(kPartMark.constData(), int(kPartMark.size()));
-    out << qint32(entries.size());
-    for (const ManifestEntry &entry : entries) {
-        const Storage storage = entry.chunked ? Storage::Chunked : entry.packed ? Storage::Packed : Storage::Plain;
-        out << entry.path << QByteArray::fromHex(entry.name.toLatin1()) << entry.size << entry.modified
-            << quint8(storage);
-    }
-    return qCompress(content, 6);
-}
-
-QList<ManifestEntry> decodePart(const QByteArray &bytes)
-{
-    const QByteArray content = qUncompress(bytes);
-    const bool first = content.startsWith(kFirstPartMark);
-    if (!first && !content.startsWith(kPartMark))
-        throw StoreError(QStringLiteral("это не часть списка файлов версии"));
-    QDataStream in(content);
-    in.setVersion(kStreamVersion);
-    in.skipRawData(int(first ? kFirstPartMark.size() : kPartMark.size()));
-    qint32 count = 0;
-    in >> count;
-    QList<ManifestEntry> entries;
-    entries.reserve(qBound(0, count, 1 << 16));
-    QByteArray digest;
-    for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        ManifestEntry entry;
-        in >> entry.path >> digest >> entry.size >> entry.modified;
-        quint8 storage = 0;
-        if (first) {
-            in >> entry.packed;
-        } else {
-            in >> storage;
-            entry.packed = storage == quint8(Storage::Packed);
-            entry.chunked = storage == quint8(Storage::Chunked);
-        }
-        if (!digest.isEmpty())
-            entry.name = QString::fromLatin1(digest.toHex());
-        // A path read from a file never leads outside the folder.
-        if (in.status() != QDataStream::Ok || !IsSafeRelativePath(entry.path) || entry.size < 0
-            || storage > quint8(Storage::Chunked) || (!digest.isEmpty() && !IsContentName(entry.name))
-            || (digest.isEmpty() && (entry.packed || entry.chunked)))
-            throw StoreError(QStringLiteral("список файлов версии не читается"));
-        entries.append(entry);
-    }
-    if (count < 0 || in.status() != QDataStream::Ok || !in.atEnd())
-        throw StoreError(QStringLiteral("список файлов версии не читается"));
-    if (!std::is_sorted(entries.cbegin(), entries.cend(), byPath))
-        std::sort(entries.begin(), entries.end(), byPath);
-    return entries;
 }
 
 // The parts read or written lately, by their object's path: versions next to each other share most
@@ -304,7 +243,7 @@ ManifestParts PutManifestParts(const ContentStore &store, const QList<QList<Mani
         } else if (part.isEmpty() && !emptyPart.isEmpty()) {
             result.names << emptyPart;
         } else {
-            const QString name = store.putBytes(encodePart(part)).name;
+            const QString name = store.putBytes(EncodeManifestPart(part)).name;
             // Kept as read back only when it would read back: every path safe.
             if (std::all_of(part.cbegin(), part.cend(), [](const ManifestEntry &entry) { return IsSafeRelativePath(entry.path); }))
                 rememberPart(store.objectPath(name), part);
@@ -332,7 +271,7 @@ ManifestParts ReadManifestParts(const ContentStore &store, const QStringList &pa
             continue;
         }
         try {
-            const QList<ManifestEntry> entries = decodePart(store.readObject(part));
+            const QList<ManifestEntry> entries = DecodeManifestPart(store.readObject(part));
             rememberPart(path, entries);
             result.names << part;
             result.entries << entries;
@@ -342,6 +281,24 @@ ManifestParts ReadManifestParts(const ContentStore &store, const QStringList &pa
         }
     }
     return result;
+}
+
+QList<ManifestEntry> ReadManifestBesides(const ContentStore &store, const QStringList &parts, const QSet<QString> &shared)
+{
+    // A manifest spread as this editor spreads it holds its files at the top in their own part;
+    // in any other every part is looked at for them.
+    const bool topKnown = parts.size() == ManifestPartCount();
+    QList<QList<ManifestEntry>> taken;
+    for (int i = 0; i < int(parts.size()); ++i) {
+        const bool whole = !shared.contains(parts.at(i));
+        if (!whole && topKnown && i != kTopPart)
+            continue;
+        QList<ManifestEntry> entries = ReadManifestParts(store, {parts.at(i)}).entries.first();
+        if (!whole)
+            entries.removeIf([](const ManifestEntry &entry) { return entry.isFolder() || entry.path.contains(QLatin1Char('/')); });
+        taken << entries;
+    }
+    return MergeManifestParts(taken);
 }
 
 QList<ManifestEntry> ReadManifest(const ContentStore &store, const QStringList &parts)

@@ -86,6 +86,11 @@ QStringList PutManifest(const ContentStore &store, const QList<ManifestEntry> &e
 // damaged, or not a whole part of a known format, or that lists an entry with an unsafe path.
 ManifestParts ReadManifestParts(const ContentStore &store, const QStringList &parts);
 
+// The entries of a manifest but those of the parts named in shared, with every file at the top
+// all the same (two manifests compared need not read the parts they share), sorted by path.
+// Throws StoreError as ReadManifestParts.
+QList<ManifestEntry> ReadManifestBesides(const ContentStore &store, const QStringList &parts, const QSet<QString> &shared);
+
 // The entries of a manifest, sorted by path. Throws StoreError as ReadManifestParts.
 QList<ManifestEntry> ReadManifest(const ContentStore &store, const QStringList &parts);
 

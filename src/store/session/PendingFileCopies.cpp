@@ -58,10 +58,21 @@ QList<ElementFolderFile> ListElementFolderFiles(const QString &elementFolder)
 
 bool IsSafeRelativePath(const QString &relativePath)
 {
-    if (relativePath.isEmpty())
-        return false;
-    const QStringList parts = relativePath.split(QLatin1Char('/'));
-    return std::all_of(parts.begin(), parts.end(), [](const QString &part) { return IsSafePathPart(part); });
+    // Each part as IsSafePathPart takes it, without making a list of them (manifests check every
+    // path they read).
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= relativePath.size(); ++i) {
+        const QChar c = i < relativePath.size() ? relativePath.at(i) : QLatin1Char('/');
+        if (c == QLatin1Char('\\') || c == QLatin1Char(':') || c.isNull())
+            return false;
+        if (c != QLatin1Char('/'))
+            continue;
+        const QStringView part = QStringView(relativePath).sliced(start, i - start);
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return false;
+        start = i + 1;
+    }
+    return true;
 }
 
 void DropPendingFileCopies(QList<PendingFileCopy> &copies, const QStringList &ids)
