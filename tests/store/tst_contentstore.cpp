@@ -1,3 +1,4 @@
+#include "ContentManifest.h"
 #include "ContentStore.h"
 #include "FileIo.h"
 #include "StoreError.h"
@@ -84,6 +85,46 @@ private slots:
 
         const ContentObject empty = store.putBytes(QByteArray());
         QCOMPARE(store.readObject(empty.name), QByteArray());
+    }
+
+    // A manifest reads back as it was put: paths in any script (a pair of UTF-16 units shared in
+    // half with the path before, say), folders, and contents kept plain, packed or chunked.
+    void manifestReadsBackAsWritten_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("letters of every width")
+            << QStringList{"ID_1", "ID_1/Описание юнита.txt", "ID_1/Описание.txt", QString::fromUtf8("ID_1/\xF0\x9F\x98\x80 a.txt"),
+                           QString::fromUtf8("ID_1/\xF0\x9F\x98\x81 b.txt"), "info.ini", "Tirno.ini"};
+        QTest::newRow("a deep tree") << QStringList{"ID_12", "ID_12/Files for copy", "ID_12/Files for copy/Req_dll",
+                                                    "ID_12/Files for copy/Req_dll/Grm", "ID_12/Files for copy/Req_dll/Grm/Common",
+                                                    "ID_12/Files for copy/Req_dll/Grm/Common/Assets",
+                                                    "ID_12/Files for copy/Req_dll/Grm/Common/Assets/unit.xml", "ID_120/a.txt"};
+        QTest::newRow("nothing") << QStringList();
+    }
+    void manifestReadsBackAsWritten()
+    {
+        QFETCH(QStringList, paths);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        QList<ManifestEntry> entries;
+        for (int i = 0; i < int(paths.size()); ++i) {
+            ManifestEntry entry;
+            entry.path = paths.at(i);
+            if (paths.at(i).contains('.')) {
+                entry.name = sha256(paths.at(i).toUtf8());
+                entry.size = 1000 * i + 3;
+                entry.modified = i % 2 ? 1700000000123 + i : -5000 - i;
+                entry.packed = i % 3 == 1;
+                entry.chunked = i % 3 == 2;
+            }
+            entries << entry;
+        }
+        std::sort(entries.begin(), entries.end(), [](const ManifestEntry &a, const ManifestEntry &b) { return a.path < b.path; });
+        const QStringList parts = PutManifest(store, entries);
+        // Read from the files, not from what this process remembers of them.
+        for (const QString &part : parts)
+            setAge(store.objectPath(part), QDateTime::currentDateTimeUtc().addSecs(-3600));
+        QCOMPARE(ReadManifest(store, parts), entries);
     }
 
     // A write that fails (a full disk) leaves no object and no temporary file behind; an unreadable
