@@ -48,15 +48,6 @@ constexpr int kFileRole = Qt::UserRole + 2;    // a file row: its index in the d
 const QString kNoVersionChosen =
     QStringLiteral("Выберите версию, чтобы увидеть, чем она отличается от текущего состояния компонента.");
 
-QString sizeText(qint64 bytes)
-{
-    if (bytes < 1024)
-        return QStringLiteral("%1 Б").arg(bytes);
-    if (bytes < 1024 * 1024)
-        return QStringLiteral("%1 КБ").arg((bytes + 512) / 1024);
-    return QStringLiteral("%1 МБ").arg(QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1));
-}
-
 QString timeText(const QDateTime &time)
 {
     return time.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
@@ -152,13 +143,13 @@ VersionHistoryTab::VersionHistoryTab(TFormKVMain &shell, QTabWidget *tabs, bool 
     HistoryClearButton->setObjectName(QStringLiteral("HistoryClearButton"));
     HistorySize = new QLabel(this);
     HistorySize->setObjectName(QStringLiteral("HistorySize"));
-    HistorySize->setWordWrap(true);
+    HistorySize->setWordWrap(false);  // two lines of its own; wrapping cut the second off
     for (QPushButton *button : {HistoryRestoreButton, HistoryBringBackButton, HistoryClearButton}) {
         button->setMinimumWidth(170);
         commands->addWidget(button);
     }
-    commands->addStretch();
     commands->addWidget(HistorySize);
+    commands->addStretch();
     top->addLayout(commands);
     layout->addLayout(top);
 
@@ -275,16 +266,16 @@ void VersionHistoryTab::refresh()
         item->setToolTip(3, QStringLiteral("Изменений в редакторе: %1; файлов: %2, %3")
                                 .arg(version.changeCount)
                                 .arg(version.fileCount)
-                                .arg(sizeText(version.totalSize)));
+                                .arg(HistorySizeText(version.totalSize)));
     }
     QString size;
     try {
-        size = sizeText(::HistorySize(folder));
+        size = HistorySizeText(::HistorySize(folder));
     } catch (const StoreError &error) {
         size = QStringLiteral("не удалось подсчитать");
         unreadable << error.text();
     }
-    HistorySize->setText(QStringLiteral("Размер истории: %1, версий: %2").arg(size).arg(versions.size()));
+    HistorySize->setText(QStringLiteral("Размер истории: %1\nверсий: %2").arg(size).arg(versions.size()));
     updateButtons();
     if (!unreadable.isEmpty())
         MessageDialog(this,

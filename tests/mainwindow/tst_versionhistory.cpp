@@ -76,8 +76,10 @@ struct HistoryFixture : EditingFixture
     void snapshot(const QString &name) const
     {
         const QString folder = qEnvironmentVariable("TIRNO_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
-            QVERIFY(window->grab().save(folder + QLatin1String("/history-") + name + QStringLiteral(".png")));
+        if (folder.isEmpty())
+            return;
+        QCoreApplication::processEvents();  // the layout follows the last texts first
+        QVERIFY(window->grab().save(folder + QLatin1String("/history-") + name + QStringLiteral(".png")));
     }
 
     void addScreenshot(const QString &id, const QString &shot)

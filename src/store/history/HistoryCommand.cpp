@@ -21,15 +21,6 @@ void write(QIODevice &device, const QString &text)
     device.write(text.toUtf8());
 }
 
-QString sizeText(qint64 bytes)
-{
-    if (bytes < 1024)
-        return QStringLiteral("%1 Б").arg(bytes);
-    if (bytes < 1024 * 1024)
-        return QStringLiteral("%1 КБ").arg((bytes + 512) / 1024);
-    return QStringLiteral("%1 МБ").arg(QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1));
-}
-
 } // namespace
 
 void PruneAfterRecording(const QString &componentFolder, const ContentStore &store, const QString &journalFolder,
@@ -146,7 +137,7 @@ int listHistory(const QString &given, bool json, QIODevice &out, QIODevice &err,
             line += QStringLiteral(" (изменений: %1)").arg(version.changeCount);
         write(out, line + QStringLiteral(": ") + SummaryText(version.summary) + QLatin1Char('\n'));
     }
-    write(out, QStringLiteral("Версий: %1, размер истории: %2\n").arg(versions.size()).arg(sizeText(size)));
+    write(out, QStringLiteral("Версий: %1, размер истории: %2\n").arg(versions.size()).arg(HistorySizeText(size)));
     return unreadable.isEmpty() ? 0 : 2;
 }
 

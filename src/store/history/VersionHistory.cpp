@@ -32,6 +32,15 @@ QString VersionOfRestore(const QString &id)
     return QStringLiteral("Восстановление версии %1").arg(id);
 }
 
+QString HistorySizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 Б").arg(bytes);
+    if (bytes < 1024 * 1024)
+        return QStringLiteral("%1 КБ").arg((bytes + 512) / 1024);
+    return QStringLiteral("%1 МБ").arg(QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1));
+}
+
 QString SummaryText(const VersionSummary &summary)
 {
     QStringList parts;

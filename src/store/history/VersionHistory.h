@@ -62,6 +62,9 @@ struct VersionSummary
 // figures that are not zero; files changed in place add " ~N"), "без изменений" when nothing.
 QString SummaryText(const VersionSummary &summary);
 
+// A size as the history shows it: "512 Б", "12 КБ", "3.4 МБ".
+QString HistorySizeText(qint64 bytes);
+
 // One version's facts, as the list shows them.
 struct VersionInfo
 {
