@@ -157,7 +157,7 @@ void UndoHistory::RecordElementStep(ElementStep *newStep, const std::function<vo
         throw;
     }
     step->setChange(DiffWorkingState(before, TakeWorkingState(page.session().ComponentPath, state)));
-    page.RebuildElementPage();
+    page.UpdateElementPage();
     page.SelectElement(selectAfter);  // the journal below keeps this selection: it is written once
     const QString subject = subjectBefore.isEmpty() ? page.NodeTextOf(step->subjectId()) : subjectBefore;
     step->setText(step->describe(subject));

@@ -128,6 +128,7 @@ void ElementPage::freeElementPage()
         elementHeader->hide();  // off the screen whole before its frames go one by one
     delete elementHeader;
     elementHeader = nullptr;
+    preview.clear();
     TreeView1->clear();
     session().NodeTexts.clear();
     session().NodeIds.clear();
@@ -145,6 +146,19 @@ void ElementPage::RebuildElementPage()
     auto *root = new QTreeWidgetItem(TreeView1, QStringList{folder});
     BuildElementTree(TFormKVMain::PageElements, session().WorkingScript, root, elementHeader);
     ApplyPreviewChoices(elementHeader, choices);
+}
+
+void ElementPage::UpdateElementPage()
+{
+    QTreeWidgetItem *root = TreeView1->topLevelItem(0);
+    // A tree and preview built whole show no element selected; changed in place neither, so that the
+    // selection after the command is made afresh.
+    TreeView1->setCurrentItem(nullptr);
+    TreeView1->clearSelection();
+    unhighlightSelectedFrame();
+    if (elementHeader && root && shell.UpdateElementTree(session().WorkingScript, root, elementHeader, preview))
+        return;
+    RebuildElementPage();
 }
 
 void ElementPage::Button9Click()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ElementTreeBuild.h"
+#include "PreviewUpdate.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,6 +65,9 @@ public:
     void UnSelectElements();
     // Frees the tree and preview and builds both anew from the working state.
     void RebuildElementPage();
+    // Changes the tree and preview in place into those of the working state (after a command);
+    // builds them anew when that cannot be done.
+    void UpdateElementPage();
     // After a build of the tree: the texts table, the find marks and the result tab follow it.
     void TreeBuilt(const QStringList &script, const QString &componentFolder, TFrame2 *header);
 
@@ -169,11 +172,14 @@ public:
     int CurrentPage() const;
     void ProcessingFrame(int page, TFrame2 *header);
     void BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header);
+    PreviewState &previewState() { return preview; }
 
 private:
     QString selectedElementFolder() const;
+    void unhighlightSelectedFrame();
     bool addScreenshot(const QString &fileName);
     TFrame2 *elementHeader = nullptr;
+    PreviewState preview;  // what the tree and preview on screen were built from
     TreeFind *find = nullptr;
     TFormKVMain &shell;
 };

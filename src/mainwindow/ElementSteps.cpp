@@ -45,7 +45,7 @@ void ElementStep::take(bool forward)
     }
     if (m_outcome != ChangeOutcome::Applied)
         return;
-    m_page.RebuildElementPage();
+    m_page.UpdateElementPage();
     m_page.SelectElement(forward ? m_selectedAfter : m_selectedBefore);
 }
 

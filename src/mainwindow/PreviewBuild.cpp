@@ -18,7 +18,28 @@ void TFormKVMain::ProcessingFrame(int page, TFrame2 *header)
     session().NodeIds.clear();
 }
 
-void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header)
+namespace {
+
+// The lists, the page's followers and the selection after a build or an update.
+void previewBuilt(TFormKVMain &w, int page, const QStringList &script, const PreviewBuild &build, TFrame2 *header)
+{
+    // Both pages' selection handlers look nodes up in these lists.
+    w.session().NodeTexts = build.nodeTexts;
+    w.session().NodeIds = build.nodeIds;
+    if (page == TFormKVMain::PageFolders)
+        w.foldersPage()->TreeBuilt(script, build.componentFolder, header);
+    else
+        w.elementPage()->TreeBuilt(script, build.componentFolder, header);
+    (page == TFormKVMain::PageFolders ? w.foldersPage()->ScrollBox2 : w.elementPage()->ScrollBox1)->viewport()->update();
+    if (!build.completed)
+        return;
+    w.elementPage()->UnSelectElements();
+    w.session().ReadStoredIncrements = false;
+}
+
+} // namespace
+
+PreviewBuild TFormKVMain::previewBuild(int page, const QStringList &script, TFrame2 *header)
 {
     PreviewBuild build;
     build.script = script;
@@ -29,19 +50,26 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
     build.pendingIncrements = &session().PendingSteps;
     build.behaviour = behaviour;
     build.language = PreviewLanguageShown;
-    ::BuildElementTree(build, root, header);
-    // Both pages' selection handlers look nodes up in these lists.
-    session().NodeTexts = build.nodeTexts;
-    session().NodeIds = build.nodeIds;
+    return build;
+}
+
+void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header)
+{
+    PreviewBuild build = previewBuild(page, script, header);
     if (page == PageFolders)
-        foldersPage()->TreeBuilt(script, build.componentFolder, header);
+        ::BuildElementTree(build, root, header);
     else
-        elementPage()->TreeBuilt(script, build.componentFolder, header);
-    (page == PageFolders ? foldersPage()->ScrollBox2 : elementPage()->ScrollBox1)->viewport()->update();
-    if (!build.completed)
-        return;
-    elementPage()->UnSelectElements();
-    session().ReadStoredIncrements = false;
+        BuildElementTreeKept(build, root, header, elementPage()->previewState());
+    previewBuilt(*this, page, script, build, header);
+}
+
+bool TFormKVMain::UpdateElementTree(const QStringList &script, QTreeWidgetItem *root, TFrame2 *header, PreviewState &state)
+{
+    PreviewBuild build = previewBuild(PageElements, script, header);
+    if (!::UpdateElementTree(build, root, header, state))
+        return false;
+    previewBuilt(*this, PageElements, script, build, header);
+    return true;
 }
 
 void TFormKVMain::TIRNOCheckBoxProcessor(QObject *sender)

@@ -83,12 +83,8 @@ void ElementPage::TreeView1Changing(QTreeWidgetItem *Node)
     session().LastSelectedNodeText = nodeText;
 
     // 4. The old highlight goes.
+    unhighlightSelectedFrame();
     const QList<QWidget *> frames = ElementPreview() ? ElementPreview()->ElementFrames() : QList<QWidget *>();
-    for (QWidget *frame : frames) {
-        const FrameParts parts = PartsOf(frame);
-        if (parts.id && !parts.id->text().isEmpty() && parts.id->text() == session().SelectedElementId)
-            SetFrameHighlighted(frame, false);
-    }
 
     // 5. The root node is no element.
     const qsizetype position = session().NodeTexts.indexOf(nodeText);
@@ -212,6 +208,17 @@ QString ElementPage::NodeTextOf(const QString &id) const
 {
     const qsizetype position = id.isEmpty() ? -1 : session().NodeIds.indexOf(id);
     return position >= 0 && position < session().NodeTexts.size() ? session().NodeTexts.at(position) : QString();
+}
+
+void ElementPage::unhighlightSelectedFrame()
+{
+    if (!ElementPreview())
+        return;
+    for (QWidget *frame : ElementPreview()->ElementFrames()) {
+        const FrameParts parts = PartsOf(frame);
+        if (parts.id && !parts.id->text().isEmpty() && parts.id->text() == session().SelectedElementId)
+            SetFrameHighlighted(frame, false);
+    }
 }
 
 void ElementPage::SelectElement(const QString &id)

@@ -94,6 +94,9 @@ public:
     // Builds tree and preview of a page from its script under the root node; element page:
     // working copies and the working script; folders page: committed files.
     void BuildElementTree(int page, const QStringList &script, QTreeWidgetItem *root, TFrame2 *header);
+    // Changes the element page's tree and preview in place into those of the script; false when
+    // that cannot be done (nothing changed then).
+    bool UpdateElementTree(const QStringList &script, QTreeWidgetItem *root, TFrame2 *header, PreviewState &state);
     // What the previews' clicks do (null while the remaining pages are not built).
     PreviewBehaviour *previewBehaviour() const { return behaviour; }
     // The published processors of the preview's clicks.
@@ -134,6 +137,7 @@ private:
     void buildModResultTabs();
     void orderTabsByLayout();  // every page's Tab order as its controls stand (TabOrder.cpp)
     bool scrollPreviewByWheel(int delta);
+    PreviewBuild previewBuild(int page, const QStringList &script, TFrame2 *header);
     bool remainingPagesBuilt = false;
     bool remainingPagesQueued = false;
 

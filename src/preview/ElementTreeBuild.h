@@ -2,6 +2,7 @@
 
 #include "AttributeFiles.h"
 #include "PreviewLanguage.h"
+#include "PreviewPlan.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,7 @@ class QTreeWidgetItem;
 class TFrame2;
 
 // Building the element tree and the preview of the option panel from a script and its attribute
-// files. Nothing is updated in place: the caller throws the old tree and preview away and builds
-// both anew after every change.
+// files, whole (PreviewUpdate.h changes a preview on screen in place).
 
 // What the header frame shows, from the component's settings.
 struct HeaderTexts
@@ -50,6 +50,7 @@ struct PreviewBuild
     PendingIncrements *pendingIncrements = nullptr;
     PreviewBehaviour *behaviour = nullptr;  // receives the clicks of the previewed controls
     PreviewLanguage language = PreviewLanguage::Russian;  // the texts the controls show
+    FolderContents *folders = nullptr;  // element folders' contents known from earlier builds
 
     QStringList nodeTexts;  // per element in script order: "ID (kind)"
     QStringList nodeIds;    // per element: its ID
@@ -62,18 +63,12 @@ struct PreviewBuild
 // same way in either. A caption or hint empty in that language marks the frame. A failure (a level-1 check box whose ID is not a number, an entry cut short at the end
 // of its file, a step that is not a number, an unreadable file) ends the build where it happened
 // and is passed to AErrorProcessor with "12.042-06"; the tree is expanded only after a complete build.
-void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header);
+// The plan it was built from goes to *plan when asked for.
+void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header, PreviewPlan *plan = nullptr);
 
-// The width a check box needs for its caption: 25 pixels more than the wider of the shown
-// caption and " " + the English caption, in the frame font, at most `limit`.
-int CheckBoxCaptionWidth(const QString &captionRus, const QString &captionEng, int limit);
+// The frame of a planned element on the panel, named build.componentIdentifier + "_" + ID, its
+// clicks going to build.behaviour, marked when a text is missing.
+QWidget *MakePlannedFrame(QWidget *panel, const FramePlan &plan, const PreviewBuild &build);
 
-// The two-column rule's decision for one check box frame.
-struct RowPlacement
-{
-    bool fullRow = false;   // wider than the threshold: the frame takes the whole row
-    bool rightHalf = false; // goes into the right half of the previous row
-};
-// threshold: 363 with a screenshot button, 385 without, each 30 less with the unit-information
-// button; 0 when the element has children. pendingHalf is the level's flag, updated here.
-RowPlacement PlaceCheckBox(int checkBoxWidth, int threshold, bool &pendingHalf);
+// The tree node of a planned element, under parent (none: a node to be placed later).
+QTreeWidgetItem *MakePlannedNode(const FramePlan &plan, QTreeWidgetItem *parent);

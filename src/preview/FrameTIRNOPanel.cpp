@@ -99,6 +99,14 @@ QList<QWidget *> TFrame2::ElementFrames() const
     return frames;
 }
 
+void TFrame2::setElementFrames(const QList<QWidget *> &frames)
+{
+    elementFrames_.clear();
+    elementFrames_.reserve(frames.size());
+    for (QWidget *frame : frames)
+        elementFrames_.append(frame);
+}
+
 void TFrame2::NTCLabelXClick()
 {
     guarded("09.001-01", [this] { ShellOpen(QStringLiteral("mailto:") + NTCLabelX->caption()); });

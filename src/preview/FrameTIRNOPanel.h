@@ -25,6 +25,8 @@ public:
 
     // The element frames made on the element panel, in the order they were made.
     QList<QWidget *> ElementFrames() const;
+    // Puts the element frames in the order given (an update of the preview in place).
+    void setElementFrames(const QList<QWidget *> &frames);
 
     // Click on the e-mail link: opens "mailto:" + the address.
     void NTCLabelXClick();

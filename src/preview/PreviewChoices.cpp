@@ -11,10 +11,19 @@
 
 PreviewChoices TakePreviewChoices(const TFrame2 *header)
 {
+    return header ? TakeFrameChoices(header->ElementFrames()) : PreviewChoices();
+}
+
+void ApplyPreviewChoices(TFrame2 *header, const PreviewChoices &choices)
+{
+    if (header)
+        ApplyFrameChoices(header->ElementFrames(), choices);
+}
+
+PreviewChoices TakeFrameChoices(const QList<QWidget *> &frames)
+{
     PreviewChoices choices;
-    if (!header)
-        return choices;
-    for (QWidget *frame : header->ElementFrames()) {
+    for (QWidget *frame : frames) {
         const FrameParts parts = PartsOf(frame);
         if (!parts.id || parts.id->text().isEmpty())
             continue;
@@ -31,11 +40,11 @@ PreviewChoices TakePreviewChoices(const TFrame2 *header)
     return choices;
 }
 
-void ApplyPreviewChoices(TFrame2 *header, const PreviewChoices &choices)
+void ApplyFrameChoices(const QList<QWidget *> &frames, const PreviewChoices &choices)
 {
-    if (!header || choices.isEmpty())
+    if (choices.isEmpty())
         return;
-    for (QWidget *frame : header->ElementFrames()) {
+    for (QWidget *frame : frames) {
         const FrameParts parts = PartsOf(frame);
         if (!parts.id || parts.id->text().isEmpty())
             continue;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
+class QWidget;
 class TFrame2;
 
 // Per element ID: the options chosen (check boxes and radio buttons), the value editors'
@@ -26,3 +28,8 @@ PreviewChoices TakePreviewChoices(const TFrame2 *header);
 // per radio group, dependent groups pulled along). Elements the preview no longer has are left out;
 // a value outside its editor's new range goes to the nearer end.
 void ApplyPreviewChoices(TFrame2 *header, const PreviewChoices &choices);
+
+// The same for some of a preview's frames: those an update takes away, and those it makes anew
+// (in the preview's order, once the preview holds them).
+PreviewChoices TakeFrameChoices(const QList<QWidget *> &frames);
+void ApplyFrameChoices(const QList<QWidget *> &frames, const PreviewChoices &choices);

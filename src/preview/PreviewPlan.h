@@ -1,0 +1,110 @@
+#pragma once
+
+// The preview and element tree of a script worked out as data, before any widget is made: per
+// element its frame's class, place and settings and its tree node. A full build makes every frame
+// from it; an update compares it with the plan on screen and remakes only what differs.
+
+#include "ElementScript.h"
+#include "PreviewLanguage.h"
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+struct PreviewBuild;
+
+// What an element folder holds that the preview shows.
+struct FolderContent
+{
+    bool screenshot = false;
+    bool unitInfo = false;
+};
+
+// Element folders' contents by folder path, kept between builds of one page. Element commands do
+// not write into element folders (their files wait for the commit), so only folders not seen yet
+// are listed; a full build starts it empty.
+using FolderContents = QHash<QString, FolderContent>;
+
+// The frame class an element gets.
+enum class FrameClass {
+    Label,                // TFrame12
+    CheckBox1,            // TFrame3
+    CheckBox1Screenshot,  // TFrame4
+    CheckBox2,            // TFrame6
+    CheckBox2Screenshot,  // TFrame5
+    RadioButton,          // TFrame10
+    RadioButtonScreenshot,// TFrame11
+    ValueEditor1,         // TFrame7
+    ValueEditor2,         // TFrame8
+};
+
+struct FramePlan
+{
+    ElementRecord element;  // with its hints
+    ShownTexts shown;       // in the build's language
+    FrameClass frameClass = FrameClass::Label;
+    QString folder;         // the element folder's path ("" when it has none)
+    bool unitInfo = false;  // the folder holds a unit description
+    QPoint place;           // top-left on the element panel
+    int checkBoxWidth = 0;  // check boxes
+    bool fullRow = false;   // check boxes: the frame takes the whole row
+    bool doubleHeight = false;  // level-1 check box with its radio buttons as a drop-down list
+    QStringList dropDownItems;  // that list's items
+    int tag = 0;            // level-1 check box with a drop-down: its number; level 2: the group's
+    Qt::Alignment labelAlignment = Qt::AlignHCenter;
+    int step = 1;           // value editors
+
+    QString nodeText;       // "ID (kind)"
+    int nodeParent = -1;    // index of the parent node's element, -1 for the root
+    bool valueEditorNode = false;  // the node carries the value editor marker
+
+    // Everything the frame is made from except its place: two frames with the same key look and
+    // behave the same.
+    QString key(int originTop) const;
+};
+
+// Groups of the plan: each level-1 check box starts one that runs to the next (the elements
+// before the first level-1 check box form one too). The preview's behaviour never reaches past
+// a group's end.
+struct PreviewPlan
+{
+    QList<FramePlan> frames;
+    QList<int> groupStarts;   // index of each group's first element
+    QList<int> groupOrigins;  // the row top where each group began
+    int height = 0;           // the header frame's height
+    bool rootValueEditorNode = false;  // a level-1 value editor before any level-1 element marks the root
+    bool completed = false;   // false when the script or a file could not be previewed past frames.size()
+
+    // The range of group g: [groupStarts[g], end).
+    int groupEnd(int g) const { return g + 1 < groupStarts.size() ? groupStarts[g + 1] : int(frames.size()); }
+    // The key of group g: its frames' keys, their places taken from the group's origin.
+    QString groupKey(int g) const;
+};
+
+// Thrown inside the plan where the script or an attribute file cannot be previewed.
+struct PreviewPlanStopped
+{
+};
+
+// Works out the preview of build.script and fills build.nodeTexts and build.nodeIds. Where an
+// element cannot be previewed (a level-1 check box whose ID is not a number, an entry cut short
+// at the end of its file, a step that is not a number, an unreadable file) the plan ends before
+// it, not completed. Reads the stored steps when build.readStoredIncrements is set, recording them
+// as pending. folders, when given, answers and keeps folder contents.
+PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, FolderContents *folders = nullptr);
+
+// The width a check box needs for its caption: 25 pixels more than the wider of the shown
+// caption and " " + the English caption, in the frame font, at most `limit`.
+int CheckBoxCaptionWidth(const QString &captionRus, const QString &captionEng, int limit);
+
+// The two-column rule's decision for one check box frame.
+struct RowPlacement
+{
+    bool fullRow = false;   // wider than the threshold: the frame takes the whole row
+    bool rightHalf = false; // goes into the right half of the previous row
+};
+// threshold: 363 with a screenshot button, 385 without, each 30 less with the unit-information
+// button; 0 when the element has children. pendingHalf is the level's flag, updated here.
+RowPlacement PlaceCheckBox(int checkBoxWidth, int threshold, bool &pendingHalf);

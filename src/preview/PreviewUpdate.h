@@ -1,0 +1,50 @@
+#pragma once
+
+// Changing a preview and element tree on screen in place: after an element command only the
+// frames and nodes of what changed are made again, the frames below move in one pass, and
+// whatever the author set in the untouched frames to try them stays as it is.
+
+#include "ElementTreeBuild.h"
+#include "PreviewPlan.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QTreeWidgetItem;
+class QWidget;
+class TFrame2;
+
+// What a page keeps of the preview on screen: the plan's groups with their frames, the tree's
+// top-level nodes with their subtrees, and the element folders' contents.
+struct PreviewState
+{
+    QPointer<TFrame2> header;
+    QTreeWidgetItem *root = nullptr;
+    QString componentFolder;
+    QString componentIdentifier;
+    PreviewLanguage language = PreviewLanguage::Russian;
+    bool valid = false;  // false: the next change takes a full build
+    int baseHeight = 0;  // the header frame's height before the first row
+
+    QStringList groupKeys;
+    QList<int> groupOrigins;
+    QList<QList<QPointer<QWidget>>> groupFrames;
+    QStringList subtreeKeys;             // per top-level node, in order
+    QList<QTreeWidgetItem *> topNodes;   // the root's children
+    FolderContents folders;
+
+    void clear() { *this = PreviewState(); }
+};
+
+// Builds the tree and preview whole, as BuildElementTree does, and keeps what an update needs in
+// state (emptied first; kept only when the build completes).
+void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header, PreviewState &state);
+
+// Changes the tree and preview that state describes into those of build.script: groups of frames
+// whose plan is unchanged stay (moved up or down when rows above them changed), the others are
+// made anew with the author's choices in them carried over by ID; top-level nodes likewise. False
+// (nothing changed) when it cannot: no kept state, another header, root, folder, name or
+// language, or a script the plan cannot preview — the caller then builds whole, which reports.
+bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header, PreviewState &state);
