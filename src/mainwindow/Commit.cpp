@@ -59,7 +59,7 @@ QStringList ElementPage::foreignFolderIds() const
 void ElementPage::Button8Click()
 {
     // Element folders change now: a commit that stops half-way leaves the page to list them anew.
-    preview.folders.clear();
+    preview.cache.folders.clear();
     progressPage()->start(int(session().PendingFolderDeletions.size()) + 4);
     ShowPage(TFormKVMain::PageProgress);
     auto advance = [this] { progressPage()->advance(); };

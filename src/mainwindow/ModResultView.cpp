@@ -113,11 +113,6 @@ void ModResultView::setBuild(const QStringList &script, const QString &component
     m_form = form;
     m_header = header;
     ModLanguage->setCurrentIndex(language == PreviewLanguage::English ? 1 : 0);
-    // The tab follows every click in the preview; several changes of one click are shown once. A
-    // preview changed in place keeps the frames it had, and their connections.
-    if (header)
-        for (QAbstractButton *button : header->findChildren<QAbstractButton *>())
-            connect(button, &QAbstractButton::toggled, this, &ModResultView::refreshWhenShown, Qt::UniqueConnection);
     refreshWhenShown();
 }
 

@@ -32,13 +32,15 @@ public:
 
     // Reads the chosen options from the preview and the element folders again and shows the result.
     void refresh();
+    // The same once events are handled, while this tab is shown (several changes of one click
+    // show once); the window calls it on every change of the preview's choices.
+    void refreshWhenShown();
 
     QComboBox *ModLanguage; // "Русский" / "English"
     QComboBox *ModVariant;  // "Стандартная", "Tolmar", "Grenmoor"
     QTreeWidget *ModFiles;  // the files by path, the scripts, the elements not available
 
 private:
-    void refreshWhenShown();
     void openFolderOf(QTreeWidgetItem *item);
 
     QStringList m_script;

@@ -2,6 +2,7 @@
 // the folders page. Switching rebuilds the preview on screen from the same working state; the
 // script, the working copies, the pending deletions and steps, and the files stay as they are.
 #include "TFormKVMain.h"
+#include "PreviewBehaviour.h"
 
 #include "Desktop.h"
 #include "FoldersPage.h"
@@ -97,6 +98,8 @@ void TFormKVMain::buildModResultTabs()
     foldersPage()->FoldersModResult = foldersResult;
     for (auto [tabs, view] : {std::pair{elementPage()->PageControl3, elementResult}, std::pair{foldersPage()->PageControl2, foldersResult}}) {
         tabs->addTab(view, QStringLiteral("Что получит мод"));
+        // The tab follows every click in the preview.
+        connect(behaviour, &PreviewBehaviour::choicesChanged, view, &ModResultView::refreshWhenShown);
         // Shown, the tab reads the preview's choices of this moment.
         connect(tabs, &QTabWidget::currentChanged, view, [this, tabs = tabs, view = view](int index) {
             if (tabs->widget(index) == view)

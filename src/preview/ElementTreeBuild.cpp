@@ -225,7 +225,7 @@ void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *heade
         }
     } shownOnceBuilt{header};
     header->hide();
-    PreviewPlan plan = PlanPreview(build, header->height(), build.folders);
+    PreviewPlan plan = PlanPreview(build, header->height(), build.cache);
     QList<QTreeWidgetItem *> nodes;
     nodes.reserve(plan.frames.size());
     for (const FramePlan &frame : plan.frames) {

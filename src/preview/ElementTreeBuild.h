@@ -50,7 +50,7 @@ struct PreviewBuild
     PendingIncrements *pendingIncrements = nullptr;
     PreviewBehaviour *behaviour = nullptr;  // receives the clicks of the previewed controls
     PreviewLanguage language = PreviewLanguage::Russian;  // the texts the controls show
-    FolderContents *folders = nullptr;  // element folders' contents known from earlier builds
+    PlanCache *cache = nullptr;  // what earlier builds of the page learnt
 
     QStringList nodeTexts;  // per element in script order: "ID (kind)"
     QStringList nodeIds;    // per element: its ID

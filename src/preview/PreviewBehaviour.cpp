@@ -32,12 +32,14 @@ void PreviewBehaviour::connectFrame(QWidget *frame)
             connect(box, &QCheckBox::toggled, this, [this, box] { TIRNOCheckBoxProcessor(box); });
         else
             connect(box, &QCheckBox::toggled, this, [this, box] { TIRNOCheckBox2Processor(box); });
+        connect(box, &QCheckBox::toggled, this, &PreviewBehaviour::choicesChanged);
     }
     if (QRadioButton *radio = parts.radio) {
         connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
             if (checked)
                 TIRNORadioButtonProcessor(radio);
         });
+        connect(radio, &QRadioButton::toggled, this, &PreviewBehaviour::choicesChanged);
     }
     if (QComboBox *list = parts.dropDown)
         connect(list, &QComboBox::activated, this, [this, list] { TIRNOComboboxProcessor(list); });

@@ -41,6 +41,10 @@ public:
     // True while a dependent group's chain is being updated.
     bool chainUpdateRunning() const { return m_chainRunning; }
 
+signals:
+    // An option of a connected frame was chosen or unchosen, by a click or by code.
+    void choicesChanged();
+
 private:
     QList<QWidget *> frames() const;
     void levelOneToggled(QCheckBox *sender);

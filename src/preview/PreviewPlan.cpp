@@ -63,8 +63,8 @@ int numberOrStop(const QString &text)
 class Planner
 {
 public:
-    Planner(PreviewBuild &build, int headerHeight, FolderContents *folders, PreviewPlan &plan)
-        : b(build), folders(folders), lookAhead(build.script), plan(plan)
+    Planner(PreviewBuild &build, int headerHeight, PlanCache *cache, PreviewPlan &plan)
+        : b(build), cache(cache), lookAhead(build.script), plan(plan)
     {
         plan.height = headerHeight;
         for (AttributeFile file : AllAttributeFiles()) {
@@ -103,9 +103,9 @@ private:
     {
         if (folder.isEmpty())
             return {};
-        if (folders) {
-            const auto known = folders->constFind(folder);
-            if (known != folders->constEnd())
+        if (cache) {
+            const auto known = cache->folders.constFind(folder);
+            if (known != cache->folders.constEnd())
                 return *known;
         }
         if (!subfolders) {
@@ -123,8 +123,8 @@ private:
                 content.unitInfo = content.unitInfo || file.compare(QLatin1String("InfoBigRus.txt"), Qt::CaseInsensitive) == 0;
             }
         }
-        if (folders)
-            folders->insert(folder, content);
+        if (cache)
+            cache->folders.insert(folder, content);
         return content;
     }
 
@@ -152,10 +152,21 @@ private:
         frame.place = QPoint(0, top);
     }
 
+    int captionWidth(const QString &caption, const QString &captionEng, int limit)
+    {
+        if (!cache)
+            return CheckBoxCaptionWidth(caption, captionEng, limit);
+        const QString key = caption + QChar(0x1f) + captionEng + QChar(0x1f) + QString::number(limit);
+        auto known = cache->captionWidths.constFind(key);
+        if (known == cache->captionWidths.constEnd())
+            known = cache->captionWidths.insert(key, CheckBoxCaptionWidth(caption, captionEng, limit));
+        return *known;
+    }
+
     // A level-1 or level-2 check box: its width, and its place in the row.
     void placeCheckBox(FramePlan &frame, bool withScreenshot, bool hasChildren, bool &pendingHalf)
     {
-        frame.checkBoxWidth = CheckBoxCaptionWidth(frame.shown.caption, frame.element.CaptionEng, withScreenshot ? 744 : 766);
+        frame.checkBoxWidth = captionWidth(frame.shown.caption, frame.element.CaptionEng, withScreenshot ? 744 : 766);
         int threshold = withScreenshot ? 363 : 385;
         if (frame.unitInfo)
             threshold -= 30;
@@ -295,7 +306,7 @@ private:
     }
 
     PreviewBuild &b;
-    FolderContents *folders;
+    PlanCache *cache;
     LookAhead lookAhead;
     std::array<AttributeIndex, 5> indexes;  // by AttributeFile
     std::optional<QSet<QString>> subfolders;  // of the component folder, upper-cased, once needed
@@ -315,37 +326,53 @@ private:
 
 } // namespace
 
-QString FramePlan::key(int originTop) const
+size_t FramePlan::hash(int originTop) const
 {
-    const QChar gap(0x1f);
-    QString key;
-    key.reserve(256);
     const ElementRecord &e = element;
-    key += QString::number(int(frameClass)) + gap + e.Id + gap + e.CaptionRus + gap + e.CaptionEng + gap + e.HintRus + gap
-           + e.HintEng + gap + shown.caption + gap + shown.otherCaption + gap + shown.hint + gap + shown.missingNote + gap
-           + folder + gap + QString::number(unitInfo) + gap + QString::number(place.x()) + gap
-           + QString::number(place.y() - originTop) + gap + QString::number(checkBoxWidth) + gap + QString::number(fullRow)
-           + gap + QString::number(doubleHeight) + gap + QString::number(tag) + gap + QString::number(int(labelAlignment))
-           + gap + QString::number(e.MinValue) + gap + QString::number(e.MaxValue) + gap + QString::number(e.DefaultValue)
-           + gap + QString::number(step);
-    for (const QString &item : dropDownItems)
-        key += gap + item;
-    return key;
+    size_t seed = qHashMulti(0, int(frameClass), e.Id, e.CaptionRus, e.CaptionEng, e.HintRus, e.HintEng, e.MinValue,
+                             e.MaxValue, e.DefaultValue, shown.caption, shown.otherCaption, shown.hint);
+    seed = qHashMulti(seed, shown.missingNote, folder, unitInfo, place.x(), place.y() - originTop, checkBoxWidth, fullRow,
+                      doubleHeight, tag, int(labelAlignment), step);
+    return qHashRange(dropDownItems.cbegin(), dropDownItems.cend(), seed);
 }
 
-QString PreviewPlan::groupKey(int g) const
+bool FramePlan::sameFrame(int originTop, const FramePlan &o, int otherOriginTop) const
 {
-    QString key;
-    for (int i = groupStarts[g]; i < groupEnd(g); ++i)
-        key += frames[i].key(groupOrigins[g]) + QChar(0x1e);
-    return key;
+    const ElementRecord &e = element;
+    const ElementRecord &f = o.element;
+    return frameClass == o.frameClass && e.Id == f.Id && e.CaptionRus == f.CaptionRus && e.CaptionEng == f.CaptionEng
+           && e.HintRus == f.HintRus && e.HintEng == f.HintEng && e.MinValue == f.MinValue && e.MaxValue == f.MaxValue
+           && e.DefaultValue == f.DefaultValue && shown.caption == o.shown.caption && shown.otherCaption == o.shown.otherCaption
+           && shown.hint == o.shown.hint && shown.missingNote == o.shown.missingNote && folder == o.folder
+           && unitInfo == o.unitInfo && place.x() == o.place.x() && place.y() - originTop == o.place.y() - otherOriginTop
+           && checkBoxWidth == o.checkBoxWidth && fullRow == o.fullRow && doubleHeight == o.doubleHeight && tag == o.tag
+           && labelAlignment == o.labelAlignment && step == o.step && dropDownItems == o.dropDownItems;
 }
 
-PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, FolderContents *folders)
+size_t PreviewPlan::groupHash(int g) const
+{
+    size_t seed = 0;
+    for (int i = groupStarts[g]; i < groupEnd(g); ++i)
+        seed = qHashMulti(seed, frames[i].hash(groupOrigins[g]));
+    return seed;
+}
+
+bool PreviewPlan::sameGroup(int g, const PreviewPlan &other, int og) const
+{
+    const int size = groupEnd(g) - groupStarts[g];
+    if (size != other.groupEnd(og) - other.groupStarts[og])
+        return false;
+    for (int k = 0; k < size; ++k)
+        if (!frames[groupStarts[g] + k].sameFrame(groupOrigins[g], other.frames[other.groupStarts[og] + k], other.groupOrigins[og]))
+            return false;
+    return true;
+}
+
+PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, PlanCache *cache)
 {
     PreviewPlan plan;
     try {
-        Planner planner(build, headerHeight, folders, plan);
+        Planner planner(build, headerHeight, cache, plan);
         planner.run();
         plan.completed = true;
     } catch (const PreviewPlanStopped &) {

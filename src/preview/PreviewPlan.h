@@ -22,10 +22,14 @@ struct FolderContent
     bool unitInfo = false;
 };
 
-// Element folders' contents by folder path, kept between builds of one page. Element commands do
-// not write into element folders (their files wait for the commit), so only folders not seen yet
-// are listed; a full build starts it empty.
-using FolderContents = QHash<QString, FolderContent>;
+// What one page's builds learn and the next can reuse: element folders' contents by folder path
+// (element commands do not write into element folders, their files wait for the commit, so only
+// folders not seen yet are listed; a whole build starts empty) and check boxes' caption widths.
+struct PlanCache
+{
+    QHash<QString, FolderContent> folders;
+    QHash<QString, int> captionWidths;  // by the captions and the width limit
+};
 
 // The frame class an element gets.
 enum class FrameClass {
@@ -60,9 +64,10 @@ struct FramePlan
     int nodeParent = -1;    // index of the parent node's element, -1 for the root
     bool valueEditorNode = false;  // the node carries the value editor marker
 
-    // Everything the frame is made from except its place: two frames with the same key look and
-    // behave the same.
-    QString key(int originTop) const;
+    // Everything the frame is made from but its tree node, with its place taken from a row top:
+    // frames that compare the same look and behave the same.
+    size_t hash(int originTop) const;
+    bool sameFrame(int originTop, const FramePlan &other, int otherOriginTop) const;
 };
 
 // Groups of the plan: each level-1 check box starts one that runs to the next (the elements
@@ -79,8 +84,9 @@ struct PreviewPlan
 
     // The range of group g: [groupStarts[g], end).
     int groupEnd(int g) const { return g + 1 < groupStarts.size() ? groupStarts[g + 1] : int(frames.size()); }
-    // The key of group g: its frames' keys, their places taken from the group's origin.
-    QString groupKey(int g) const;
+    // Group g's frames as one hash, and whether they compare the same as group og of another plan.
+    size_t groupHash(int g) const;
+    bool sameGroup(int g, const PreviewPlan &other, int og) const;
 };
 
 // Thrown inside the plan where the script or an attribute file cannot be previewed.
@@ -92,8 +98,8 @@ struct PreviewPlanStopped
 // element cannot be previewed (a level-1 check box whose ID is not a number, an entry cut short
 // at the end of its file, a step that is not a number, an unreadable file) the plan ends before
 // it, not completed. Reads the stored steps when build.readStoredIncrements is set, recording them
-// as pending. folders, when given, answers and keeps folder contents.
-PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, FolderContents *folders = nullptr);
+// as pending. cache, when given, answers and keeps what it can.
+PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, PlanCache *cache = nullptr);
 
 // The width a check box needs for its caption: 25 pixels more than the wider of the shown
 // caption and " " + the English caption, in the frame font, at most `limit`.

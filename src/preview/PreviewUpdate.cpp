@@ -1,49 +1,52 @@
 #include "PreviewUpdate.h"
 
-#include "ErrorSink.h"
 #include "FrameTIRNOPanel.h"
-#include "PreviewBehaviour.h"
 #include "PreviewChoices.h"
 
 #include <QHash>
+#include <QTreeWidget>
 
 #include <functional>
-#include <QTreeWidget>
 
 namespace {
 
-// Each top-level node's subtree as one key (texts, markers and shape), in the root's order.
-struct Subtrees
+// The tree of a plan: each element's children, and the top-level nodes with a hash of their
+// subtree (texts, markers and shape).
+struct PlanTree
 {
-    QList<int> tops;       // element index of each top-level node
-    QStringList keys;
-    QList<QList<int>> children;  // per element: its nodes' children, in order
+    QList<int> tops;
+    QList<size_t> hashes;
+    QList<QList<int>> children;
+
+    explicit PlanTree(const PreviewPlan &plan) : children(plan.frames.size())
+    {
+        for (int i = 0; i < plan.frames.size(); ++i) {
+            const int parent = plan.frames[i].nodeParent;
+            (parent < 0 ? tops : children[parent]).append(i);
+        }
+        std::function<size_t(int, size_t)> hashOf = [&](int i, size_t seed) {
+            const FramePlan &frame = plan.frames[i];
+            seed = qHashMulti(seed, frame.nodeText, frame.valueEditorNode, children[i].size());
+            for (int child : children[i])
+                seed = hashOf(child, seed);
+            return seed;
+        };
+        for (int top : std::as_const(tops))
+            hashes.append(hashOf(top, 0));
+    }
 };
 
-Subtrees subtreesOf(const PreviewPlan &plan)
+// Whether element a's subtree in one plan shows as element b's in another.
+bool sameSubtree(const PreviewPlan &plan, const PlanTree &tree, int a, const PreviewPlan &other, const PlanTree &otherTree, int b)
 {
-    Subtrees result;
-    result.children.resize(plan.frames.size());
-    for (int i = 0; i < plan.frames.size(); ++i) {
-        const int parent = plan.frames[i].nodeParent;
-        if (parent < 0)
-            result.tops.append(i);
-        else
-            result.children[parent].append(i);
-    }
-    std::function<void(int, QString &)> describe = [&](int i, QString &key) {
-        const FramePlan &frame = plan.frames[i];
-        key += frame.nodeText + (frame.valueEditorNode ? QLatin1Char('*') : QLatin1Char('-')) + QLatin1Char('(');
-        for (int child : result.children[i])
-            describe(child, key);
-        key += QLatin1Char(')');
-    };
-    for (int top : std::as_const(result.tops)) {
-        QString key;
-        describe(top, key);
-        result.keys.append(key);
-    }
-    return result;
+    const FramePlan &x = plan.frames[a];
+    const FramePlan &y = other.frames[b];
+    if (x.nodeText != y.nodeText || x.valueEditorNode != y.valueEditorNode || tree.children[a].size() != otherTree.children[b].size())
+        return false;
+    for (int k = 0; k < tree.children[a].size(); ++k)
+        if (!sameSubtree(plan, tree, tree.children[a][k], other, otherTree, otherTree.children[b][k]))
+            return false;
+    return true;
 }
 
 // Puts after in place of the root's children, taking out and putting in only the run that
@@ -65,15 +68,6 @@ QList<QTreeWidgetItem *> replaceTopNodes(QTreeWidgetItem *root, const QList<QTre
     return run;
 }
 
-void keepGroups(const PreviewPlan &plan, PreviewState &state, const QList<QList<QPointer<QWidget>>> &frames)
-{
-    state.groupKeys.clear();
-    state.groupOrigins = plan.groupOrigins;
-    for (int g = 0; g < plan.groupStarts.size(); ++g)
-        state.groupKeys.append(plan.groupKey(g));
-    state.groupFrames = frames;
-}
-
 void expandSubtree(QTreeWidgetItem *node)
 {
     node->setExpanded(true);
@@ -81,16 +75,30 @@ void expandSubtree(QTreeWidgetItem *node)
         expandSubtree(node->child(i));
 }
 
+// The state of a plan now on screen with these frames per group and these top-level nodes.
+void keep(PreviewState &state, PreviewPlan plan, const PlanTree &tree, QList<QList<QPointer<QWidget>>> frames,
+          QList<QTreeWidgetItem *> topNodes)
+{
+    state.groupHashes.clear();
+    for (int g = 0; g < plan.groupStarts.size(); ++g)
+        state.groupHashes.append(plan.groupHash(g));
+    state.groupFrames = std::move(frames);
+    state.subtreeHashes = tree.hashes;
+    state.topElements = tree.tops;
+    state.topNodes = std::move(topNodes);
+    state.plan = std::move(plan);
+}
+
 } // namespace
 
 void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header, PreviewState &state)
 {
     state.clear();
-    build.folders = &state.folders;
+    build.cache = &state.cache;
     PreviewPlan plan;
     const int baseHeight = header->height();
     BuildElementTree(build, root, header, &plan);
-    build.folders = nullptr;
+    build.cache = nullptr;
     if (!build.completed)
         return;
     // The build made one frame per element in the plan's order, and one node per element.
@@ -104,10 +112,11 @@ void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *h
             group.append(frames[i]);
         groups.append(group);
     }
-    keepGroups(plan, state, groups);
-    state.subtreeKeys = subtreesOf(plan).keys;
+    QList<QTreeWidgetItem *> topNodes;
     for (int i = 0; i < root->childCount(); ++i)
-        state.topNodes.append(root->child(i));
+        topNodes.append(root->child(i));
+    const PlanTree tree(plan);
+    keep(state, std::move(plan), tree, std::move(groups), std::move(topNodes));
     state.header = header;
     state.baseHeight = baseHeight;
     state.root = root;
@@ -123,21 +132,24 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
         || state.componentIdentifier != build.componentIdentifier || state.language != build.language
         || build.readStoredIncrements || root->childCount() != state.topNodes.size())
         return false;
-    const PreviewPlan plan = PlanPreview(build, state.baseHeight, &state.folders);
+    PreviewPlan plan = PlanPreview(build, state.baseHeight, &state.cache);
     if (!plan.completed)
         return false;
+    const PreviewPlan &old = state.plan;
 
     // Groups whose plan stands keep their frames; the others' frames go, their choices kept by ID.
-    QHash<QString, int> oldGroups;
-    for (int g = 0; g < state.groupKeys.size(); ++g)
-        oldGroups.insert(state.groupKeys[g], g);
+    QMultiHash<size_t, int> oldGroups;
+    for (int g = 0; g < state.groupHashes.size(); ++g)
+        oldGroups.insert(state.groupHashes[g], g);
     QList<int> reused(plan.groupStarts.size(), -1);
-    QList<bool> taken(state.groupKeys.size(), false);
+    QList<bool> taken(state.groupHashes.size(), false);
     for (int g = 0; g < plan.groupStarts.size(); ++g) {
-        const auto old = oldGroups.constFind(plan.groupKey(g));
-        if (old != oldGroups.constEnd() && !taken[*old]) {
-            reused[g] = *old;
-            taken[*old] = true;
+        for (auto it = oldGroups.constFind(plan.groupHash(g)); it != oldGroups.constEnd() && it.key() == plan.groupHash(g); ++it) {
+            if (!taken[*it] && plan.sameGroup(g, old, *it)) {
+                reused[g] = *it;
+                taken[*it] = true;
+                break;
+            }
         }
     }
     QList<QWidget *> leaving;
@@ -147,9 +159,8 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
                 if (frame)
                     leaving.append(frame);
     const PreviewChoices choices = TakeFrameChoices(leaving);
-
-    header->setUpdatesEnabled(false);
     qDeleteAll(leaving);
+
     QList<QWidget *> frames;
     frames.reserve(plan.frames.size());
     QList<QWidget *> made;
@@ -157,7 +168,8 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     for (int g = 0; g < plan.groupStarts.size(); ++g) {
         QList<QPointer<QWidget>> group;
         if (reused[g] >= 0) {
-            const int shift = plan.groupOrigins[g] - state.groupOrigins[reused[g]];
+            // Rows above changed: the group moves as a whole.
+            const int shift = plan.groupOrigins[g] - old.groupOrigins[reused[g]];
             for (const QPointer<QWidget> &frame : std::as_const(state.groupFrames[reused[g]])) {
                 if (shift != 0)
                     frame->move(frame->x(), frame->y() + shift);
@@ -176,36 +188,43 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     }
     header->setElementFrames(frames);
     header->resize(header->width(), plan.height);
-    header->setUpdatesEnabled(true);
     ApplyFrameChoices(made, choices);
 
     // Top-level nodes whose subtree stands stay; the others are made anew.
-    const Subtrees subtrees = subtreesOf(plan);
-    QHash<QString, QTreeWidgetItem *> oldNodes;
-    for (int i = 0; i < state.topNodes.size(); ++i)
-        oldNodes.insert(state.subtreeKeys[i], state.topNodes[i]);
-    QList<QTreeWidgetItem *> tops;
+    const PlanTree tree(plan), oldTree(old);
+    QMultiHash<size_t, int> oldNodes;
+    for (int t = 0; t < state.topNodes.size(); ++t)
+        oldNodes.insert(state.subtreeHashes[t], t);
+    QList<bool> nodeTaken(state.topNodes.size(), false);
     std::function<void(int, QTreeWidgetItem *)> makeChildren = [&](int i, QTreeWidgetItem *node) {
-        for (int child : subtrees.children[i])
+        for (int child : tree.children[i])
             makeChildren(child, MakePlannedNode(plan.frames[child], node));
     };
-    for (int t = 0; t < subtrees.tops.size(); ++t) {
-        QTreeWidgetItem *node = oldNodes.take(subtrees.keys[t]);
+    QList<QTreeWidgetItem *> tops;
+    for (int t = 0; t < tree.tops.size(); ++t) {
+        QTreeWidgetItem *node = nullptr;
+        for (auto it = oldNodes.constFind(tree.hashes[t]); it != oldNodes.constEnd() && it.key() == tree.hashes[t]; ++it) {
+            if (!nodeTaken[*it] && sameSubtree(plan, tree, tree.tops[t], old, oldTree, state.topElements[*it])) {
+                node = state.topNodes[*it];
+                nodeTaken[*it] = true;
+                break;
+            }
+        }
         if (!node) {
-            node = MakePlannedNode(plan.frames[subtrees.tops[t]], nullptr);
-            makeChildren(subtrees.tops[t], node);
+            node = MakePlannedNode(plan.frames[tree.tops[t]], nullptr);
+            makeChildren(tree.tops[t], node);
         }
         tops.append(node);
     }
     const QList<QTreeWidgetItem *> inserted = replaceTopNodes(root, state.topNodes, tops);
-    qDeleteAll(oldNodes);  // the nodes no longer shown, out of the tree already
+    for (int t = 0; t < state.topNodes.size(); ++t)
+        if (!nodeTaken[t])
+            delete state.topNodes[t];  // out of the tree already
     for (QTreeWidgetItem *node : inserted)
         expandSubtree(node);
     root->setData(0, kNodeImageRole, plan.rootValueEditorNode ? QVariant(kValueEditorNodeImage) : QVariant());
 
-    keepGroups(plan, state, groups);
-    state.subtreeKeys = subtrees.keys;
-    state.topNodes = tops;
+    keep(state, std::move(plan), tree, std::move(groups), std::move(tops));
     build.completed = true;
     return true;
 }

@@ -16,8 +16,8 @@ class QTreeWidgetItem;
 class QWidget;
 class TFrame2;
 
-// What a page keeps of the preview on screen: the plan's groups with their frames, the tree's
-// top-level nodes with their subtrees, and the element folders' contents.
+// What a page keeps of the preview on screen: its plan with the frames of each group, the tree's
+// top-level nodes, and what the plan can reuse.
 struct PreviewState
 {
     QPointer<TFrame2> header;
@@ -28,12 +28,13 @@ struct PreviewState
     bool valid = false;  // false: the next change takes a full build
     int baseHeight = 0;  // the header frame's height before the first row
 
-    QStringList groupKeys;
-    QList<int> groupOrigins;
-    QList<QList<QPointer<QWidget>>> groupFrames;
-    QStringList subtreeKeys;             // per top-level node, in order
-    QList<QTreeWidgetItem *> topNodes;   // the root's children
-    FolderContents folders;
+    PreviewPlan plan;                                // the plan on screen
+    QList<size_t> groupHashes;
+    QList<QList<QPointer<QWidget>>> groupFrames;     // per group of the plan
+    QList<size_t> subtreeHashes;                     // per top-level node, in order
+    QList<int> topElements;                          // the element of each top-level node
+    QList<QTreeWidgetItem *> topNodes;               // the root's children
+    PlanCache cache;
 
     void clear() { *this = PreviewState(); }
 };
