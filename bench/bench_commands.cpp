@@ -1,6 +1,6 @@
-// Every element command in a shown main window, painting included, at 200 and 2,000 elements,
-// beside the plain rebuild of the same script: add at the end, apply a changed caption, delete a
-// level-2 check box, move a level-1 check box down and up in turn, drop it below the next level-1
+// Every element command in a shown main window, painting included, at 200, 2,000 and 20,000
+// elements, beside the plain rebuild of the same script (up to 2,000 elements): add at the end,
+// apply a changed caption, delete a level-2 check box, move a level-1 check box down and up in turn, drop it below the next level-1
 // node of the tree (the drop events the tree gets from a drag), undo a move and redo it. Whatever
 // a command leaves behind is taken back outside the timing, so the script keeps its size. Every
 // iteration of a command also times a plain rebuild of the same window, outside the command's
@@ -83,6 +83,8 @@ public:
 
     void run()
     {
+        if (m_session.elements > 2000)
+            return;  // a rebuild of 20,000 elements takes seconds; the table compares up to 2,000
         const double start = ProcessCpuMs();
         m_session.window->elementPage()->RebuildElementPage();
         settle();
@@ -359,14 +361,14 @@ public:
 
 } // namespace
 
-BENCHMARK(BM_Rebuild)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Add)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Apply)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Delete)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Move)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Drop)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Undo)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Redo)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rebuild)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Add)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Apply)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Delete)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Move)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Drop)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Undo)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redo)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -43,6 +43,12 @@ TFormKVMain::TFormKVMain(QWidget *parent, StartUp startUp)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
+    // Before Qt paints a widget it takes away what opaque siblings above it cover, walking all its
+    // siblings: a preview frame has thousands, so a preview shown again (after the edit or add page)
+    // cost seconds at 20,000 elements for a few dozen frames in view. The frames do not overlap;
+    // painting the little they would hide costs nothing. Read by Qt at the first painting.
+    if (!qEnvironmentVariableIsSet("QT_NO_SUBTRACTOPAQUESIBLINGS"))
+        qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
     setObjectName(QStringLiteral("FormKVMain"));
     setWindowTitle(Texts::WindowCaption);
     setFixedSize(kClientWidth, kClientHeight);
