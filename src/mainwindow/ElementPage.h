@@ -2,6 +2,7 @@
 
 #include "PreviewUpdate.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -180,6 +181,7 @@ private:
     bool addScreenshot(const QString &fileName);
     TFrame2 *elementHeader = nullptr;
     PreviewState preview;  // what the tree and preview on screen were built from
+    QPointer<QWidget> highlightedFrame;  // the selected element's
     TreeFind *find = nullptr;
     TFormKVMain &shell;
 };

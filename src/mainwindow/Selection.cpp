@@ -124,6 +124,7 @@ void ElementPage::TreeView1Changing(QTreeWidgetItem *Node)
     // 9. By the frame's kind: highlight, screenshot buttons, adding a child.
     session().SelectedFrameKind = kind;
     SetFrameHighlighted(frame, true);
+    highlightedFrame = frame;
     ShowFrameInPreview(ScrollBox1, frame);
     const bool withScreenshot = kind == 2 || kind == 4 || kind == 9;
     if (kind == 1 || kind == 3 || kind == 8)
@@ -212,13 +213,9 @@ QString ElementPage::NodeTextOf(const QString &id) const
 
 void ElementPage::unhighlightSelectedFrame()
 {
-    if (!ElementPreview())
-        return;
-    for (QWidget *frame : ElementPreview()->ElementFrames()) {
-        const FrameParts parts = PartsOf(frame);
-        if (parts.id && !parts.id->text().isEmpty() && parts.id->text() == session().SelectedElementId)
-            SetFrameHighlighted(frame, false);
-    }
+    if (highlightedFrame)
+        SetFrameHighlighted(highlightedFrame, false);
+    highlightedFrame = nullptr;
 }
 
 void ElementPage::SelectElement(const QString &id)

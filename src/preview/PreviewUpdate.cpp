@@ -37,14 +37,15 @@ struct PlanTree
 };
 
 // Whether element a's subtree in one plan shows as element b's in another.
-bool sameSubtree(const PreviewPlan &plan, const PlanTree &tree, int a, const PreviewPlan &other, const PlanTree &otherTree, int b)
+bool sameSubtree(const PreviewPlan &plan, const QList<QList<int>> &children, int a, const PreviewPlan &other,
+                 const QList<QList<int>> &otherChildren, int b)
 {
     const FramePlan &x = plan.frames[a];
     const FramePlan &y = other.frames[b];
-    if (x.nodeText != y.nodeText || x.valueEditorNode != y.valueEditorNode || tree.children[a].size() != otherTree.children[b].size())
+    if (x.nodeText != y.nodeText || x.valueEditorNode != y.valueEditorNode || children[a].size() != otherChildren[b].size())
         return false;
-    for (int k = 0; k < tree.children[a].size(); ++k)
-        if (!sameSubtree(plan, tree, tree.children[a][k], other, otherTree, otherTree.children[b][k]))
+    for (int k = 0; k < children[a].size(); ++k)
+        if (!sameSubtree(plan, children, children[a][k], other, otherChildren, otherChildren[b][k]))
             return false;
     return true;
 }
@@ -76,15 +77,23 @@ void expandSubtree(QTreeWidgetItem *node)
 }
 
 // The state of a plan now on screen with these frames per group and these top-level nodes.
-void keep(PreviewState &state, PreviewPlan plan, const PlanTree &tree, QList<QList<QPointer<QWidget>>> frames,
-          QList<QTreeWidgetItem *> topNodes)
+QList<size_t> groupHashes(const PreviewPlan &plan)
 {
-    state.groupHashes.clear();
+    QList<size_t> hashes;
+    hashes.reserve(plan.groupStarts.size());
     for (int g = 0; g < plan.groupStarts.size(); ++g)
-        state.groupHashes.append(plan.groupHash(g));
+        hashes.append(plan.groupHash(g));
+    return hashes;
+}
+
+void keep(PreviewState &state, PreviewPlan plan, QList<size_t> hashes, const PlanTree &tree,
+          QList<QList<QPointer<QWidget>>> frames, QList<QTreeWidgetItem *> topNodes)
+{
+    state.groupHashes = std::move(hashes);
     state.groupFrames = std::move(frames);
     state.subtreeHashes = tree.hashes;
     state.topElements = tree.tops;
+    state.nodeChildren = tree.children;
     state.topNodes = std::move(topNodes);
     state.plan = std::move(plan);
 }
@@ -116,7 +125,8 @@ void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *h
     for (int i = 0; i < root->childCount(); ++i)
         topNodes.append(root->child(i));
     const PlanTree tree(plan);
-    keep(state, std::move(plan), tree, std::move(groups), std::move(topNodes));
+    QList<size_t> hashes = groupHashes(plan);
+    keep(state, std::move(plan), std::move(hashes), tree, std::move(groups), std::move(topNodes));
     state.header = header;
     state.baseHeight = baseHeight;
     state.root = root;
@@ -141,10 +151,11 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     QMultiHash<size_t, int> oldGroups;
     for (int g = 0; g < state.groupHashes.size(); ++g)
         oldGroups.insert(state.groupHashes[g], g);
+    QList<size_t> hashes = groupHashes(plan);
     QList<int> reused(plan.groupStarts.size(), -1);
     QList<bool> taken(state.groupHashes.size(), false);
     for (int g = 0; g < plan.groupStarts.size(); ++g) {
-        for (auto it = oldGroups.constFind(plan.groupHash(g)); it != oldGroups.constEnd() && it.key() == plan.groupHash(g); ++it) {
+        for (auto it = oldGroups.constFind(hashes[g]); it != oldGroups.constEnd() && it.key() == hashes[g]; ++it) {
             if (!taken[*it] && plan.sameGroup(g, old, *it)) {
                 reused[g] = *it;
                 taken[*it] = true;
@@ -191,7 +202,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     ApplyFrameChoices(made, choices);
 
     // Top-level nodes whose subtree stands stay; the others are made anew.
-    const PlanTree tree(plan), oldTree(old);
+    const PlanTree tree(plan);
     QMultiHash<size_t, int> oldNodes;
     for (int t = 0; t < state.topNodes.size(); ++t)
         oldNodes.insert(state.subtreeHashes[t], t);
@@ -204,7 +215,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     for (int t = 0; t < tree.tops.size(); ++t) {
         QTreeWidgetItem *node = nullptr;
         for (auto it = oldNodes.constFind(tree.hashes[t]); it != oldNodes.constEnd() && it.key() == tree.hashes[t]; ++it) {
-            if (!nodeTaken[*it] && sameSubtree(plan, tree, tree.tops[t], old, oldTree, state.topElements[*it])) {
+            if (!nodeTaken[*it] && sameSubtree(plan, tree.children, tree.tops[t], old, state.nodeChildren, state.topElements[*it])) {
                 node = state.topNodes[*it];
                 nodeTaken[*it] = true;
                 break;
@@ -224,7 +235,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
         expandSubtree(node);
     root->setData(0, kNodeImageRole, plan.rootValueEditorNode ? QVariant(kValueEditorNodeImage) : QVariant());
 
-    keep(state, std::move(plan), tree, std::move(groups), std::move(tops));
+    keep(state, std::move(plan), std::move(hashes), tree, std::move(groups), std::move(tops));
     build.completed = true;
     return true;
 }

@@ -33,6 +33,7 @@ struct PreviewState
     QList<QList<QPointer<QWidget>>> groupFrames;     // per group of the plan
     QList<size_t> subtreeHashes;                     // per top-level node, in order
     QList<int> topElements;                          // the element of each top-level node
+    QList<QList<int>> nodeChildren;                  // per element: its node's children
     QList<QTreeWidgetItem *> topNodes;               // the root's children
     PlanCache cache;
 
