@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 namespace {
@@ -491,6 +492,53 @@ private slots:
         QCOMPARE(treeOf(component), version1);
         RestoreVersion(component, result.before.id, store);
         QCOMPARE(treeOf(component), byHand);
+    }
+
+    // A version against the folder as it is (the history tab's view) trusts the element folders
+    // the newest version knows, as a restore does, and still sees a file changed by hand in one
+    // (even keeping its size, with an old time), removed, or added to the top or right into an
+    // element folder since that version: as the whole folder read afresh says.
+    void differenceWithFolderSeesChangesByHand_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing") << "" << "без изменений";
+        QTest::newRow("edited, same size, an old time") << "edited" << "файлы +0 \u22120 ~1";
+        QTest::newRow("removed") << "removed" << "файлы +0 \u22121";
+        QTest::newRow("added to the top") << "top" << "файлы +1 \u22120";
+        QTest::newRow("added to an element folder") << "folder" << "файлы +1 \u22120";
+    }
+    void differenceWithFolderSeesChangesByHand()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        makeComponent(component, "C1.1 C1.2 END", {}, {"ID_1/screenshot.jpg=old shot", "ID_2/InfoBigRus.txt=info 2"});
+        ageFiles(component);
+        // Recorded three seconds after its folders were last changed, as a commit records.
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(3)).isNew);
+
+        const QString file = component + "/ID_2/InfoBigRus.txt";
+        if (change == "edited") {
+            WriteRaw(file, "INFO 2");  // in place: the folder keeps its time
+            QFile edited(file);
+            QVERIFY(edited.open(QIODevice::ReadWrite));
+            QVERIFY(edited.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-7200), QFileDevice::FileModificationTime));
+        } else if (change == "removed") {
+            QVERIFY(QFile::remove(file));
+        } else if (change == "top") {
+            WriteRaw(component + "/notes.txt", "by hand");
+        } else if (change == "folder") {
+            QThread::msleep(1100);  // past the version's time less the two seconds a coarse clock may lose
+            WriteRaw(component + "/ID_2/notes.txt", "by hand");
+        }
+        const VersionSummary seen = DiffWithCurrent(component, "1", store).summary();
+        QCOMPARE(SummaryText(seen), expected);
+        QCOMPARE(SummaryText(DiffManifests(ReadVersion(component, "1", store).entries, SnapshotComponent(component, store),
+                                           store).summary()),
+                 expected);
     }
 
     // A large script is kept in chunks: one changed caption stores a chunk or two, every version
