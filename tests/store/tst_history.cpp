@@ -291,6 +291,62 @@ private slots:
         QVERIFY(HistorySize(component, store) > 0);
     }
 
+    // The history's size counts every version file, manifest part and content once; asked again
+    // after the history changed it says what counting afresh says (what was counted for the history
+    // asked before is kept, and only versions recorded since are read).
+    void historySizeAskedAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("one more version") << "more";
+        QTest::newRow("the oldest pruned") << "pruned";
+        QTest::newRow("cleared and recorded anew") << "anew";
+    }
+    void historySizeAskedAgain()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C"), other = dir.filePath("D");
+        // What the store's files and the version files hold: the history's contents and nothing else.
+        auto onDisk = [&] {
+            qint64 bytes = 0;
+            for (const QString &folder : {store.root() + "/objects", ComponentHistoryFolder(component, store)}) {
+                QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    it.next();
+                    bytes += it.fileInfo().size();
+                }
+            }
+            return bytes;
+        };
+        makeComponent(component, "C1.1 C1.2 END", {"1:один:one"}, {"ID_1/screenshot.jpg=shot", "ID_2/a.txt=a"});
+        RecordVersion(component, kVersionOfCommit, 1, store, later(10));
+        WriteRaw(component + "/ID_2/a.txt", "changed");
+        RecordVersion(component, kVersionOfCommit, 1, store, later(20));
+        QCOMPARE(HistorySize(component, store), onDisk());
+
+        if (change == "more") {
+            WriteRaw(component + "/ID_1/screenshot.jpg", "another shot");
+            QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(30)).isNew);
+        } else if (change == "pruned") {
+            QVERIFY(QFile::remove(ComponentHistoryFolder(component, store) + "/00000001.version"));
+        } else {
+            // The same IDs again, for other contents.
+            ClearHistory(component, store);
+            WriteRaw(component + "/ID_2/a.txt", "third");
+            QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(30)).isNew);
+            WriteRaw(component + "/ID_2/a.txt", "fourth");
+            QCOMPARE(RecordVersion(component, kVersionOfCommit, 1, store, later(40)).version.id, QString("2"));
+        }
+        const qint64 again = HistorySize(component, store), stored = onDisk();
+        makeComponent(other, "C1.1 END");
+        RecordVersion(other, kVersionOfCommit, 1, store, later(10));
+        HistorySize(other, store);  // another history asked between: the next count starts afresh
+        QCOMPARE(again, HistorySize(component, store));
+        if (change == "more")
+            QCOMPARE(again, stored);
+    }
+
     // After the editor's own commit only the top and the folders it names are looked at: a folder
     // made, filled or gone is met, a change by hand elsewhere waits for the next whole recording.
     void recordingAfterCommit()

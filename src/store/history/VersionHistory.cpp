@@ -3,6 +3,7 @@
 #include "ComponentLock.h"
 #include "CrashJournal.h"
 #include "FileIo.h"
+#include "FileStamp.h"
 #include "FolderUtils.h"
 #include "StoreError.h"
 #include "VersionDiff.h"
@@ -149,32 +150,69 @@ RecordedVersion RecordVersionOfEntries(const QString &componentFolder, const QSt
     }
 }
 
+namespace {
+
+// The last history whose size was reckoned: its version files as they were then and the objects
+// counted, so that asking again (the tab asks each time it is shown) reads only the versions
+// recorded since. Objects are named by their bytes: one counted keeps its size. A version gone or
+// rewritten since has everything counted again.
+struct SizeReckoning
+{
+    QString historyFolder;
+    QHash<QString, FileStamp> versions;  // by ID
+    QSet<QString> counted;               // parts and contents
+    qint64 bytes = 0;
+};
+
+SizeReckoning &lastReckoning()
+{
+    static SizeReckoning reckoning;
+    return reckoning;
+}
+
+} // namespace
+
 qint64 HistorySize(const QString &componentFolder, const ContentStore &store)
 {
     const QString historyFolder = ComponentHistoryFolder(componentFolder, store);
-    QSet<QString> counted;
-    qint64 bytes = 0;
-    for (const QString &id : VersionIds(historyFolder)) {
+    const QStringList ids = VersionIds(historyFolder);
+    QHash<QString, FileStamp> stamps;
+    for (const QString &id : ids)
+        stamps.insert(id, StampOf(VersionFilePath(historyFolder, id)));
+    SizeReckoning &last = lastReckoning();
+    bool onward = last.historyFolder == historyFolder;
+    for (auto it = last.versions.cbegin(); onward && it != last.versions.cend(); ++it) {
+        const auto now = stamps.constFind(it.key());
+        onward = now != stamps.cend() && now->size == it->size && now->modified == it->modified;
+    }
+    SizeReckoning reckoning = onward ? std::move(last) : SizeReckoning{historyFolder, {}, {}, 0};
+    last = SizeReckoning();  // a failure part-way leaves nothing half counted behind
+    auto count = [&](const QString &object) {
+        if (!reckoning.counted.contains(object)) {
+            reckoning.counted.insert(object);
+            reckoning.bytes += StampOf(store.objectPath(object)).size;
+        }
+    };
+    for (const QString &id : ids) {
+        if (reckoning.versions.contains(id))
+            continue;
         const QString path = VersionFilePath(historyFolder, id);
-        bytes += QFileInfo(path).size();
+        reckoning.bytes += stamps.value(id).size;
         for (const QString &part : ReadVersionFile(path, id).parts) {
-            if (counted.contains(part))
+            if (reckoning.counted.contains(part))
                 continue;
-            counted.insert(part);
-            bytes += QFileInfo(store.objectPath(part)).size();
+            count(part);
             for (const ManifestEntry &entry : ReadManifest(store, {part})) {
-                if (entry.isFolder() || counted.contains(entry.name))
+                if (entry.isFolder() || reckoning.counted.contains(entry.name))
                     continue;
-                for (const QString &object : ObjectsOfContent(store, entry)) {
-                    if (!counted.contains(object)) {
-                        counted.insert(object);
-                        bytes += QFileInfo(store.objectPath(object)).size();
-                    }
-                }
+                for (const QString &object : ObjectsOfContent(store, entry))
+                    count(object);
             }
         }
+        reckoning.versions.insert(id, stamps.value(id));
     }
-    return bytes;
+    last = std::move(reckoning);
+    return last.bytes;
 }
 
 void ClearHistory(const QString &componentFolder, const ContentStore &store)
