@@ -204,7 +204,8 @@ void BM_List200(benchmark::State &state)
 // The history's size as the tab shows it, over 200 versions each after one changed hint and one
 // element's description changed (every one with parts and chunks of its own; made once): asked
 // again with nothing new (range 0), and after one more such version (range 1). "first_ms" is the
-// first time it is asked in the process, when every manifest is read.
+// first time it is asked, when every manifest is read; "later_session_ms" the first time in a later
+// session, which starts from what the first wrote beside the versions.
 void BM_HistorySize200(benchmark::State &state)
 {
     Component &c = component();
@@ -217,6 +218,7 @@ void BM_HistorySize200(benchmark::State &state)
                    QStringLiteral("Описание %1, изменённое.\r\n").arg(n).repeated(20).toUtf8());
         RecordVersion(c.folder, kVersionOfCommit, 1, c.store, settled(n), QStringList{element});
     };
+    static double laterMs = 0;
     static double firstMs = [&] {
         ClearHistory(c.folder, c.store);
         RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(0));
@@ -225,7 +227,13 @@ void BM_HistorySize200(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(HistorySize(c.folder, c.store));
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double first = double(timer.nsecsElapsed()) / 1e6;
+        // A later session: what was counted is read from beside the versions.
+        HistorySize(c.dir.filePath(QStringLiteral("7_5_Other")), c.store);
+        timer.restart();
+        benchmark::DoNotOptimize(HistorySize(c.folder, c.store));
+        laterMs = double(timer.nsecsElapsed()) / 1e6;
+        return first;
     }();
     n = 1000 * int(state.range(0) + 1);
     if (ListVersions(c.folder, c.store).size() < 200)
@@ -239,6 +247,7 @@ void BM_HistorySize200(benchmark::State &state)
         benchmark::DoNotOptimize(HistorySize(c.folder, c.store));
     }
     state.counters["first_ms"] = firstMs;
+    state.counters["later_session_ms"] = laterMs;
     state.counters["MiB"] = double(HistorySize(c.folder, c.store)) / 1024 / 1024;
 }
 

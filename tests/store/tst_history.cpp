@@ -292,14 +292,15 @@ private slots:
     }
 
     // The history's size counts every version file, manifest part and content once; asked again
-    // after the history changed it says what counting afresh says (what was counted for the history
-    // asked before is kept, and only versions recorded since are read).
+    // after the history changed, or in a later session (what was counted written beside the
+    // versions, even damaged), it says what counting afresh says.
     void historySizeAskedAgain_data()
     {
         QTest::addColumn<QString>("change");
         QTest::newRow("one more version") << "more";
         QTest::newRow("the oldest pruned") << "pruned";
         QTest::newRow("cleared and recorded anew") << "anew";
+        QTest::newRow("what was written beside damaged") << "damaged";
     }
     void historySizeAskedAgain()
     {
@@ -307,14 +308,16 @@ private slots:
         QTemporaryDir dir;
         const ContentStore store(dir.filePath("content"));
         const QString component = dir.filePath("C"), other = dir.filePath("D");
-        // What the store's files and the version files hold: the history's contents and nothing else.
+        const QString history = ComponentHistoryFolder(component, store);
+        // The store's objects and the version files: the history's contents and nothing else.
         auto onDisk = [&] {
             qint64 bytes = 0;
-            for (const QString &folder : {store.root() + "/objects", ComponentHistoryFolder(component, store)}) {
+            for (const QString &folder : {store.root() + "/objects", history}) {
                 QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
                 while (it.hasNext()) {
                     it.next();
-                    bytes += it.fileInfo().size();
+                    if (folder != history || it.fileName().endsWith(".version"))
+                        bytes += it.fileInfo().size();
                 }
             }
             return bytes;
@@ -323,27 +326,33 @@ private slots:
         RecordVersion(component, kVersionOfCommit, 1, store, later(10));
         WriteRaw(component + "/ID_2/a.txt", "changed");
         RecordVersion(component, kVersionOfCommit, 1, store, later(20));
-        QCOMPARE(HistorySize(component, store), onDisk());
+        const qint64 first = HistorySize(component, store);
+        QCOMPARE(first, onDisk());
 
         if (change == "more") {
             WriteRaw(component + "/ID_1/screenshot.jpg", "another shot");
             QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(30)).isNew);
         } else if (change == "pruned") {
-            QVERIFY(QFile::remove(ComponentHistoryFolder(component, store) + "/00000001.version"));
-        } else {
+            QVERIFY(QFile::remove(history + "/00000001.version"));
+        } else if (change == "anew") {
             // The same IDs again, for other contents.
             ClearHistory(component, store);
+            QVERIFY(!QFileInfo::exists(history));
             WriteRaw(component + "/ID_2/a.txt", "third");
             QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(30)).isNew);
             WriteRaw(component + "/ID_2/a.txt", "fourth");
             QCOMPARE(RecordVersion(component, kVersionOfCommit, 1, store, later(40)).version.id, QString("2"));
+        } else {
+            for (const QString &name : QDir(history).entryList(QDir::Files))
+                if (!name.endsWith(".version"))
+                    WriteRaw(history + '/' + name, "damaged");
         }
         const qint64 again = HistorySize(component, store), stored = onDisk();
         makeComponent(other, "C1.1 END");
         RecordVersion(other, kVersionOfCommit, 1, store, later(10));
-        HistorySize(other, store);  // another history asked between: the next count starts afresh
-        QCOMPARE(again, HistorySize(component, store));
-        if (change == "more")
+        HistorySize(other, store);  // another history asked between, as in another session
+        QCOMPARE(HistorySize(component, store), again);
+        if (change == "more" || change == "damaged")
             QCOMPARE(again, stored);
     }
 
