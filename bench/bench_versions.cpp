@@ -1,7 +1,8 @@
 // The versions of a component at 2,000 elements, each with its folder tree and three files (a
 // 24 KB screenshot, a unit description, an XML file): the store's part of a commit beside the
 // recording that follows it (and what one changed text adds to the content store), listing 200
-// versions, comparing two versions (and a version with the folder as it is), and restoring one.
+// versions and the size of a history of 200, comparing two versions (and a version with the folder
+// as it is), and restoring one.
 #include "AttributeFiles.h"
 #include "BenchScripts.h"
 #include "ContentStore.h"
@@ -14,6 +15,7 @@
 #include "VersionRestore.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -199,6 +201,56 @@ void BM_List200(benchmark::State &state)
     }
 }
 
+// The history's size as the tab shows it, over 200 versions each after one changed hint and one
+// element's description changed (every one with parts and chunks of its own; made once): asked
+// again with nothing new (range 0), and after one more such version (range 1). "first_ms" is the
+// first time it is asked, when every manifest is read; "later_session_ms" the first time in a later
+// session, which starts from what the first wrote beside the versions.
+void BM_HistorySize200(benchmark::State &state)
+{
+    Component &c = component();
+    int n = 0;
+    auto oneMore = [&c, &n] {
+        ++n;
+        c.changeHint(1000 + n);
+        const QString element = QStringLiteral("ID_") + QString::number(1 + (n * 7) % kElements);
+        writePlain(c.folder + QLatin1Char('/') + element + QStringLiteral("/InfoBigRus.txt"),
+                   QStringLiteral("Описание %1, изменённое.\r\n").arg(n).repeated(20).toUtf8());
+        RecordVersion(c.folder, kVersionOfCommit, 1, c.store, settled(n), QStringList{element});
+    };
+    static double laterMs = 0;
+    static double firstMs = [&] {
+        ClearHistory(c.folder, c.store);
+        RecordVersion(c.folder, kVersionOfCommit, 0, c.store, settled(0));
+        while (n < 199)
+            oneMore();
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(HistorySize(c.folder, c.store));
+        const double first = double(timer.nsecsElapsed()) / 1e6;
+        // A later session: what was counted is read from beside the versions.
+        HistorySize(c.dir.filePath(QStringLiteral("7_5_Other")), c.store);
+        timer.restart();
+        benchmark::DoNotOptimize(HistorySize(c.folder, c.store));
+        laterMs = double(timer.nsecsElapsed()) / 1e6;
+        return first;
+    }();
+    n = 1000 * int(state.range(0) + 1);
+    if (ListVersions(c.folder, c.store).size() < 200)
+        state.SkipWithError("versions missing");
+    for (auto _ : state) {
+        if (state.range(0)) {
+            state.PauseTiming();
+            oneMore();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(HistorySize(c.folder, c.store));
+    }
+    state.counters["first_ms"] = firstMs;
+    state.counters["later_session_ms"] = laterMs;
+    state.counters["MiB"] = double(HistorySize(c.folder, c.store)) / 1024 / 1024;
+}
+
 // Two versions apart by 20 elements deleted with their folders, 10 moved, 50 texts changed (made
 // once: every repetition compares the same two).
 QPair<QString, QString> twoVersions()
@@ -270,4 +322,5 @@ BENCHMARK(BM_DiffWithCurrent)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_RecordFirst)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_List200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistorySize200)->Arg(0)->Arg(1)->ArgName("after_one_more")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

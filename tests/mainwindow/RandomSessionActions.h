@@ -657,6 +657,8 @@ bool actNotepad(Session &s, Choice &c)
 
 } // namespace
 
+#include "RandomSessionHistory.h"
+
 // The action table: name, weight in a random walk, and the action.
 const Action kActions[] = {
     {"add", 8, actAdd},
@@ -685,4 +687,7 @@ const Action kActions[] = {
     {"script cut short", 1, actCutScript},
     {"script written whole", 2, actRepairScript},
     {"notepad utf-8", 1, actNotepad},
+    {"restore version", 3, actRestoreVersion},
+    {"bring back", 5, actBringBack},
+    {"clear history", 1, actClearHistory},
 };

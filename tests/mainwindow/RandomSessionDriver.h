@@ -14,6 +14,7 @@
 #include "TextsExchange.h"
 #include "TextsTable.h"
 #include "Utf8Files.h"
+#include "VersionHistory.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,10 +46,9 @@ const QStringList kUserPaths = {QStringLiteral("InfoBigRus.txt"), QStringLiteral
                                 QStringLiteral("Files for copy/Beyond the Sword/Assets/a.xml"),
                                 QStringLiteral("XML/change.xml")};
 
-// The lines of a file decoded both ways an editor may have left them: Windows-1251 and UTF-8.
-QList<QStringList> linesBothWays(const QString &path)
+// The lines of a file's bytes decoded both ways an editor may have left them: Windows-1251 and UTF-8.
+QList<QStringList> linesBothWays(QByteArray bytes)
 {
-    QByteArray bytes = ReadRaw(path);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QStringList ansi, utf8;
@@ -57,6 +58,11 @@ QList<QStringList> linesBothWays(const QString &path)
         utf8 << QString::fromUtf8(l);
     }
     return {ansi, utf8};
+}
+
+QList<QStringList> linesBothWays(const QString &path)
+{
+    return linesBothWays(ReadRaw(path));
 }
 
 // The texts of every element of a script and its hints, each text as either decoding gives it.
@@ -130,6 +136,9 @@ public:
     QStringList log;              // what each action did, for the failure report
     QString failure;              // the first broken rule, empty while all hold
     QMap<QString, WorkPicture> waitingPictures;  // the work of a killed editor, by component
+    // The committed texts each version of a component was recorded with, by version ID (none
+    // where the script was cut short then): what the history must give back.
+    QMap<QString, QMap<QString, std::optional<QMap<QString, ModelTexts>>>> versionTexts;
     int fileCounter = 0;
     int textCounter = 0;
 
@@ -246,12 +255,35 @@ public:
 
     void checkAll()
     {
+        noteVersions();
         checkUserFilesSomewhere();
         for (auto it = components.cbegin(); it != components.cend(); ++it)
             checkCommitted(it.key(), it.value());
         for (int i = 0; i < 2; ++i)
             checkWindow(i);
         checkNothingLeftBehind();
+    }
+
+    // The committed texts of a component as the model holds them; none while its script is cut short.
+    std::optional<QMap<QString, ModelTexts>> committedTexts(const QString &name) const
+    {
+        const ComponentModel &comp = components.value(name);
+        if (!comp.damagedScript.isEmpty())
+            return std::nullopt;
+        QMap<QString, ModelTexts> texts;
+        for (auto e = comp.elements.cbegin(); e != comp.elements.cend(); ++e)
+            texts.insert(e.key(), e.value().texts);
+        return texts;
+    }
+
+    // A version recorded during an action is the component as committed after it (an action that
+    // records the state before it too notes that one itself).
+    void noteVersions()
+    {
+        for (const QString &name : kComponents)
+            for (const VersionInfo &version : ListVersions(componentPath(name)))
+                if (!versionTexts[name].contains(version.id))
+                    versionTexts[name].insert(version.id, committedTexts(name));
     }
 
     // Every file the author made is somewhere: the store, the trash or the editor's own store.

@@ -2,9 +2,11 @@
 // of add, edit, delete, move, drop, copy, cut, paste (same component, another component, another
 // window), duplicate, undo, redo, texts cell edits and imports, commit, Back, exit, kill and
 // restore, files put into element folders, folders left over by hand, a script cut short by another
-// program, a Notepad UTF-8 file, a failed write and a refused trash. After every action every file
-// of the author's is where the model says (or in the trash), every committed text is the last one
-// typed, the committed script passes the check, and nothing is left behind a component nobody holds.
+// program, a Notepad UTF-8 file, a failed write and a refused trash; from the history tab a version
+// restored, an element brought back and the history cleared. After every action every file of the
+// author's is where the model says (or in the trash), every committed text is the last one typed,
+// the committed script passes the check, nothing is left behind a component nobody holds, and a
+// version restored or brought back from holds the texts committed when it was recorded.
 //
 // A failure prints the seed and the shortest list of actions that still fails. CI runs the table of
 // kept seeds; TIRNO_SOAK_SECONDS=N runs random seeds for N seconds and prints the counts.

@@ -7,6 +7,7 @@
 #include "FolderUtils.h"
 #include "HistoryCommand.h"
 #include "StoreError.h"
+#include "HistoryTestSupport.h"
 #include "TestSupport.h"
 #include "VersionDiff.h"
 #include "VersionHistory.h"
@@ -24,65 +25,6 @@
 
 namespace {
 
-// A component folder: the script as tokens, hint entries as "ID:rus:eng", files as "path=bytes".
-void makeComponent(const QString &folder, const QString &tokens, const QStringList &hints = {},
-                   const QStringList &files = {})
-{
-    DeleteFolder(folder);
-    WriteRaw(folder + "/Tirno.ini", AnsiFile(ScriptFromTokens(tokens)));
-    WriteRaw(folder + "/info.ini", AnsiFile({"Name", "Имя"}));
-    QStringList hintLines;
-    for (const QString &hint : hints) {
-        const QStringList parts = hint.split(':');
-        hintLines << "ID=" + parts.at(0) << parts.at(1) << parts.at(2);
-    }
-    WriteRaw(folder + "/Hints.ini", AnsiFile(hintLines));
-    for (const QString &file : files) {
-        const qsizetype at = file.indexOf('=');
-        WriteRaw(folder + '/' + file.left(at), file.mid(at + 1).toUtf8());
-    }
-}
-
-// Every file and folder below a folder with its bytes ("path=bytes", folders as "path/").
-QStringList treeOf(const QString &folder)
-{
-    QStringList tree;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        const QString path = QDir(folder).relativeFilePath(it.filePath());
-        tree << (it.fileInfo().isDir() ? path + '/' : path + '=' + QString::fromUtf8(ReadRaw(it.filePath())));
-    }
-    tree.sort();
-    return tree;
-}
-
-// A moment old enough for the recording to trust files' times, and one for each later recording.
-QDateTime later(int seconds)
-{
-    return QDateTime::currentDateTimeUtc().addSecs(seconds);
-}
-
-template <class Error = StoreError>
-QString errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const Error &error) {
-        return error.text();
-    }
-    return QString();
-}
-
-struct Work
-{
-    QStringList script;
-    QStringList deletions;
-    PendingIncrements steps;
-    QList<PendingFileCopy> files;
-    WorkingStateRef ref() { return WorkingStateRef{script, deletions, steps, &files}; }
-};
-
 // The files of a store's objects (their paths), each with its size.
 QHash<QString, qint64> objectsOf(const ContentStore &store)
 {
@@ -93,18 +35,6 @@ QHash<QString, qint64> objectsOf(const ContentStore &store)
         objects.insert(it.filePath(), it.fileInfo().size());
     }
     return objects;
-}
-
-// Every file below a folder an hour old, as files are that were not touched lately.
-void ageFiles(const QString &folder)
-{
-    const QDateTime hourAgo = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(hourAgo, QFileDevice::FileModificationTime))
-            qFatal("cannot age %s", qPrintable(file.fileName()));
-    }
 }
 
 // A script of 2,000 check boxes with captions of their own (about 130 KB): large enough to be
@@ -290,6 +220,71 @@ private slots:
         QVERIFY(HistorySize(component, store) > 0);
     }
 
+    // The history's size counts every version file, manifest part and content once; asked again
+    // after the history changed, or in a later session (what was counted written beside the
+    // versions, even damaged), it says what counting afresh says.
+    void historySizeAskedAgain_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("one more version") << "more";
+        QTest::newRow("the oldest pruned") << "pruned";
+        QTest::newRow("cleared and recorded anew") << "anew";
+        QTest::newRow("what was written beside damaged") << "damaged";
+    }
+    void historySizeAskedAgain()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C"), other = dir.filePath("D");
+        const QString history = ComponentHistoryFolder(component, store);
+        // The store's objects and the version files: the history's contents and nothing else.
+        auto onDisk = [&] {
+            qint64 bytes = 0;
+            for (const QString &folder : {store.root() + "/objects", history}) {
+                QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext()) {
+                    it.next();
+                    if (folder != history || it.fileName().endsWith(".version"))
+                        bytes += it.fileInfo().size();
+                }
+            }
+            return bytes;
+        };
+        makeComponent(component, "C1.1 C1.2 END", {"1:один:one"}, {"ID_1/screenshot.jpg=shot", "ID_2/a.txt=a"});
+        RecordVersion(component, kVersionOfCommit, 1, store, later(10));
+        WriteRaw(component + "/ID_2/a.txt", "changed");
+        RecordVersion(component, kVersionOfCommit, 1, store, later(20));
+        const qint64 first = HistorySize(component, store);
+        QCOMPARE(first, onDisk());
+
+        if (change == "more") {
+            WriteRaw(component + "/ID_1/screenshot.jpg", "another shot");
+            QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(30)).isNew);
+        } else if (change == "pruned") {
+            QVERIFY(QFile::remove(history + "/00000001.version"));
+        } else if (change == "anew") {
+            // The same IDs again, for other contents.
+            ClearHistory(component, store);
+            QVERIFY(!QFileInfo::exists(history));
+            WriteRaw(component + "/ID_2/a.txt", "third");
+            QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(30)).isNew);
+            WriteRaw(component + "/ID_2/a.txt", "fourth");
+            QCOMPARE(RecordVersion(component, kVersionOfCommit, 1, store, later(40)).version.id, QString("2"));
+        } else {
+            for (const QString &name : QDir(history).entryList(QDir::Files))
+                if (!name.endsWith(".version"))
+                    WriteRaw(history + '/' + name, "damaged");
+        }
+        const qint64 again = HistorySize(component, store), stored = onDisk();
+        makeComponent(other, "C1.1 END");
+        RecordVersion(other, kVersionOfCommit, 1, store, later(10));
+        HistorySize(other, store);  // another history asked between, as in another session
+        QCOMPARE(HistorySize(component, store), again);
+        if (change == "more" || change == "damaged")
+            QCOMPARE(again, stored);
+    }
+
     // After the editor's own commit only the top and the folders it names are looked at: a folder
     // made, filled or gone is met, a change by hand elsewhere waits for the next whole recording.
     void recordingAfterCommit()
@@ -365,132 +360,6 @@ private slots:
         QVERIFY(ListVersions(component, store).isEmpty());
         const QStringList removed = store.sweep({}, muchLater).removedObjects;
         QCOMPARE(QSet<QString>(removed.begin(), removed.end()), kept);
-    }
-
-    // Restoring makes the folder exactly the version, sends what it lacks to the trash, and is
-    // itself a version; a damaged content, a failed write or a refusing trash leaves the folder
-    // as it was.
-    void restore_data()
-    {
-        QTest::addColumn<QString>("fault");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("restored") << "" << "";
-        QTest::newRow("damaged content") << "damaged" << "нельзя восстановить: содержимое файла \"ID_1";
-        QTest::newRow("missing content") << "missing" << "нельзя восстановить: содержимое файла \"ID_1";
-        QTest::newRow("unsafe path in its manifest") << "unsafe" << "не читается";
-        QTest::newRow("write fails half-way") << "write" << "Компонент возвращён в прежнее состояние.";
-        QTest::newRow("trash refuses") << "trash" << "Компонент возвращён в прежнее состояние.";
-        QTest::newRow("not a version number") << "../1" << "не номер версии";
-    }
-    void restore()
-    {
-        QFETCH(QString, fault);
-        QFETCH(QString, message);
-        QTemporaryDir dir;
-        const ContentStore store(dir.filePath("content"));
-        const QString component = dir.filePath("C");
-        makeComponent(component, "C1.1 C1.2 END", {"1:один:one"},
-                      {"ID_1/screenshot.jpg=old shot", "ID_1/gone.txt=later removed", "ID_2/InfoBigRus.txt=info"});
-        QDir().mkpath(component + "/ID_1/Files for copy");
-        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
-        const QStringList version1 = treeOf(component);
-
-        makeComponent(component, "C1.1 C1.3 END", {"1:один:ONE", "3:три:three"},
-                      {"ID_1/screenshot.jpg=new shot", "ID_3/screenshot.jpg=added", "ID_1/extra.txt=new file"});
-        QVERIFY(RecordVersion(component, kVersionOfCommit, 4, store, later(20)).isNew);
-        const QStringList version2 = treeOf(component);
-
-        QString id = "1";
-        if (fault == "damaged" || fault == "missing") {
-            for (const ManifestEntry &entry : ReadVersion(component, "1", store).entries) {
-                if (entry.path == "ID_1/screenshot.jpg") {
-                    if (fault == "damaged")
-                        WriteRaw(store.objectPath(entry.name), "changed on disk");
-                    else
-                        QFile::remove(store.objectPath(entry.name));
-                }
-            }
-        } else if (fault == "unsafe") {
-            ManifestEntry entry = ReadVersion(component, "1", store).entries.first();
-            entry.path = "../outside.txt";
-            ReferenceFile file;
-            file.payload = DecodeReferenceFile(ReadRaw(ComponentHistoryFolder(component, store) + "/00000001.version")).payload;
-            file.parts = PutManifest(store, {entry});
-            WriteRaw(ComponentHistoryFolder(component, store) + "/00000003.version", EncodeReferenceFile(file));
-            id = "3";
-        } else if (fault == "write") {
-            int writes = 0;
-            SetWriteFailureHook([&](const QString &path) { return path.startsWith(component) && ++writes == 3; });
-        } else if (fault == "trash") {
-            SetTrashCallForTesting([](const QString &, QString *, QString *reason) {
-                *reason = "The file is open in another program.";
-                return false;
-            });
-        } else if (!fault.isEmpty()) {
-            id = fault;
-        }
-
-        if (message.isEmpty()) {
-            const RestoreResult result = RestoreVersion(component, id, store);
-            QCOMPARE(treeOf(component), version1);
-            QCOMPARE(result.before.id, QString("2"));  // nothing changed since version 2
-            QCOMPARE(result.restored.id, QString("3"));
-            QCOMPARE(result.restored.cause, QString("Восстановление версии 1"));
-            QCOMPARE(result.trashed, QStringList({"ID_3", "ID_1/extra.txt"}));
-            // And the restore is taken back by restoring the version before it.
-            RestoreVersion(component, result.before.id, store);
-            QCOMPARE(treeOf(component), version2);
-            QVERIFY(!QFileInfo::exists(dir.filePath("outside.txt")));
-            return;
-        }
-        const QString error = errorOf([&] { RestoreVersion(component, id, store); });
-        QVERIFY2(error.contains(message), qPrintable(error));
-        QCOMPARE(treeOf(component), version2);
-        QVERIFY(!QFileInfo::exists(dir.filePath("outside.txt")));
-    }
-
-    // Restoring trusts a file the newest version knows while its size and time are as recorded: a
-    // file changed or removed by hand since, in a folder the version has as the newest one has it,
-    // is still seen, kept in the version recorded before, and restored.
-    void restoreSeesChangesByHand_data()
-    {
-        QTest::addColumn<QString>("change");
-        QTest::newRow("edited, same size, another time") << "edited";
-        QTest::newRow("removed") << "removed";
-        QTest::newRow("added to the top") << "added";
-    }
-    void restoreSeesChangesByHand()
-    {
-        QFETCH(QString, change);
-        QTemporaryDir dir;
-        const ContentStore store(dir.filePath("content"));
-        const QString component = dir.filePath("C");
-        makeComponent(component, "C1.1 C1.2 END", {}, {"ID_1/screenshot.jpg=old shot", "ID_2/InfoBigRus.txt=info 2"});
-        ageFiles(component);
-        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
-        const QStringList version1 = treeOf(component);
-        WriteRaw(component + "/ID_1/screenshot.jpg", "new shot");
-        ageFiles(component);
-        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(20)).isNew);
-
-        const QString file = component + "/ID_2/InfoBigRus.txt";
-        if (change == "edited") {
-            WriteRaw(file, "INFO 2");
-            QFile edited(file);
-            QVERIFY(edited.open(QIODevice::ReadWrite));
-            QVERIFY(edited.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-7200), QFileDevice::FileModificationTime));
-        } else if (change == "removed") {
-            QVERIFY(QFile::remove(file));
-        } else {
-            WriteRaw(component + "/notes.txt", "by hand");
-        }
-        const QStringList byHand = treeOf(component);
-
-        const RestoreResult result = RestoreVersion(component, "1", store);
-        QCOMPARE(result.before.id, QString("3"));
-        QCOMPARE(treeOf(component), version1);
-        RestoreVersion(component, result.before.id, store);
-        QCOMPARE(treeOf(component), byHand);
     }
 
     // A large script is kept in chunks: one changed caption stores a chunk or two, every version
@@ -607,54 +476,6 @@ private slots:
         QCOMPARE(second.version.fileCount, 5);
         RestoreVersion(component, "1", store);
         QCOMPARE(treeOf(component), version1);
-    }
-
-    // "Вернуть элемент": a deleted element with its child, entries, step and files comes back from
-    // an older version into another session's working state as a paste, and its files arrive at
-    // the commit from the store even though its folders are gone.
-    void bringBackDeletedElement()
-    {
-        QTemporaryDir dir;
-        const ContentStore store(dir.filePath("content"));
-        const QString component = dir.filePath("C");
-        QStringList info;
-        for (int i = 0; i < 40; ++i)
-            info << QString("Описание юнита, строка %1 из сорока").arg(i);
-        makeComponent(component, "C1.1 C1.4 V1.5 END", {"4:четыре:four", "5:пять:five"},
-                      {"ID_4/screenshot.jpg=shot of 4", "ID_5/Increment.ini=7\r\n", "ID_4/InfoBigRus.txt=" + info.join("\r\n")});
-        WriteRaw(component + "/Requires_dll.ini", AnsiFile({"ID=4", "1", "0"}));
-        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
-        makeComponent(component, "C1.1 END", {}, {});
-        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(20)).isNew);
-
-        const CopiedElements copy = CopyElementFromVersion(component, "1", "4", store);
-        QCOMPARE(copy.elements.size(), 2);
-        QCOMPARE(copy.elements.at(1).step, QString("7"));
-        QVERIFY(!copy.captureId.isEmpty());
-        QVERIFY(CopyElementFromVersion(component, "1", "99", store).isEmpty());
-
-        const QString other = dir.filePath("Other");
-        makeComponent(other, "C1.1 C1.2 END", {"2:два:two"});
-        MakeWorkingCopies(other);
-        Work work;
-        work.script = ScriptFromTokens("C1.1 C1.2 END");
-        const PasteResult pasted = PasteElements(other, copy, "2", work.ref());
-        QCOMPARE(pasted.newIds, QStringList({"3", "4"}));
-        QCOMPARE(work.steps.stepOf("4"), std::optional<QString>("7"));
-        QCOMPARE(ReadRaw(AttributeFilePath(other, AttributeFile::Hints, AttributeForm::Working)),
-                 AnsiFile({"ID=2", "два", "two", "ID=3", "четыре", "four", "ID=4", "пять", "five"}));
-        QCOMPARE(ReadRaw(AttributeFilePath(other, AttributeFile::RequiresDll, AttributeForm::Working)),
-                 AnsiFile({"ID=3", "1", "0"}));
-        QCOMPARE(work.files.size(), 2);
-        QVERIFY(CopyPendingFiles(other, work.files, {"1", "2", "3", "4"}).isEmpty());
-        QCOMPARE(ReadRaw(other + "/ID_3/screenshot.jpg"), QByteArray("shot of 4"));
-        QCOMPARE(QString::fromUtf8(ReadRaw(other + "/ID_3/InfoBigRus.txt")), info.join("\r\n"));
-
-        // A damaged content of the element names itself and gives no copy.
-        for (const ManifestEntry &entry : ReadVersion(component, "1", store).entries)
-            if (entry.path == "ID_4/screenshot.jpg")
-                WriteRaw(store.objectPath(entry.name), "broken");
-        QVERIFY(errorOf([&] { CopyElementFromVersion(component, "1", "4", store); }).contains("повреждён"));
     }
 
     // The rule over ages (days, newest first) and counts: what pruning removes.

@@ -1,9 +1,11 @@
 #include "VersionDiff.h"
 
 #include "AttributeFiles.h"
+#include "ChangedFolders.h"
 #include "StoreError.h"
 #include "TextFiles.h"
 #include "VersionFiles.h"
+#include "VersionSnapshot.h"
 
 #include <QHash>
 #include <QSet>
@@ -329,5 +331,44 @@ VersionDiff DiffVersions(const QString &componentFolder, const QString &olderId,
 
 VersionDiff DiffWithCurrent(const QString &componentFolder, const QString &id, const ContentStore &store)
 {
-    return DiffManifests(ReadVersion(componentFolder, id, store).entries, SnapshotComponent(componentFolder, store), store);
+    const NewestVersion newest = NewestVersionOf(componentFolder, store);
+    const QString path = ExistingVersionPath(componentFolder, id, store);
+    if (newest.isEmpty())
+        return DiffManifests(ReadVersion(componentFolder, id, store).entries, SnapshotComponent(componentFolder, store), store);
+    QStringList parts;
+    try {
+        parts = ReadVersionFile(path, id).parts;
+    } catch (const StoreError &error) {
+        throw StoreError(UnreadableVersion(id, path, error.text()));
+    }
+
+    // The folder as it is, measured against the newest version: the files at the top, the
+    // subfolders changed since that version was recorded (a file put in, replaced or removed right
+    // there) and those it does not know are looked at; every other subfolder is taken as recorded
+    // while each of its known files keeps its size and time (and is not from the last seconds).
+    SnapshotScope scope;
+    scope.folders = QSet<QString>();
+    for (const QString &name : SubfoldersChangedSince(componentFolder, newest.info.time))
+        scope.folders->insert(name.toUpper());
+    scope.checkFiles = true;
+    const FolderSnapshot now = SnapshotFolder(componentFolder, store, QDateTime::currentDateTimeUtc(), newest, scope);
+
+    // A part the version shares with the newest one and the snapshot left as it was holds the same
+    // entries on both sides: only the others are compared.
+    QSet<QString> shared;
+    QList<QList<ManifestEntry>> current;
+    for (int p = 0; p < int(now.parts.size()); ++p) {
+        if (p < parts.size() && p < newest.parts.names.size() && parts.at(p) == newest.parts.names.at(p)
+            && !now.changed.contains(p))
+            shared.insert(parts.at(p));
+        else
+            current.append(now.parts.at(p));
+    }
+    QList<ManifestEntry> before;
+    try {
+        before = ReadManifestBesides(store, parts, shared);
+    } catch (const StoreError &error) {
+        throw StoreError(UnreadableVersion(id, path, error.text()));
+    }
+    return DiffManifests(before, MergeManifestParts(current), store, now.contents);
 }

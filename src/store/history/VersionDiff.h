@@ -71,6 +71,14 @@ VersionDiff DiffManifests(const QList<ManifestEntry> &before, const QList<Manife
 VersionDiff DiffVersions(const QString &componentFolder, const QString &olderId, const QString &newerId,
                          const ContentStore &store = ContentStore());
 
-// The differences from a version to the component folder as it is now (SnapshotComponent). Throws
+// The differences from a version to the component folder as it is now. The folder is looked at
+// against the newest version, as a restore looks at it: the files at the top, the subfolders whose
+// own time is not before that version's (a file put in, replaced or removed there since) and those
+// it does not know are looked at whole; every other subfolder is taken as recorded while each file
+// it has there keeps its size and time. So a known file changed by hand anywhere is seen (even
+// with its size kept), and so is a file removed, or added by hand right in an element folder since
+// that version; a file added by hand deeper down (below "Files for copy") is not, as the commit's
+// recording does not see it: looking at the times of every folder of every element tree would cost
+// as much as the whole walk. Only the manifest parts that may differ are read and compared. Throws
 // StoreError as ReadVersion, SnapshotComponent and DiffManifests.
 VersionDiff DiffWithCurrent(const QString &componentFolder, const QString &id, const ContentStore &store = ContentStore());

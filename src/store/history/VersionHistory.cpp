@@ -3,6 +3,7 @@
 #include "ComponentLock.h"
 #include "CrashJournal.h"
 #include "FileIo.h"
+#include "FileStamp.h"
 #include "FolderUtils.h"
 #include "StoreError.h"
 #include "VersionDiff.h"
@@ -149,32 +150,152 @@ RecordedVersion RecordVersionOfEntries(const QString &componentFolder, const QSt
     }
 }
 
+namespace {
+
+// What was counted of a history's size: its version files as they were then and the objects
+// counted, so that asking again (the tab asks each time it is shown) reads only the versions
+// recorded since. Objects are named by their bytes: one counted keeps its size. A version gone or
+// rewritten since has everything counted again. The last one is kept in memory, and written beside
+// the versions after a count from the start and every few versions on, so that the next session
+// starts from it too.
+struct SizeReckoning
+{
+    QString historyFolder;
+    QHash<QString, FileStamp> versions;  // by ID
+    QSet<QString> counted;               // parts and contents
+    qint64 bytes = 0;
+    int unwritten = 0;                   // versions counted since it was written
+};
+
+const QString kSizeFile = QStringLiteral("history.size");
+const QByteArray kSizeMark = QByteArrayLiteral("TIRNO-HISTORY-SIZE\r\n");
+constexpr quint32 kSizeFormat = 1;
+constexpr int kSizeWrittenEvery = 20;  // versions
+
+SizeReckoning &lastReckoning()
+{
+    static SizeReckoning reckoning;
+    return reckoning;
+}
+
+// The reckoning written beside a history's versions; empty when there is none or it does not read.
+SizeReckoning readReckoning(const QString &historyFolder)
+{
+    SizeReckoning reckoning;
+    QByteArray bytes;
+    try {
+        bytes = ReadWholeFile(historyFolder + QLatin1Char('/') + kSizeFile);
+    } catch (const StoreError &) {
+        return reckoning;
+    }
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    QByteArray mark;
+    quint32 format = 0;
+    qint32 versions = 0, objects = 0;
+    in >> mark >> format >> reckoning.bytes >> versions;
+    if (mark != kSizeMark || format != kSizeFormat || versions < 0 || versions > bytes.size())
+        return SizeReckoning();
+    for (qint32 i = 0; i < versions && in.status() == QDataStream::Ok; ++i) {
+        QString id;
+        FileStamp stamp;
+        in >> id >> stamp.size >> stamp.modified;
+        stamp.isFile = true;
+        reckoning.versions.insert(id, stamp);
+    }
+    in >> objects;
+    if (objects < 0 || objects > bytes.size())
+        return SizeReckoning();
+    for (qint32 i = 0; i < objects && in.status() == QDataStream::Ok; ++i) {
+        QByteArray name;
+        in >> name;
+        reckoning.counted.insert(QString::fromLatin1(name.toHex()));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return SizeReckoning();
+    reckoning.historyFolder = historyFolder;
+    return reckoning;
+}
+
+// Writes a reckoning beside the versions. A failure is no loss: the next session counts again.
+void writeReckoning(SizeReckoning &reckoning)
+{
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << kSizeMark << kSizeFormat << reckoning.bytes << qint32(reckoning.versions.size());
+        for (auto it = reckoning.versions.cbegin(); it != reckoning.versions.cend(); ++it)
+            out << it.key() << it->size << it->modified;
+        out << qint32(reckoning.counted.size());
+        for (const QString &name : std::as_const(reckoning.counted))
+            out << QByteArray::fromHex(name.toLatin1());
+    }
+    try {
+        WriteFileAtomic(reckoning.historyFolder + QLatin1Char('/') + kSizeFile, bytes);
+        reckoning.unwritten = 0;
+    } catch (const StoreError &) {
+    }
+}
+
+} // namespace
+
 qint64 HistorySize(const QString &componentFolder, const ContentStore &store)
 {
     const QString historyFolder = ComponentHistoryFolder(componentFolder, store);
-    QSet<QString> counted;
-    qint64 bytes = 0;
-    for (const QString &id : VersionIds(historyFolder)) {
+    const QStringList ids = VersionIds(historyFolder);
+    QHash<QString, FileStamp> stamps;
+    for (const QString &id : ids)
+        stamps.insert(id, StampOf(VersionFilePath(historyFolder, id)));
+    auto stillThere = [&](const SizeReckoning &reckoning) {
+        if (reckoning.historyFolder != historyFolder)
+            return false;
+        for (auto it = reckoning.versions.cbegin(); it != reckoning.versions.cend(); ++it) {
+            const auto now = stamps.constFind(it.key());
+            if (now == stamps.cend() || now->size != it->size || now->modified != it->modified)
+                return false;
+        }
+        return true;
+    };
+    // On from what was counted last, or was written beside the versions; else from the start
+    // (written when done: unwritten -1).
+    SizeReckoning reckoning = std::move(lastReckoning());
+    lastReckoning() = SizeReckoning();  // a failure part-way leaves nothing half counted behind
+    if (!stillThere(reckoning)) {
+        reckoning = ids.isEmpty() ? SizeReckoning() : readReckoning(historyFolder);
+        if (!stillThere(reckoning))
+            reckoning = SizeReckoning{historyFolder, {}, {}, 0, ids.isEmpty() ? 0 : -1};
+    }
+    auto count = [&](const QString &object) {
+        if (!reckoning.counted.contains(object)) {
+            reckoning.counted.insert(object);
+            reckoning.bytes += StampOf(store.objectPath(object)).size;
+        }
+    };
+    int counted = 0;
+    for (const QString &id : ids) {
+        if (reckoning.versions.contains(id))
+            continue;
         const QString path = VersionFilePath(historyFolder, id);
-        bytes += QFileInfo(path).size();
+        reckoning.bytes += stamps.value(id).size;
         for (const QString &part : ReadVersionFile(path, id).parts) {
-            if (counted.contains(part))
+            if (reckoning.counted.contains(part))
                 continue;
-            counted.insert(part);
-            bytes += QFileInfo(store.objectPath(part)).size();
+            count(part);
             for (const ManifestEntry &entry : ReadManifest(store, {part})) {
-                if (entry.isFolder() || counted.contains(entry.name))
+                if (entry.isFolder() || reckoning.counted.contains(entry.name))
                     continue;
-                for (const QString &object : ObjectsOfContent(store, entry)) {
-                    if (!counted.contains(object)) {
-                        counted.insert(object);
-                        bytes += QFileInfo(store.objectPath(object)).size();
-                    }
-                }
+                for (const QString &object : ObjectsOfContent(store, entry))
+                    count(object);
             }
         }
+        reckoning.versions.insert(id, stamps.value(id));
+        ++counted;
     }
-    return bytes;
+    if (reckoning.unwritten < 0 || (counted > 0 && (reckoning.unwritten += counted) >= kSizeWrittenEvery))
+        writeReckoning(reckoning);
+    lastReckoning() = std::move(reckoning);
+    return lastReckoning().bytes;
 }
 
 void ClearHistory(const QString &componentFolder, const ContentStore &store)
@@ -182,6 +303,7 @@ void ClearHistory(const QString &componentFolder, const ContentStore &store)
     const QString historyFolder = ComponentHistoryFolder(componentFolder, store);
     for (const QString &id : VersionIds(historyFolder))
         RemoveFileIfExists(VersionFilePath(historyFolder, id));
+    QFile::remove(historyFolder + QLatin1Char('/') + kSizeFile);
     QDir().rmdir(historyFolder);
 }
 
@@ -217,6 +339,7 @@ void CarryHistory(const QString &fromFolder, const QString &toFolder, bool move,
     if (move) {
         for (const QString &id : carried)
             QFile::remove(VersionFilePath(from, id));
+        QFile::remove(from + QLatin1Char('/') + kSizeFile);
         QDir().rmdir(from);
     }
 }

@@ -136,8 +136,12 @@ RecordedVersion RecordVersionOfEntries(const QString &componentFolder, const QSt
                                        const QList<ManifestEntry> &entries, const ContentStore &store = ContentStore(),
                                        const QDateTime &now = QDateTime::currentDateTimeUtc());
 
-// The bytes of the component's distinct contents over all its versions, counted once each.
-// Throws StoreError when a version's manifest cannot be read.
+// The bytes of the component's distinct contents over all its versions, counted once each (and of
+// the version files and manifest parts). What was counted is kept, for the history asked last in
+// memory and beside its versions in "history.size" (written after a count from the start and every
+// twenty versions on; a failure to write it is no loss): asked again, only the versions recorded
+// since are read, and all of them again once one is gone or rewritten. Throws StoreError when a
+// version's manifest cannot be read.
 qint64 HistorySize(const QString &componentFolder, const ContentStore &store = ContentStore());
 
 // "Очистить историю": removes every version of the component (their contents go with the next
