@@ -35,6 +35,10 @@ QComboBox *addLanguageChoice(QTabWidget *tabs, const QString &name)
     choice->addItem(QStringLiteral("English"), int(PreviewLanguage::English));
     layout->addWidget(choice);
     tabs->setCornerWidget(corner, Qt::TopRightCorner);
+    // Where the system's font is wider (Tahoma on Windows) the five tabs and the corner do not fit:
+    // a tab's text is shortened then, rather than some tabs hidden behind scroll arrows.
+    tabs->setUsesScrollButtons(false);
+    tabs->setElideMode(Qt::ElideRight);
     // Tab reaches it where it stands: after the tabs, before the page.
     if (auto *bar = tabs->findChild<QTabBar *>(QString(), Qt::FindDirectChildrenOnly))
         QWidget::setTabOrder(bar, choice);
