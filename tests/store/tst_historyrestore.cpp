@@ -153,6 +153,43 @@ private slots:
         QCOMPARE(treeOf(component), byHand);
     }
 
+    // A file changed by hand where no recording looks (below an element folder, its size and time
+    // kept) is not written over unseen: the restore takes the file as it is, and the author's bytes
+    // go to the trash before the version's replace them; restoring back brings them back.
+    void restoreNeverWritesOverUnseenChanges()
+    {
+        QTemporaryDir dir;
+        const ContentStore store(dir.filePath("content"));
+        const QString component = dir.filePath("C");
+        const QString file = component + "/ID_1/Files for copy/a.txt";
+        makeComponent(component, "C1.1 END", {}, {"ID_1/Files for copy/a.txt=first"});
+        ageFiles(component);
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(10)).isNew);
+        const QStringList version1 = treeOf(component);
+        WriteRaw(file, "other");
+        ageFiles(component);
+        QVERIFY(RecordVersion(component, kVersionOfCommit, 1, store, later(20)).isNew);
+
+        const QDateTime recorded = QFileInfo(file).lastModified();
+        WriteRaw(file, "AUTHR");
+        QFile edited(file);
+        QVERIFY(edited.open(QIODevice::ReadWrite));
+        QVERIFY(edited.setFileTime(recorded, QFileDevice::FileModificationTime));
+        edited.close();
+        const QStringList byHand = treeOf(component);
+
+        QByteArray trashed;
+        SetTrashCallForTesting([&](const QString &path, QString *, QString *) {
+            trashed += ReadRaw(path);
+            return QFile::rename(path, dir.filePath("trashed.txt"));
+        });
+        const RestoreResult result = RestoreVersion(component, "1", store);
+        SetTrashCallForTesting({});
+        QCOMPARE(treeOf(component), version1);
+        QCOMPARE(trashed, QByteArray("AUTHR"));
+        QVERIFY(result.trashed.contains("ID_1/Files for copy/a.txt"));
+    }
+
     // A version against the folder as it is (the history tab's view) trusts the element folders
     // the newest version knows, as a restore does, and still sees a file changed by hand in one
     // (even keeping its size, with an old time), removed, or added to the top or right into an

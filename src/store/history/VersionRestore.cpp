@@ -205,10 +205,26 @@ RestoreResult RestoreVersion(const QString &componentFolder, const QString &id, 
         for (const ManifestEntry &entry : std::as_const(writes)) {
             const auto found = currentByKey.constFind(keyOf(entry.path));
             const QString target = folder + QLatin1Char('/') + entry.path;
+            // The file there now is taken as it is, not as the last recording believed it: the
+            // author may have changed it by hand where the recording did not look (below an element
+            // folder whose own time stayed). Its bytes go into the store for a put-back; bytes the
+            // history did not know also go to the trash before the version's replace them.
+            bool replaced = false;
+            const QFileInfo there(target);
+            if (there.isFile()) {
+                const ManifestEntry now = PutManifestContent(store, entry.path, ReadWholeFile(target),
+                                                             there.lastModified().toMSecsSinceEpoch());
+                if (found == currentByKey.cend() || found->isFolder() || found->name != now.name) {
+                    MoveFileToTrash(target);
+                    undo.trashed << now;
+                    result.trashed << entry.path;
+                } else {
+                    undo.overwritten << now;
+                    replaced = true;
+                }
+            }
             WriteFileAtomic(target, held.contains(entry.name) ? held.value(entry.name) : ReadManifestContent(store, entry));
-            if (found != currentByKey.cend() && !found->isFolder())
-                undo.overwritten << *found;
-            else
+            if (!replaced)
                 undo.created << entry.path;
             ++result.written;
         }
