@@ -7,6 +7,7 @@
 
 #include "ComponentLock.h"
 #include "ComponentTexts.h"
+#include "ContentStore.h"
 #include "CrashJournal.h"
 #include "ElementSteps.h"
 #include "FileIo.h"
@@ -240,7 +241,10 @@ public:
 
     QByteArray newUserFile()
     {
-        const QByteArray bytes = kUserFileMark + QByteArray::number(++fileCounter) + "\r\n\x01\xC0\xFF";
+        // The session's folder name makes the bytes this session's own: under Windows the editor's
+        // store is not in that folder and keeps what earlier sessions stored.
+        const QByteArray bytes = kUserFileMark + QByteArray::number(++fileCounter) + ' '
+                                 + QFileInfo(dir.path()).fileName().toLatin1() + "\r\n\x01\xC0\xFF";
         userFiles << bytes;
         return bytes;
     }
@@ -286,19 +290,26 @@ public:
                     versionTexts[name].insert(version.id, committedTexts(name));
     }
 
-    // Every file the author made is somewhere: the store, the trash or the editor's own store.
+    // Every file the author made is somewhere: the store, the trash or the editor's own store (in
+    // the session's data folder, except under Windows: then it is read only when a file is missing).
     void checkUserFilesSomewhere()
     {
         QSet<QByteArray> found;
-        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (it.fileInfo().size() < 4096) {
-                const QByteArray bytes = ReadRaw(path);
-                if (bytes.startsWith(kUserFileMark))
-                    found.insert(bytes);
+        auto look = [&](const QString &folder) {
+            QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                if (it.fileInfo().size() < 4096) {
+                    const QByteArray bytes = ReadRaw(path);
+                    if (bytes.startsWith(kUserFileMark))
+                        found.insert(bytes);
+                }
             }
-        }
+        };
+        look(dir.path());
+        const bool allFound = std::all_of(userFiles.cbegin(), userFiles.cend(), [&](const QByteArray &b) { return found.contains(b); });
+        if (!allFound && !DefaultContentStoreRoot().startsWith(dir.path()))
+            look(DefaultContentStoreRoot());
         for (const QByteArray &bytes : std::as_const(userFiles))
             if (!found.contains(bytes)) {
                 fail(QStringLiteral("lost: the author's file \"%1\" is nowhere (not in the store, the trash or the "
