@@ -18,6 +18,11 @@
 
 namespace {
 
+// Thrown inside the plan where the script or an attribute file cannot be previewed.
+struct PreviewPlanStopped
+{
+};
+
 constexpr int kRowHeight = 30;
 constexpr int kFirstRowTop = 20;
 constexpr int kRightHalfLeft = 400;

@@ -89,11 +89,6 @@ struct PreviewPlan
     bool sameGroup(int g, const PreviewPlan &other, int og) const;
 };
 
-// Thrown inside the plan where the script or an attribute file cannot be previewed.
-struct PreviewPlanStopped
-{
-};
-
 // Works out the preview of build.script and fills build.nodeTexts and build.nodeIds. Where an
 // element cannot be previewed (a level-1 check box whose ID is not a number, an entry cut short
 // at the end of its file, a step that is not a number, an unreadable file) the plan ends before

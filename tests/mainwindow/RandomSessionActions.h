@@ -194,21 +194,28 @@ bool actCopy(Session &s, Choice &c)
     return true;
 }
 
+// Where a paste goes, as an author selects it in the tree first: an element (seven times in ten),
+// or the component's own node, which selects none. Returns the element, or empty.
+QString pickPastePlace(Session &s, Choice &c, int i)
+{
+    QString at;
+    if (c.chance(70) && !s.idsOf(i).isEmpty()) {
+        at = c.pick(s.idsOf(i));
+        s.select(i, at);
+    } else if (QTreeWidgetItem *root = s.windows[i]->elementPage()->TreeView1->topLevelItem(0)) {
+        s.windows[i]->elementPage()->TreeView1->setCurrentItem(root);
+        QCoreApplication::processEvents();
+    }
+    return at;
+}
+
 bool actPaste(Session &s, Choice &c)
 {
     const int i = editingWindow(s, c);
     if (i < 0 || s.clipboard.isEmpty())
         return false;
     TFormKVMain &w = *s.windows[i];
-    QString at;
-    if (c.chance(70) && !s.idsOf(i).isEmpty()) {
-        at = c.pick(s.idsOf(i));
-        s.select(i, at);
-    } else if (QTreeWidgetItem *root = w.elementPage()->TreeView1->topLevelItem(0)) {
-        // As an author takes the selection away: the component's own node selects no element.
-        w.elementPage()->TreeView1->setCurrentItem(root);
-        QCoreApplication::processEvents();
-    }
+    const QString at = pickPastePlace(s, c, i);
     const QList<ClipElement> from = s.clipboard;
     s.stepOf(i, [&] { w.elementPage()->Clipboard->PasteButton->click(); },
              [&](WorkingModel &next, const QStringList &before, const QStringList &after) {

@@ -50,6 +50,17 @@ VersionContent versionContent(const Session &s, const QString &name, const QStri
     return content;
 }
 
+// A version the walk goes back to; one that does not read fails the walk (and is none).
+std::optional<VersionContent> readVersion(Session &s, const QString &name, const QString &id)
+{
+    try {
+        return versionContent(s, name, id);
+    } catch (const StoreError &error) {
+        s.fail(QStringLiteral("%1: version %2 does not read: %3").arg(name, id, error.text()));
+        return std::nullopt;
+    }
+}
+
 // An element's texts in a version: as the model noted them when the version was recorded (the
 // version must hold them), else as the version reads.
 ModelTexts versionTextsOf(Session &s, const QString &name, const QString &id, const VersionContent &version,
@@ -124,13 +135,10 @@ bool actRestoreVersion(Session &s, Choice &c)
     const QString id = chooseVersion(tab, c);
     if (id.isEmpty())
         return false;
-    VersionContent version;
-    try {
-        version = versionContent(s, name, id);
-    } catch (const StoreError &error) {
-        s.fail(QStringLiteral("%1: version %2 does not read: %3").arg(name, id, error.text()));
+    const std::optional<VersionContent> read = readVersion(s, name, id);
+    if (!read)
         return true;
-    }
+    const VersionContent &version = *read;
     // A version recorded while another program had the script cut short is not one to go back to.
     if (!CheckElementScriptBytes(version.scriptBytes, path, true).isEmpty())
         return false;
@@ -197,14 +205,7 @@ bool actBringBack(Session &s, Choice &c)
     TFormKVMain &w = *s.windows[i];
     const QString name = s.models[i].component;
     // The place first, as an author selects it in the tree before turning to the history.
-    QString at;
-    if (c.chance(70) && !s.idsOf(i).isEmpty()) {
-        at = c.pick(s.idsOf(i));
-        s.select(i, at);
-    } else if (QTreeWidgetItem *root = w.elementPage()->TreeView1->topLevelItem(0)) {
-        w.elementPage()->TreeView1->setCurrentItem(root);
-        QCoreApplication::processEvents();
-    }
+    const QString at = pickPastePlace(s, c, i);
     VersionHistoryTab *tab = historyTab(s, i);
     const QString id = chooseVersion(tab, c);
     if (id.isEmpty())
@@ -220,13 +221,10 @@ bool actBringBack(Session &s, Choice &c)
     QTreeWidgetItem *row = c.pick(rows);
     tab->HistoryDiffTree->setCurrentItem(row);
     const QString element = row->text(0).section(QLatin1Char(':'), 0, 0).mid(3);
-    VersionContent version;
-    try {
-        version = versionContent(s, name, id);
-    } catch (const StoreError &error) {
-        s.fail(QStringLiteral("%1: version %2 does not read: %3").arg(name, id, error.text()));
+    const std::optional<VersionContent> read = readVersion(s, name, id);
+    if (!read)
         return true;
-    }
+    const VersionContent &version = *read;
     QList<ClipElement> from;
     const QList<ElementRecord> records = ScanElementScript(DecodeLineList(version.scriptBytes).lines);
     QList<int> inside;
