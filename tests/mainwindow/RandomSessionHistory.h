@@ -202,7 +202,6 @@ bool actBringBack(Session &s, Choice &c)
     const int i = historyWindow(s, c, false);
     if (i < 0)
         return false;
-    TFormKVMain &w = *s.windows[i];
     const QString name = s.models[i].component;
     // The place first, as an author selects it in the tree before turning to the history.
     const QString at = pickPastePlace(s, c, i);
