@@ -109,6 +109,32 @@ private slots:
         QCOMPARE(ContentNamesOfJournals(dir.filePath("journals")), QSet<QString>({"ab12"}));
     }
 
+    // A journal an earlier editor wrote with the same layout under SHA-256 is still applied whole;
+    // the same content under the other digest is refused.
+    void journalOfTheEarlierDigest()
+    {
+        const CrashJournal journal = sampleJournal();
+        QByteArray content, digest;
+        quint32 version = 0;
+        {
+            QDataStream in(EncodeJournal(journal));
+            in.setVersion(QDataStream::Qt_6_0);
+            in.skipRawData(int(QByteArray("TIRNO-EDITOR-JOURNAL\r\n").size()));
+            in >> version >> content >> digest;
+        }
+        auto wrapped = [&](quint32 wrappedVersion, const QByteArray &wrappedDigest) {
+            QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
+            QDataStream out(&bytes, QIODevice::Append);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << wrappedVersion << content << wrappedDigest;
+            return bytes;
+        };
+        const QByteArray sha256 = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+        verifySame(DecodeJournal(wrapped(4, sha256)), journal);
+        QVERIFY_THROWS_EXCEPTION(StoreError, DecodeJournal(wrapped(4, digest)));
+        QVERIFY_THROWS_EXCEPTION(StoreError, DecodeJournal(wrapped(version, sha256)));
+    }
+
     // One component folder, one journal, beside the other editors' files outside the store.
     void namedAfterTheComponentFolder()
     {

@@ -8,7 +8,10 @@
 #include "TestSupport.h"
 #include "TextFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -112,6 +115,45 @@ private slots:
         WriteRaw(path, EncodeCp1251(QStringLiteral("{LABEL}\n1\rtext\r\nнадпись")));
         SaveLines(path, LoadLines(path));
         QCOMPARE(ReadRaw(path), AnsiFile({"{LABEL}", "1", "text", QStringLiteral("надпись")}));
+    }
+
+    // Large files read again answer from what was decoded before: a change of one byte (the size
+    // and the file's time unchanged), another encoding mark, or a caller changing the lines it got
+    // must all show in the next read.
+    void largeFilesReadAgainShowEveryChange()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Hints.ini"));
+        QStringList lines;
+        for (int i = 0; i < 5000; ++i)
+            lines << QStringLiteral("[%1]").arg(i) << QStringLiteral("Подсказка %1").arg(i);
+        const QByteArray ansi = AnsiFile(lines);
+        QVERIFY(ansi.size() > 64 * 1024);
+
+        WriteRaw(path, ansi);
+        LineList first = LoadLines(path);
+        QCOMPARE(first.lines, lines);
+        first.lines[1] = QStringLiteral("changed by the caller");
+        QCOMPARE(LoadLines(path).lines, lines);
+
+        QByteArray oneByte = ansi;
+        oneByte[ansi.indexOf("4999]")] = '5';
+        const QDateTime time = QFileInfo(path).lastModified();
+        WriteRaw(path, oneByte);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        file.close();
+        QStringList changed = lines;
+        changed[2 * 4999] = QStringLiteral("[5999]");
+        QCOMPARE(LoadLines(path).lines, changed);
+
+        WriteRaw(path, QByteArray("\xEF\xBB\xBF") + ansi);
+        const LineList marked = LoadLines(path);
+        QCOMPARE(int(marked.encoding), int(TextEncoding::Utf8));
+        WriteRaw(path, ansi);
+        QCOMPARE(int(LoadLines(path).encoding), int(TextEncoding::Ansi));
+        QCOMPARE(LoadLines(path).lines, lines);
     }
 
     void sequentialFilesIgnoreByteOrderMark()

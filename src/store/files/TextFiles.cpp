@@ -5,6 +5,9 @@
 
 #include <QStringDecoder>
 
+#include <mutex>
+#include <optional>
+
 namespace {
 
 const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
@@ -55,7 +58,66 @@ QStringList SplitLines(QStringView text)
     return lines;
 }
 
+namespace {
+
+// The same attribute file is read several times for one command (its state before, the preview,
+// the texts table, the selected element), each time with the same bytes. Decoding is most of a
+// read, so the last few large files' lines are kept with their bytes; only equal bytes answer.
+class DecodedFiles
+{
+public:
+    static constexpr qsizetype kSmallest = 16 * 1024;  // smaller files decode faster than they compare
+    static constexpr int kKept = 8;
+
+    std::optional<LineList> find(const QByteArray &bytes)
+    {
+        const std::lock_guard lock(mutex);
+        for (qsizetype i = 0; i < kept.size(); ++i) {
+            if (kept.at(i).first.size() != bytes.size() || kept.at(i).first != bytes)
+                continue;
+            kept.move(i, 0);
+            return kept.first().second;
+        }
+        return std::nullopt;
+    }
+
+    void keep(const QByteArray &bytes, const LineList &list)
+    {
+        const std::lock_guard lock(mutex);
+        kept.prepend({bytes, list});
+        if (kept.size() > kKept)
+            kept.removeLast();
+    }
+
+private:
+    std::mutex mutex;
+    QList<std::pair<QByteArray, LineList>> kept;  // the latest used first
+};
+
+DecodedFiles &decodedFiles()
+{
+    static DecodedFiles files;
+    return files;
+}
+
+LineList decodeLineList(const QByteArray &bytes);
+
+} // namespace
+
 LineList DecodeLineList(const QByteArray &bytes)
+{
+    if (bytes.size() < DecodedFiles::kSmallest)
+        return decodeLineList(bytes);
+    if (std::optional<LineList> known = decodedFiles().find(bytes))
+        return *known;
+    LineList list = decodeLineList(bytes);
+    decodedFiles().keep(bytes, list);
+    return list;
+}
+
+namespace {
+
+LineList decodeLineList(const QByteArray &bytes)
 {
     LineList list;
     if (bytes.startsWith(kUtf8Mark)) {
@@ -75,6 +137,8 @@ LineList DecodeLineList(const QByteArray &bytes)
     }
     return list;
 }
+
+} // namespace
 
 QByteArray EncodeLineList(const LineList &list)
 {

@@ -20,13 +20,23 @@ namespace {
 // The first bytes of every journal, and the version of the layout that follows them.
 const QByteArray kMark = QByteArrayLiteral("TIRNO-EDITOR-JOURNAL\r\n");
 // Version 2 added the pasted elements' pending file copies (a version 1 journal has none); version
-// 3 added the content name of a captured file to each; version 4 the folders the work made.
-constexpr quint32 kFormatVersion = 4;
+// 3 added the content name of a captured file to each; version 4 the folders the work made;
+// version 5 has the layout of 4 under a faster digest (the journal is written after every command,
+// and at tens of thousands of elements SHA-256 was most of that).
+constexpr quint32 kFormatVersion = 5;
+constexpr quint32 kFormatWithSha256 = 4;
 constexpr quint32 kFormatWithoutOwnFolders = 3;
 constexpr quint32 kFormatWithoutContentNames = 2;
 constexpr quint32 kFormatWithoutFileCopies = 1;
 // The layout of Qt's own types in the stream is pinned, so that another Qt reads the same bytes.
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
+
+// The digest that tells a whole journal from a changed or damaged one.
+QByteArray digestOf(quint32 version, const QByteArray &content)
+{
+    return QCryptographicHash::hash(content, version >= kFormatVersion ? QCryptographicHash::Blake2b_256
+                                                                      : QCryptographicHash::Sha256);
+}
 
 bool isFile(const QString &path)
 {
@@ -146,7 +156,7 @@ QByteArray EncodeJournal(const CrashJournal &journal)
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     out.writeRawData(kMark.constData(), int(kMark.size()));
-    out << kFormatVersion << content << QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+    out << kFormatVersion << content << digestOf(kFormatVersion, content);
     return bytes;
 }
 
@@ -161,14 +171,14 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     in >> version;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (version != kFormatVersion && version != kFormatWithoutOwnFolders && version != kFormatWithoutContentNames
+    if (version != kFormatVersion && version != kFormatWithSha256 && version != kFormatWithoutOwnFolders && version != kFormatWithoutContentNames
         && version != kFormatWithoutFileCopies)
         throw StoreError(QStringLiteral("журнал записан другой версией редактора (формат %1)").arg(version));
     QByteArray content, digest;
     in >> content >> digest;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (!in.atEnd() || digest != QCryptographicHash::hash(content, QCryptographicHash::Sha256))
+    if (!in.atEnd() || digest != digestOf(version, content))
         throw StoreError(QStringLiteral("файл изменён или повреждён"));
 
     CrashJournal journal;
@@ -178,7 +188,8 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     fields >> journal.componentPath >> journal.written >> changeCount >> journal.selectedId >> journal.base
         >> journal.script >> encoding >> journal.pendingFolderDeletions >> journal.pendingSteps;
     journal.workingCopies = readCopies(fields);
-    if (version == kFormatVersion)
+    const bool withOwnFolders = version == kFormatVersion || version == kFormatWithSha256;
+    if (withOwnFolders)
         fields >> journal.pendingFileCopies >> journal.ownElementFolders;
     else if (version == kFormatWithoutOwnFolders)
         fields >> journal.pendingFileCopies;
@@ -188,7 +199,7 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
         || encoding < int(TextEncoding::Ansi) || encoding > int(TextEncoding::Utf16BE)
         || journal.workingCopies.size() != AllAttributeFiles().size())
         throw StoreError(QStringLiteral("содержимое журнала не читается"));
-    journal.ownElementFoldersKnown = version == kFormatVersion;
+    journal.ownElementFoldersKnown = withOwnFolders;
     journal.changeCount = changeCount;
     journal.scriptEncoding = TextEncoding(encoding);
     return journal;
