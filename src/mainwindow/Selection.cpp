@@ -14,6 +14,7 @@
 #include "FrameParts.h"
 #include "FrameTIRNOPanel.h"
 #include "Paths.h"
+#include "PreviewUpdate.h"
 #include "UpDown.h"
 #include "WorkingState.h"
 #include "ComponentSession.h"
@@ -84,7 +85,6 @@ void ElementPage::TreeView1Changing(QTreeWidgetItem *Node)
 
     // 4. The old highlight goes.
     unhighlightSelectedFrame();
-    const QList<QWidget *> frames = ElementPreview() ? ElementPreview()->ElementFrames() : QList<QWidget *>();
 
     // 5. The root node is no element.
     const qsizetype position = session().NodeTexts.indexOf(nodeText);
@@ -92,9 +92,15 @@ void ElementPage::TreeView1Changing(QTreeWidgetItem *Node)
         return;
     const QString id = session().NodeIds.at(position);
 
-    // 6. The element's frame, its captions and numbers.
+    // 6. The element's frame (as the kept preview knows it, else looked for), its captions and numbers.
     QWidget *frame = nullptr;
     FrameParts parts;
+    if (QWidget *kept = preview.header == ElementPreview() ? KeptFrameOf(preview, id) : nullptr) {
+        parts = PartsOf(kept);
+        if (parts.id && parts.id->text() == id)
+            frame = kept;
+    }
+    const QList<QWidget *> frames = frame || !ElementPreview() ? QList<QWidget *>() : ElementPreview()->ElementFrames();
     for (QWidget *candidate : frames) {
         parts = PartsOf(candidate);
         if (parts.id && parts.id->text() == id) {

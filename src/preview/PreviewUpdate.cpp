@@ -239,3 +239,20 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     build.completed = true;
     return true;
 }
+
+QWidget *KeptFrameOf(const PreviewState &state, const QString &id)
+{
+    if (!state.valid || id.isEmpty())
+        return nullptr;
+    for (int i = 0; i < state.plan.frames.size(); ++i) {
+        if (state.plan.frames[i].element.Id != id)
+            continue;
+        const auto next = std::upper_bound(state.plan.groupStarts.cbegin(), state.plan.groupStarts.cend(), i);
+        const int g = int(next - state.plan.groupStarts.cbegin()) - 1;
+        if (g < 0 || g >= state.groupFrames.size())
+            return nullptr;
+        const int place = i - state.plan.groupStarts[g];
+        return place < state.groupFrames[g].size() ? state.groupFrames[g][place].data() : nullptr;
+    }
+    return nullptr;
+}

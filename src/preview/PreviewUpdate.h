@@ -50,3 +50,7 @@ void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *h
 // (nothing changed) when it cannot: no kept state, another header, root, folder, name or
 // language, or a script the plan cannot preview — the caller then builds whole, which reports.
 bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *header, PreviewState &state);
+
+// The frame on screen of the element with this ID as the kept state knows it, without looking
+// into every frame; null when the state is not valid or has no such element.
+QWidget *KeptFrameOf(const PreviewState &state, const QString &id);

@@ -171,8 +171,8 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     in >> version;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (version != kFormatVersion && version != kFormatWithSha256 && version != kFormatWithoutOwnFolders && version != kFormatWithoutContentNames
-        && version != kFormatWithoutFileCopies)
+    if (version != kFormatVersion && version != kFormatWithSha256 && version != kFormatWithoutOwnFolders
+        && version != kFormatWithoutContentNames && version != kFormatWithoutFileCopies)
         throw StoreError(QStringLiteral("журнал записан другой версией редактора (формат %1)").arg(version));
     QByteArray content, digest;
     in >> content >> digest;
