@@ -15,6 +15,7 @@
 #include "SettingsPage.h"
 #include "Texts.h"
 #include "TextsExchange.h"
+#include "PreviewPlan.h"
 #include "TextsTable.h"
 #include "VersionHistory.h"
 #include "VersionRecording.h"
@@ -206,10 +207,14 @@ void ElementTextsTab::syncTextsSelection()
     syncingTextsSelection = false;
 }
 
-void ElementTextsTab::RefreshTextsTable()
+void ElementTextsTab::RefreshTextsTable(const PreviewPlan *plan)
 {
     if (!TextsModel)
         return;
+    if (plan && plan->completed) {
+        TextsModel->setTexts(PlannedTexts(*plan));
+        return;
+    }
     const LineList hints = LoadAttributeLines(AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
     TextsModel->setTexts(ReadComponentTexts(page.session().WorkingScript, hints.lines));
 }

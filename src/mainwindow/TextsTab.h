@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class ElementPage;
+struct PreviewPlan;
 class QComboBox;
 class QPushButton;
 class QTableView;
@@ -21,8 +22,9 @@ public:
     // Builds the tab and adds it to the page's tab widget.
     explicit ElementTextsTab(ElementPage &page);
 
-    // Fills the table from the working state.
-    void RefreshTextsTable();
+    // Fills the table from the working state, or from the plan of the preview just built from it
+    // when that plan is complete (the same texts, without reading the script and hints again).
+    void RefreshTextsTable(const PreviewPlan *plan = nullptr);
     // One text changed in a cell, as one step of the history; refused with a warning when the
     // text may not go into the component.
     void EditElementText(const TextChange &change);

@@ -396,6 +396,25 @@ PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, PlanCache *cache)
     return plan;
 }
 
+QList<ElementTexts> PlannedTexts(const PreviewPlan &plan)
+{
+    QList<ElementTexts> texts;
+    texts.reserve(plan.frames.size());
+    for (const FramePlan &frame : plan.frames) {
+        ElementTexts element;
+        element.id = frame.element.Id;
+        element.kind = frame.element.Kind;
+        element.captionRus = frame.element.CaptionRus;
+        element.captionEng = frame.element.CaptionEng;
+        if (element.hasHint()) {
+            element.hintRus = frame.element.HintRus;
+            element.hintEng = frame.element.HintEng;
+        }
+        texts.append(element);
+    }
+    return texts;
+}
+
 int CheckBoxCaptionWidth(const QString &captionRus, const QString &captionEng, int limit)
 {
     const QFontMetrics metrics(TahomaFont(11));

@@ -4,6 +4,7 @@
 // element its frame's class, place and settings and its tree node. A full build makes every frame
 // from it; an update compares it with the plan on screen and remakes only what differs.
 
+#include "ComponentTexts.h"
 #include "ElementScript.h"
 #include "PreviewLanguage.h"
 
@@ -95,6 +96,10 @@ struct PreviewPlan
 // it, not completed. Reads the stored steps when build.readStoredIncrements is set, recording them
 // as pending. cache, when given, answers and keeps what it can.
 PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, PlanCache *cache = nullptr);
+
+// The texts of every element of a completed plan, as ReadComponentTexts gives them for the plan's
+// script and hints file (labels have no hint), without reading either again.
+QList<ElementTexts> PlannedTexts(const PreviewPlan &plan);
 
 // The width a check box needs for its caption: 25 pixels more than the wider of the shown
 // caption and " " + the English caption, in the frame font, at most `limit`.

@@ -4,7 +4,9 @@
 // choices put in, and must answer the same click the same way.
 #include "EditingFixture.h"
 
+#include "AttributeFiles.h"
 #include "ClipboardCommands.h"
+#include "ComponentTexts.h"
 #include "ElementHistory.h"
 #include "FrameCommon.h"
 #include "PreviewBehaviour.h"
@@ -66,6 +68,14 @@ QString describePreview(TFrame2 *header)
     QString out = QStringLiteral("header height %1\n").arg(header->height());
     for (QWidget *frame : header->ElementFrames())
         describeWidget(frame, frame, 0, out);
+    return out;
+}
+
+QStringList describeTexts(const QList<ElementTexts> &texts)
+{
+    QStringList out;
+    for (const ElementTexts &e : texts)
+        out << QStringList{e.id, QString::number(int(e.kind)), e.captionRus, e.captionEng, e.hintRus, e.hintEng}.join('|');
     return out;
 }
 
@@ -367,6 +377,10 @@ private slots:
             describeNode(whole.root, 0, builtTree);
             QVERIFY2(updatedTree == builtTree, qPrintable(done.join(", ") + "\n" + firstDifference(updatedTree, builtTree)));
             QCOMPARE(f.w().session().NodeIds, f.scriptIds());
+            // The texts table, filled from the updated plan, as read from the working state.
+            const QString hints = AttributeFilePath(f.w().session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
+            QCOMPARE(describeTexts(page->TextsTab->TextsModel->texts()),
+                     describeTexts(ReadComponentTexts(f.w().session().WorkingScript, LoadAttributeLines(hints).lines)));
 
             // The same click on both answers the same way.
             const int frameIndex = f.below(1000), value = f.below(25);
