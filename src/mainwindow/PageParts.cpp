@@ -1,5 +1,7 @@
 #include "PageParts.h"
 
+#include "ElementTreeBuild.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -34,7 +36,10 @@ TreeAndPreview BuildTreeAndPreview(QWidget *page, const QString &tree, const QSt
     parts.collapse = MakePushButton(page, collapse, QStringLiteral("Свернуть всё"), 8, 508, 83, 26);
     parts.expand = MakePushButton(page, expand, QStringLiteral("Развернуть всё"), 95, 508, 83, 26);
     QObject::connect(parts.collapse, &QPushButton::clicked, parts.tree, &QTreeWidget::collapseAll);
-    QObject::connect(parts.expand, &QPushButton::clicked, parts.tree, &QTreeWidget::expandAll);
+    QObject::connect(parts.expand, &QPushButton::clicked, parts.tree, [tree = parts.tree] {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            ExpandTree(tree->topLevelItem(i));
+    });
     return parts;
 }
 

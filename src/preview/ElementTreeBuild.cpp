@@ -242,7 +242,14 @@ void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *heade
         AErrorProcessor(QStringLiteral("12.042-06"));
         return;
     }
-    if (QTreeWidget *tree = root->treeWidget())
-        tree->expandAll();
+    ExpandTree(root);
     build.completed = true;
+}
+
+void ExpandTree(QTreeWidgetItem *node)
+{
+    node->setExpanded(true);
+    for (int i = 0; i < node->childCount(); ++i)
+        if (node->child(i)->childCount() > 0)
+            ExpandTree(node->child(i));
 }

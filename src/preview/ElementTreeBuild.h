@@ -72,3 +72,8 @@ QWidget *MakePlannedFrame(QWidget *panel, const FramePlan &plan, const PreviewBu
 
 // The tree node of a planned element, under parent (none: a node to be placed later).
 QTreeWidgetItem *MakePlannedNode(const FramePlan &plan, QTreeWidgetItem *parent);
+
+// Opens a node and every node below it that has children. Leaves below it are left as they are:
+// they show the same either way, and the view keeps every open node as a persistent index that
+// each later insertion or removal of nodes walks through.
+void ExpandTree(QTreeWidgetItem *node);

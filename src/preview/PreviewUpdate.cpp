@@ -69,13 +69,6 @@ QList<QTreeWidgetItem *> replaceTopNodes(QTreeWidgetItem *root, const QList<QTre
     return run;
 }
 
-void expandSubtree(QTreeWidgetItem *node)
-{
-    node->setExpanded(true);
-    for (int i = 0; i < node->childCount(); ++i)
-        expandSubtree(node->child(i));
-}
-
 // The state of a plan now on screen with these frames per group and these top-level nodes.
 QList<size_t> groupHashes(const PreviewPlan &plan)
 {
@@ -232,7 +225,8 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
         if (!nodeTaken[t])
             delete state.topNodes[t];  // out of the tree already
     for (QTreeWidgetItem *node : inserted)
-        expandSubtree(node);
+        if (node->childCount() > 0)
+            ExpandTree(node);
     root->setData(0, kNodeImageRole, plan.rootValueEditorNode ? QVariant(kValueEditorNodeImage) : QVariant());
 
     keep(state, std::move(plan), std::move(hashes), tree, std::move(groups), std::move(tops));
