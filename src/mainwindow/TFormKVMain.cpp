@@ -49,6 +49,11 @@ TFormKVMain::TFormKVMain(QWidget *parent, StartUp startUp)
     // painting the little they would hide costs nothing. Read by Qt at the first painting.
     if (!qEnvironmentVariableIsSet("QT_NO_SUBTRACTOPAQUESIBLINGS"))
         qputenv("QT_NO_SUBTRACTOPAQUESIBLINGS", "1");
+    // Likewise, moving a frame in view would copy its pixels only after looking through every
+    // sibling for one that overlaps it; repainting the few frames a command moves is cheaper. Read
+    // by Qt at the first move of a widget on screen.
+    if (!qEnvironmentVariableIsSet("QT_NO_FAST_MOVE"))
+        qputenv("QT_NO_FAST_MOVE", "1");
     setObjectName(QStringLiteral("FormKVMain"));
     setWindowTitle(Texts::WindowCaption);
     setFixedSize(kClientWidth, kClientHeight);
