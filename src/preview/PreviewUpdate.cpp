@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
