@@ -60,6 +60,27 @@ QStringList SplitLines(QStringView text)
 
 namespace {
 
+LineList decodeLineList(const QByteArray &bytes)
+{
+    LineList list;
+    if (bytes.startsWith(kUtf8Mark)) {
+        list.encoding = TextEncoding::Utf8;
+        // Only the first mark is the file's own; a second one is text and must survive a save.
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        list.lines = SplitLines(QString(utf8.decode(QByteArrayView(bytes.constData() + 3, bytes.size() - 3))));
+    } else if (bytes.startsWith(kUtf16LEMark)) {
+        list.encoding = TextEncoding::Utf16LE;
+        list.lines = SplitLines(decodeUtf16(bytes, 2, false));
+    } else if (bytes.startsWith(kUtf16BEMark)) {
+        list.encoding = TextEncoding::Utf16BE;
+        list.lines = SplitLines(decodeUtf16(bytes, 2, true));
+    } else {
+        list.encoding = TextEncoding::Ansi;
+        list.lines = SplitLines(DecodeCp1251(bytes));
+    }
+    return list;
+}
+
 // The same attribute file is read several times for one command (its state before, the preview,
 // the texts table, the selected element), each time with the same bytes. Decoding is most of a
 // read, so the last few large files' lines are kept with their bytes; only equal bytes answer.
@@ -73,7 +94,7 @@ public:
     {
         const std::lock_guard lock(mutex);
         for (qsizetype i = 0; i < kept.size(); ++i) {
-            if (kept.at(i).first.size() != bytes.size() || kept.at(i).first != bytes)
+            if (kept.at(i).first != bytes)
                 continue;
             kept.move(i, 0);
             return kept.first().second;
@@ -100,8 +121,6 @@ DecodedFiles &decodedFiles()
     return files;
 }
 
-LineList decodeLineList(const QByteArray &bytes);
-
 } // namespace
 
 LineList DecodeLineList(const QByteArray &bytes)
@@ -114,31 +133,6 @@ LineList DecodeLineList(const QByteArray &bytes)
     decodedFiles().keep(bytes, list);
     return list;
 }
-
-namespace {
-
-LineList decodeLineList(const QByteArray &bytes)
-{
-    LineList list;
-    if (bytes.startsWith(kUtf8Mark)) {
-        list.encoding = TextEncoding::Utf8;
-        // Only the first mark is the file's own; a second one is text and must survive a save.
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        list.lines = SplitLines(QString(utf8.decode(QByteArrayView(bytes.constData() + 3, bytes.size() - 3))));
-    } else if (bytes.startsWith(kUtf16LEMark)) {
-        list.encoding = TextEncoding::Utf16LE;
-        list.lines = SplitLines(decodeUtf16(bytes, 2, false));
-    } else if (bytes.startsWith(kUtf16BEMark)) {
-        list.encoding = TextEncoding::Utf16BE;
-        list.lines = SplitLines(decodeUtf16(bytes, 2, true));
-    } else {
-        list.encoding = TextEncoding::Ansi;
-        list.lines = SplitLines(DecodeCp1251(bytes));
-    }
-    return list;
-}
-
-} // namespace
 
 QByteArray EncodeLineList(const LineList &list)
 {
