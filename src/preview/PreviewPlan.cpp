@@ -400,18 +400,8 @@ QList<ElementTexts> PlannedTexts(const PreviewPlan &plan)
 {
     QList<ElementTexts> texts;
     texts.reserve(plan.frames.size());
-    for (const FramePlan &frame : plan.frames) {
-        ElementTexts element;
-        element.id = frame.element.Id;
-        element.kind = frame.element.Kind;
-        element.captionRus = frame.element.CaptionRus;
-        element.captionEng = frame.element.CaptionEng;
-        if (element.hasHint()) {
-            element.hintRus = frame.element.HintRus;
-            element.hintEng = frame.element.HintEng;
-        }
-        texts.append(element);
-    }
+    for (const FramePlan &frame : plan.frames)
+        texts.append(TextsOfElement(frame.element));
     return texts;
 }
 

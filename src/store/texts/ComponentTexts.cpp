@@ -90,24 +90,31 @@ bool IsMissingText(const QString &text)
     return text.trimmed().isEmpty();
 }
 
+ElementTexts TextsOfElement(const ElementRecord &record)
+{
+    ElementTexts element;
+    element.id = record.Id;
+    element.kind = record.Kind;
+    element.captionRus = record.CaptionRus;
+    element.captionEng = record.CaptionEng;
+    if (element.hasHint()) {
+        element.hintRus = record.HintRus;
+        element.hintEng = record.HintEng;
+    }
+    return element;
+}
+
 QList<ElementTexts> ReadComponentTexts(const QStringList &script, const QStringList &hintLines)
 {
     const AttributeIndex hints(hintLines);
-    const QList<ElementRecord> records = ScanElementScript(script);
+    QList<ElementRecord> records = ScanElementScript(script);
     QList<ElementTexts> texts;
     texts.reserve(records.size());
-    for (const ElementRecord &record : records) {
-        ElementTexts element;
-        element.id = record.Id;
-        element.kind = record.Kind;
-        element.captionRus = record.CaptionRus;
-        element.captionEng = record.CaptionEng;
-        if (element.hasHint()) {
-            const ElementHints hint = HintsOf(hints.find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
-            element.hintRus = hint.rus;
-            element.hintEng = hint.eng;
-        }
-        texts << element;
+    for (ElementRecord &record : records) {
+        const ElementHints hint = HintsOf(hints.find(record.Id, AttributeValueLineCount(AttributeFile::Hints)));
+        record.HintRus = hint.rus;
+        record.HintEng = hint.eng;
+        texts << TextsOfElement(record);
     }
     return texts;
 }

@@ -58,6 +58,9 @@ QString TextColumnName(TextField field, TextLanguage language);
 // True when the text counts as not filled in: empty or blanks only (the preview's red outline).
 bool IsMissingText(const QString &text);
 
+// One element's texts from its record, with the record's hints unless it is a label.
+ElementTexts TextsOfElement(const ElementRecord &record);
+
 // The texts of every complete element of the script, with the hints from the lines of "Hints"
 // (the first entry of an ID counts; no entry, no hint).
 QList<ElementTexts> ReadComponentTexts(const QStringList &script, const QStringList &hintLines);
