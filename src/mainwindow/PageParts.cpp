@@ -22,6 +22,9 @@ TreeAndPreview BuildTreeAndPreview(QWidget *page, const QString &tree, const QSt
     parts.tree->setHeaderHidden(true);
     parts.tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     parts.tree->setGeometry(8, 26, 170, 478);
+    // Every node is one line of text in the same font, so the view need not measure each one when it
+    // lays the tree out again (after every insertion or removal, and before it scrolls to a node).
+    parts.tree->setUniformRowHeights(true);
     parts.tabs = new QTabWidget(page);
     parts.tabs->setObjectName(tabs);
     parts.tabs->setGeometry(186, 8, page->width() - 186 - 6, 530);
