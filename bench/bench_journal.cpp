@@ -1,5 +1,5 @@
 // The crash journal written after every element command: the working copies read back and the
-// whole working state written atomically outside the store, for 200 and 2,000 elements. Its cost
+// whole working state written atomically outside the store, for 200, 2,000 and 20,000 elements. Its cost
 // is set beside a command's in bench_editing (BM_Move against BM_MoveWithoutJournal).
 #include "AttributeFiles.h"
 #include "BenchScripts.h"
@@ -38,7 +38,7 @@ void BM_WriteJournal(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_WriteJournal)->Arg(200)->Arg(2000)->ArgName("elements")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteJournal)->Arg(200)->Arg(2000)->Arg(20000)->ArgName("elements")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

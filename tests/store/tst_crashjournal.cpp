@@ -2,6 +2,7 @@
 // taken when it is not whole, and its base tells a changed component; files the editor owns are
 // replaced and deleted even when read-only; deleted element folders go to the trash.
 #include "AttributeFiles.h"
+#include "Checksum64.h"
 #include "CrashJournal.h"
 #include "FileIo.h"
 #include "FolderUtils.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 namespace {
@@ -109,30 +111,100 @@ private slots:
         QCOMPARE(ContentNamesOfJournals(dir.filePath("journals")), QSet<QString>({"ab12"}));
     }
 
-    // A journal an earlier editor wrote with the same layout under SHA-256 is still applied whole;
-    // the same content under the other digest is refused.
-    void journalOfTheEarlierDigest()
+    // Journals of the two earlier layouts with their own folders (a string per script line, under
+    // SHA-256 and then under BLAKE2b) are still applied whole; each under the other's digest is refused.
+    void journalsOfTheEarlierLayouts()
     {
         const CrashJournal journal = sampleJournal();
-        QByteArray content, digest;
+        QByteArray content;
+        {
+            QDataStream out(&content, QIODevice::WriteOnly);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << journal.componentPath << journal.written << qint32(journal.changeCount) << journal.selectedId
+                << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
+                << journal.pendingSteps << quint32(journal.workingCopies.size());
+            for (const JournalWorkingCopy &copy : std::as_const(journal.workingCopies))
+                out << copy.exists << copy.bytes;
+            out << journal.pendingFileCopies << journal.ownElementFolders;
+        }
+        auto wrapped = [&](quint32 version, QCryptographicHash::Algorithm digest) {
+            QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
+            QDataStream out(&bytes, QIODevice::Append);
+            out.setVersion(QDataStream::Qt_6_0);
+            out << version << content << QCryptographicHash::hash(content, digest);
+            return bytes;
+        };
+        verifySame(DecodeJournal(wrapped(4, QCryptographicHash::Sha256)), journal);
+        verifySame(DecodeJournal(wrapped(5, QCryptographicHash::Blake2b_256)), journal);
+        QVERIFY_THROWS_EXCEPTION(StoreError, DecodeJournal(wrapped(4, QCryptographicHash::Blake2b_256)));
+        QVERIFY_THROWS_EXCEPTION(StoreError, DecodeJournal(wrapped(5, QCryptographicHash::Sha256)));
+    }
+
+    // The script's lines come back one for one from the block they are kept in (lengths over 127
+    // take two bytes; a line may hold a line break); lengths that do not add up to the text refuse
+    // the journal even under a good checksum.
+    void scriptLinesComeBackOneForOne()
+    {
+        CrashJournal journal = sampleJournal();
+        journal.script << QString(200, QChar(0x0416)) << QStringLiteral("a\nb") << QString();
+        verifySame(DecodeJournal(EncodeJournal(journal)), journal);
+
+        // The first line one character longer than it is: the lines no longer add up to the text.
+        QByteArray content;
         quint32 version = 0;
         {
             QDataStream in(EncodeJournal(journal));
             in.setVersion(QDataStream::Qt_6_0);
             in.skipRawData(int(QByteArray("TIRNO-EDITOR-JOURNAL\r\n").size()));
-            in >> version >> content >> digest;
+            in >> version >> content;
         }
-        auto wrapped = [&](quint32 wrappedVersion, const QByteArray &wrappedDigest) {
-            QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
-            QDataStream out(&bytes, QIODevice::Append);
-            out.setVersion(QDataStream::Qt_6_0);
-            out << wrappedVersion << content << wrappedDigest;
-            return bytes;
-        };
-        const QByteArray sha256 = QCryptographicHash::hash(content, QCryptographicHash::Sha256);
-        verifySame(DecodeJournal(wrapped(4, sha256)), journal);
-        QVERIFY_THROWS_EXCEPTION(StoreError, DecodeJournal(wrapped(4, digest)));
-        QVERIFY_THROWS_EXCEPTION(StoreError, DecodeJournal(wrapped(version, sha256)));
+        quint32 lengthBytes = 0;  // seven bits to a byte
+        for (const QString &line : std::as_const(journal.script))
+            lengthBytes += line.size() < 128 ? 1 : 2;
+        QByteArray counts;
+        {
+            QDataStream out(&counts, QIODevice::WriteOnly);
+            out << quint32(journal.script.size()) << lengthBytes;
+        }
+        const qsizetype at = content.indexOf(counts + char(journal.script.first().size()));
+        QVERIFY(at > 0);
+        content[at + counts.size()] = char(journal.script.first().size() + 1);
+        QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
+        QDataStream out(&bytes, QIODevice::Append);
+        out.setVersion(QDataStream::Qt_6_0);
+        QByteArray checksum(8, Qt::Uninitialized);
+        qToBigEndian(Xxh64(content), checksum.data());
+        out << version << content << checksum;
+        try {
+            DecodeJournal(bytes);
+            QFAIL("accepted");
+        } catch (const StoreError &error) {
+            QVERIFY2(error.text().contains("не читается"), qPrintable(error.text()));
+        }
+    }
+
+    // The journal's checksum is XXH64: the reference tool's numbers for empty input, short tails
+    // and whole 32-byte stripes.
+    void checksumOfKnownBytes_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<quint64>("expected");
+        const QList<QPair<int, quint64>> known{{0, 0xef46db3751d8e999}, {1, 0x1f25c8d0bc1f4bb6}, {3, 0x31d2363f52e564c9},
+                                               {4, 0x9bb64b7d66ee9fda}, {7, 0x9a7b149959ce60d8}, {8, 0xdab99d95c6f90092},
+                                               {31, 0xa2aa5f33cc4a6119}, {32, 0x23c3c17ef790fd97}, {33, 0x50a7cfc7ba588784},
+                                               {63, 0x5e3e54b431c7493c}, {100, 0xa61f8d4c170fe531}, {1000, 0x5f235fa033f1a3fb}};
+        for (const auto &[size, expected] : known)
+            QTest::addRow("%d bytes", size) << size << expected;
+    }
+    void checksumOfKnownBytes()
+    {
+        QFETCH(int, size);
+        QFETCH(quint64, expected);
+        QByteArray bytes;
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((i * 7 + 3) & 0xff));
+        QCOMPARE(Xxh64(bytes), expected);
+        QCOMPARE(Xxh64("abc"), quint64(0x44bc2cf5ad770999));
     }
 
     // One component folder, one journal, beside the other editors' files outside the store.

@@ -1,6 +1,7 @@
 #include "CrashJournal.h"
 
 #include "AttributeFiles.h"
+#include "Checksum64.h"
 #include "ComponentLock.h"
 #include "FileIo.h"
 #include "Paths.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QStandardPaths>
+#include <QtEndian>
 
 namespace {
 
@@ -21,9 +23,13 @@ namespace {
 const QByteArray kMark = QByteArrayLiteral("TIRNO-EDITOR-JOURNAL\r\n");
 // Version 2 added the pasted elements' pending file copies (a version 1 journal has none); version
 // 3 added the content name of a captured file to each; version 4 the folders the work made;
-// version 5 has the layout of 4 under a faster digest (the journal is written after every command,
-// and at tens of thousands of elements SHA-256 was most of that).
-constexpr quint32 kFormatVersion = 5;
+// version 5 has the layout of 4 under BLAKE2b in place of SHA-256; version 6 keeps the script as
+// one block of text with the lines' lengths instead of a string per line, under a 64-bit checksum.
+// The journal is written after every command, and at tens of thousands of elements the digest and
+// the strings one by one were most of that. The checksum only tells a whole journal from a damaged
+// one: the journal is the editor's own file in the user's own folder, like the store beside it.
+constexpr quint32 kFormatVersion = 6;
+constexpr quint32 kFormatWithBlake2b = 5;
 constexpr quint32 kFormatWithSha256 = 4;
 constexpr quint32 kFormatWithoutOwnFolders = 3;
 constexpr quint32 kFormatWithoutContentNames = 2;
@@ -32,15 +38,89 @@ constexpr quint32 kFormatWithoutFileCopies = 1;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 
 // The digest that tells a whole journal from a changed or damaged one.
-QByteArray digestOf(quint32 version, const QByteArray &content)
+QByteArray digestOf(quint32 version, QByteArrayView content)
 {
-    return QCryptographicHash::hash(content, version >= kFormatVersion ? QCryptographicHash::Blake2b_256
-                                                                      : QCryptographicHash::Sha256);
+    if (version >= kFormatVersion) {
+        QByteArray digest(8, Qt::Uninitialized);
+        qToBigEndian(Xxh64(content), digest.data());
+        return digest;
+    }
+    return QCryptographicHash::hash(content, version == kFormatWithBlake2b ? QCryptographicHash::Blake2b_256
+                                                                            : QCryptographicHash::Sha256);
 }
 
 bool isFile(const QString &path)
 {
     return QFileInfo(ResolveCase(path)).isFile();
+}
+
+// The script as one block: how many lines, each line's length in UTF-16 units (seven bits to a byte,
+// the high bit saying that more follow), then every line's text together as UTF-16 little-endian, in
+// the layout of a byte array. The text goes straight into the buffer under the stream (tens of
+// megabytes at tens of thousands of elements: neither copied twice nor written line by line).
+void writeScript(QDataStream &out, QByteArray &buffer, const QStringList &script)
+{
+    QByteArray lengths;
+    lengths.reserve(script.size() * 2);
+    qsizetype total = 0;
+    for (const QString &line : script) {
+        total += line.size();
+        quint64 length = quint64(line.size());
+        do {
+            const char low = char(length & 0x7f);
+            length >>= 7;
+            lengths.append(length ? char(low | 0x80) : low);
+        } while (length);
+    }
+    if (total * 2 >= qsizetype(0xfffffffe))
+        throw StoreError(QStringLiteral("журнал слишком велик"));
+    out << quint32(script.size()) << lengths << quint32(total * 2);
+    qsizetype at = buffer.size();
+    buffer.resize(at + total * 2);
+    for (const QString &line : script) {
+        qToLittleEndian<char16_t>(line.utf16(), line.size(), buffer.data() + at);
+        at += line.size() * 2;
+    }
+    out.device()->seek(buffer.size());
+}
+
+QStringList readScript(QDataStream &in)
+{
+    quint32 count = 0;
+    QByteArray lengths, text;
+    in >> count >> lengths >> text;
+    QStringList script;
+    if (in.status() != QDataStream::Ok || count > quint32(lengths.size()) || text.size() % 2 != 0) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return script;
+    }
+    script.reserve(count);
+    const qsizetype units = text.size() / 2;
+    qsizetype at = 0, start = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        quint64 length = 0;
+        for (int shift = 0;; shift += 7) {
+            if (at == lengths.size() || shift > 56) {
+                in.setStatus(QDataStream::ReadCorruptData);
+                return {};
+            }
+            const quint8 byte = quint8(lengths[at++]);
+            length |= quint64(byte & 0x7f) << shift;
+            if (!(byte & 0x80))
+                break;
+        }
+        if (length > quint64(units - start)) {
+            in.setStatus(QDataStream::ReadCorruptData);
+            return {};
+        }
+        QString line(qsizetype(length), Qt::Uninitialized);
+        qFromLittleEndian<char16_t>(text.constData() + start * 2, line.size(), line.data());
+        script.append(line);
+        start += qsizetype(length);
+    }
+    if (at != lengths.size() || start != units)
+        in.setStatus(QDataStream::ReadCorruptData);
+    return script;
 }
 
 void writeCopies(QDataStream &out, const QList<JournalWorkingCopy> &copies)
@@ -142,21 +222,31 @@ void WriteWorkingCopyBytes(const QString &componentPath, const QList<JournalWork
 
 QByteArray EncodeJournal(const CrashJournal &journal)
 {
-    QByteArray content;
-    {
-        QDataStream out(&content, QIODevice::WriteOnly);
-        out.setVersion(kStreamVersion);
-        out << journal.componentPath << journal.written.toUTC() << qint32(journal.changeCount) << journal.selectedId
-            << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
-            << journal.pendingSteps;
-        writeCopies(out, journal.workingCopies);
-        out << journal.pendingFileCopies << journal.ownElementFolders;
-    }
+    // One buffer, sized up front: the content is written in place after its length, which is set
+    // when it is known (the layout of a byte array in the stream), and digested where it stands.
+    qsizetype expected = 4096 + journal.script.size() * 2;
+    for (const QString &line : journal.script)
+        expected += line.size() * 2;
+    for (const JournalWorkingCopy &copy : journal.workingCopies)
+        expected += copy.bytes.size() + 8;
     QByteArray bytes;
+    bytes.reserve(expected);
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     out.writeRawData(kMark.constData(), int(kMark.size()));
-    out << kFormatVersion << content << digestOf(kFormatVersion, content);
+    out << kFormatVersion << quint32(0);
+    const qsizetype start = bytes.size();
+    out << journal.componentPath << journal.written.toUTC() << qint32(journal.changeCount) << journal.selectedId
+        << journal.base;
+    writeScript(out, bytes, journal.script);
+    out << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions << journal.pendingSteps;
+    writeCopies(out, journal.workingCopies);
+    out << journal.pendingFileCopies << journal.ownElementFolders;
+    const qsizetype length = bytes.size() - start;
+    if (out.status() != QDataStream::Ok || length >= qsizetype(0xfffffffe))
+        throw StoreError(QStringLiteral("журнал слишком велик"));
+    qToBigEndian(quint32(length), bytes.data() + start - 4);
+    out << digestOf(kFormatVersion, QByteArrayView(bytes).sliced(start, length));
     return bytes;
 }
 
@@ -171,8 +261,7 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     in >> version;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (version != kFormatVersion && version != kFormatWithSha256 && version != kFormatWithoutOwnFolders
-        && version != kFormatWithoutContentNames && version != kFormatWithoutFileCopies)
+    if (version < kFormatWithoutFileCopies || version > kFormatVersion)
         throw StoreError(QStringLiteral("журнал записан другой версией редактора (формат %1)").arg(version));
     QByteArray content, digest;
     in >> content >> digest;
@@ -185,10 +274,14 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     QDataStream fields(content);
     fields.setVersion(kStreamVersion);
     qint32 changeCount = 0, encoding = 0;
-    fields >> journal.componentPath >> journal.written >> changeCount >> journal.selectedId >> journal.base
-        >> journal.script >> encoding >> journal.pendingFolderDeletions >> journal.pendingSteps;
+    fields >> journal.componentPath >> journal.written >> changeCount >> journal.selectedId >> journal.base;
+    if (version >= kFormatVersion)
+        journal.script = readScript(fields);
+    else
+        fields >> journal.script;
+    fields >> encoding >> journal.pendingFolderDeletions >> journal.pendingSteps;
     journal.workingCopies = readCopies(fields);
-    const bool withOwnFolders = version == kFormatVersion || version == kFormatWithSha256;
+    const bool withOwnFolders = version >= kFormatWithSha256;
     if (withOwnFolders)
         fields >> journal.pendingFileCopies >> journal.ownElementFolders;
     else if (version == kFormatWithoutOwnFolders)
