@@ -70,6 +70,30 @@ QList<QTreeWidgetItem *> replaceTopNodes(QTreeWidgetItem *root, const QList<QTre
     return run;
 }
 
+// How many entries at the start and at the end of a new list stand as they stood in the old one
+// (equal hashes, and same(new, old) for their content); the two runs never overlap.
+struct Run
+{
+    int head = 0;
+    int tail = 0;
+};
+
+Run unchangedEnds(const QList<size_t> &now, const QList<size_t> &before, const std::function<bool(int, int)> &same)
+{
+    Run run;
+    const int shorter = int(qMin(now.size(), before.size()));
+    while (run.head < shorter && now[run.head] == before[run.head] && same(run.head, run.head))
+        ++run.head;
+    while (run.tail < shorter - run.head) {
+        const int n = int(now.size()) - 1 - run.tail;
+        const int b = int(before.size()) - 1 - run.tail;
+        if (now[n] != before[b] || !same(n, b))
+            break;
+        ++run.tail;
+    }
+    return run;
+}
+
 // The state of a plan now on screen with these frames per group and these top-level nodes.
 QList<size_t> groupHashes(const PreviewPlan &plan)
 {
@@ -80,14 +104,14 @@ QList<size_t> groupHashes(const PreviewPlan &plan)
     return hashes;
 }
 
-void keep(PreviewState &state, PreviewPlan plan, QList<size_t> hashes, const PlanTree &tree,
+void keep(PreviewState &state, PreviewPlan plan, QList<size_t> hashes, PlanTree tree,
           QList<QList<QPointer<QWidget>>> frames, QList<QTreeWidgetItem *> topNodes)
 {
     state.groupHashes = std::move(hashes);
     state.groupFrames = std::move(frames);
-    state.subtreeHashes = tree.hashes;
-    state.topElements = tree.tops;
-    state.nodeChildren = tree.children;
+    state.subtreeHashes = std::move(tree.hashes);
+    state.topElements = std::move(tree.tops);
+    state.nodeChildren = std::move(tree.children);
     state.topNodes = std::move(topNodes);
     state.plan = std::move(plan);
 }
@@ -118,9 +142,9 @@ void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *h
     QList<QTreeWidgetItem *> topNodes;
     for (int i = 0; i < root->childCount(); ++i)
         topNodes.append(root->child(i));
-    const PlanTree tree(plan);
+    PlanTree tree(plan);
     QList<size_t> hashes = groupHashes(plan);
-    keep(state, std::move(plan), std::move(hashes), tree, std::move(groups), std::move(topNodes));
+    keep(state, std::move(plan), std::move(hashes), std::move(tree), std::move(groups), std::move(topNodes));
     state.header = header;
     state.baseHeight = baseHeight;
     state.root = root;
@@ -142,13 +166,22 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     const PreviewPlan &old = state.plan;
 
     // Groups whose plan stands keep their frames; the others' frames go, their choices kept by ID.
-    QMultiHash<size_t, int> oldGroups;
-    for (int g = 0; g < state.groupHashes.size(); ++g)
-        oldGroups.insert(state.groupHashes[g], g);
+    // A command changes one run of groups: those before and after it stand where they stood, and
+    // only the groups between are looked up by their content.
     QList<size_t> hashes = groupHashes(plan);
     QList<int> reused(plan.groupStarts.size(), -1);
     QList<bool> taken(state.groupHashes.size(), false);
-    for (int g = 0; g < plan.groupStarts.size(); ++g) {
+    const Run run = unchangedEnds(hashes, state.groupHashes, [&](int g, int o) { return plan.sameGroup(g, old, o); });
+    for (int g = 0; g < run.head; ++g)
+        reused[g] = g;
+    for (int k = 1; k <= run.tail; ++k)
+        reused[hashes.size() - k] = state.groupHashes.size() - k;
+    for (int o = 0; o < taken.size(); ++o)
+        taken[o] = o < run.head || o >= taken.size() - run.tail;
+    QMultiHash<size_t, int> oldGroups;
+    for (int o = run.head; o < state.groupHashes.size() - run.tail; ++o)
+        oldGroups.insert(state.groupHashes[o], o);
+    for (int g = run.head; g < hashes.size() - run.tail; ++g) {
         for (auto it = oldGroups.constFind(hashes[g]); it != oldGroups.constEnd() && it.key() == hashes[g]; ++it) {
             if (!taken[*it] && plan.sameGroup(g, old, *it)) {
                 reused[g] = *it;
@@ -195,12 +228,19 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     header->resize(header->width(), plan.height);
     ApplyFrameChoices(made, choices);
 
-    // Top-level nodes whose subtree stands stay; the others are made anew.
-    const PlanTree tree(plan);
-    QMultiHash<size_t, int> oldNodes;
-    for (int t = 0; t < state.topNodes.size(); ++t)
-        oldNodes.insert(state.subtreeHashes[t], t);
+    // Top-level nodes whose subtree stands stay; the others are made anew. As with the groups, the
+    // nodes before and after the changed run stand where they stood.
+    PlanTree tree(plan);
+    auto sameTop = [&](int t, int o) {
+        return sameSubtree(plan, tree.children, tree.tops[t], old, state.nodeChildren, state.topElements[o]);
+    };
+    const Run nodeRun = unchangedEnds(tree.hashes, state.subtreeHashes, sameTop);
     QList<bool> nodeTaken(state.topNodes.size(), false);
+    for (int o = 0; o < nodeTaken.size(); ++o)
+        nodeTaken[o] = o < nodeRun.head || o >= nodeTaken.size() - nodeRun.tail;
+    QMultiHash<size_t, int> oldNodes;
+    for (int o = nodeRun.head; o < state.topNodes.size() - nodeRun.tail; ++o)
+        oldNodes.insert(state.subtreeHashes[o], o);
     std::function<void(int, QTreeWidgetItem *)> makeChildren = [&](int i, QTreeWidgetItem *node) {
         for (int child : tree.children[i])
             makeChildren(child, MakePlannedNode(plan.frames[child], node));
@@ -208,8 +248,12 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     QList<QTreeWidgetItem *> tops;
     for (int t = 0; t < tree.tops.size(); ++t) {
         QTreeWidgetItem *node = nullptr;
-        for (auto it = oldNodes.constFind(tree.hashes[t]); it != oldNodes.constEnd() && it.key() == tree.hashes[t]; ++it) {
-            if (!nodeTaken[*it] && sameSubtree(plan, tree.children, tree.tops[t], old, state.nodeChildren, state.topElements[*it])) {
+        if (t < nodeRun.head)
+            node = state.topNodes[t];
+        else if (t >= tree.tops.size() - nodeRun.tail)
+            node = state.topNodes[state.topNodes.size() - (tree.tops.size() - t)];
+        for (auto it = oldNodes.constFind(tree.hashes[t]); !node && it != oldNodes.constEnd() && it.key() == tree.hashes[t]; ++it) {
+            if (!nodeTaken[*it] && sameTop(t, *it)) {
                 node = state.topNodes[*it];
                 nodeTaken[*it] = true;
                 break;
@@ -230,7 +274,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
             ExpandTree(node);
     root->setData(0, kNodeImageRole, plan.rootValueEditorNode ? QVariant(kValueEditorNodeImage) : QVariant());
 
-    keep(state, std::move(plan), std::move(hashes), tree, std::move(groups), std::move(tops));
+    keep(state, std::move(plan), std::move(hashes), std::move(tree), std::move(groups), std::move(tops));
     build.completed = true;
     return true;
 }
