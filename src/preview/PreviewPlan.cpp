@@ -104,33 +104,35 @@ private:
         return entry;
     }
 
-    FolderContent contentOf(const QString &folder)
+    ElementFolder folderOf(const QString &id)
     {
-        if (folder.isEmpty())
-            return {};
         if (cache) {
-            const auto known = cache->folders.constFind(folder);
+            const auto known = cache->folders.constFind(id);
             if (known != cache->folders.constEnd())
                 return *known;
         }
-        if (!subfolders) {
-            // An element folder whose name is not among the component's subfolders does not
-            // exist, and its listing is spared.
-            subfolders.emplace();
-            for (const QString &name : QDir(b.componentFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-                subfolders->insert(name.toUpper());
-        }
-        FolderContent content;
-        if (subfolders->contains(QFileInfo(folder).fileName().toUpper())) {
-            // One listing per folder answers both questions, ignoring letter case.
-            for (const QString &file : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-                content.screenshot = content.screenshot || file.compare(QLatin1String("screenshot.jpg"), Qt::CaseInsensitive) == 0;
-                content.unitInfo = content.unitInfo || file.compare(QLatin1String("InfoBigRus.txt"), Qt::CaseInsensitive) == 0;
+        ElementFolder folder{ElementFolderPath(b.componentFolder, id), {}};
+        if (!folder.path.isEmpty()) {
+            if (!subfolders) {
+                // An element folder whose name is not among the component's subfolders does not
+                // exist, and its listing is spared.
+                subfolders.emplace();
+                for (const QString &name : QDir(b.componentFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                    subfolders->insert(name.toUpper());
+            }
+            if (subfolders->contains(QFileInfo(folder.path).fileName().toUpper())) {
+                // One listing per folder answers both questions, ignoring letter case.
+                for (const QString &file : QDir(folder.path).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+                    folder.content.screenshot = folder.content.screenshot
+                                                || file.compare(QLatin1String("screenshot.jpg"), Qt::CaseInsensitive) == 0;
+                    folder.content.unitInfo = folder.content.unitInfo
+                                              || file.compare(QLatin1String("InfoBigRus.txt"), Qt::CaseInsensitive) == 0;
+                }
             }
         }
         if (cache)
-            cache->folders.insert(folder, content);
-        return content;
+            cache->folders.insert(id, folder);
+        return folder;
     }
 
     FramePlan &addNode(FramePlan &frame, int parent, const char *kind)
@@ -150,10 +152,10 @@ private:
     // screenshot button.
     void placeOption(FramePlan &frame, FrameClass without, FrameClass with)
     {
-        frame.folder = ElementFolderPath(b.componentFolder, frame.element.Id);
-        const FolderContent content = contentOf(frame.folder);
-        frame.unitInfo = content.unitInfo;
-        frame.frameClass = content.screenshot ? with : without;
+        const ElementFolder folder = folderOf(frame.element.Id);
+        frame.folder = folder.path;
+        frame.unitInfo = folder.content.unitInfo;
+        frame.frameClass = folder.content.screenshot ? with : without;
         frame.place = QPoint(0, top);
     }
 
@@ -161,7 +163,7 @@ private:
     {
         if (!cache)
             return CheckBoxCaptionWidth(caption, captionEng, limit);
-        const QString key = caption + QChar(0x1f) + captionEng + QChar(0x1f) + QString::number(limit);
+        const CaptionWidthKey key{caption, captionEng, limit};
         auto known = cache->captionWidths.constFind(key);
         if (known == cache->captionWidths.constEnd())
             known = cache->captionWidths.insert(key, CheckBoxCaptionWidth(caption, captionEng, limit));

@@ -23,13 +23,39 @@ struct FolderContent
     bool unitInfo = false;
 };
 
-// What one page's builds learn and the next can reuse: element folders' contents by folder path
-// (element commands do not write into element folders, their files wait for the commit, so only
-// folders not seen yet are listed; a whole build starts empty) and check boxes' caption widths.
+// An element's folder as a build found it: its path ("" when the ID names none) and what it holds.
+struct ElementFolder
+{
+    QString path;
+    FolderContent content;
+};
+
+// The captions of a check box and the width it may take, which give its caption's width.
+struct CaptionWidthKey
+{
+    QString caption;
+    QString captionEng;
+    int limit = 0;
+
+    bool operator==(const CaptionWidthKey &other) const
+    {
+        return limit == other.limit && caption == other.caption && captionEng == other.captionEng;
+    }
+};
+
+inline size_t qHash(const CaptionWidthKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.caption, key.captionEng, key.limit);
+}
+
+// What one page's builds learn and the next can reuse: element folders by element ID (one
+// component's, for the page's life; element commands do not write into element folders, their
+// files wait for the commit, so only folders not seen yet are listed; a whole build starts empty)
+// and check boxes' caption widths.
 struct PlanCache
 {
-    QHash<QString, FolderContent> folders;
-    QHash<QString, int> captionWidths;  // by the captions and the width limit
+    QHash<QString, ElementFolder> folders;
+    QHash<CaptionWidthKey, int> captionWidths;
 };
 
 // The frame class an element gets.
