@@ -11,12 +11,10 @@
 
 namespace {
 
-// The tree of a plan: each element's children, and the top-level nodes with a hash of their
-// subtree (texts, markers and shape).
+// The tree of a plan: each element's children, and the top-level nodes.
 struct PlanTree
 {
     QList<int> tops;
-    QList<size_t> hashes;
     QList<QList<int>> children;
 
     explicit PlanTree(const PreviewPlan &plan) : children(plan.frames.size())
@@ -25,17 +23,18 @@ struct PlanTree
             const int parent = plan.frames[i].nodeParent;
             (parent < 0 ? tops : children[parent]).append(i);
         }
-        std::function<size_t(int, size_t)> hashOf = [&](int i, size_t seed) {
-            const FramePlan &frame = plan.frames[i];
-            seed = qHashMulti(seed, frame.nodeText, frame.valueEditorNode, children[i].size());
-            for (int child : children[i])
-                seed = hashOf(child, seed);
-            return seed;
-        };
-        for (int top : std::as_const(tops))
-            hashes.append(hashOf(top, 0));
     }
 };
+
+// A hash of element i's subtree: texts, markers and shape.
+size_t subtreeHash(const PreviewPlan &plan, const QList<QList<int>> &children, int i, size_t seed = 0)
+{
+    const FramePlan &frame = plan.frames[i];
+    seed = qHashMulti(seed, frame.nodeText, frame.valueEditorNode, children[i].size());
+    for (int child : children[i])
+        seed = subtreeHash(plan, children, child, seed);
+    return seed;
+}
 
 // Whether element a's subtree in one plan shows as element b's in another.
 bool sameSubtree(const PreviewPlan &plan, const QList<QList<int>> &children, int a, const PreviewPlan &other,
@@ -70,46 +69,46 @@ QList<QTreeWidgetItem *> replaceTopNodes(QTreeWidgetItem *root, const QList<QTre
     return run;
 }
 
-// How many entries at the start and at the end of a new list stand as they stood in the old one
-// (equal hashes, and same(new, old) for their content); the two runs never overlap.
-struct Run
+// For each of the entries of a new list, the entry of the old one it stands for (same(new, old)
+// for their content), or -1. A command changes one run: the entries before and after it are matched
+// where they stand, and only those between are looked up by their hashes (asked for only there).
+QList<int> matchEntries(qsizetype nowCount, qsizetype beforeCount, const std::function<size_t(int)> &nowHash,
+                        const std::function<size_t(int)> &beforeHash, const std::function<bool(int, int)> &same)
 {
-    int head = 0;
-    int tail = 0;
-};
-
-Run unchangedEnds(const QList<size_t> &now, const QList<size_t> &before, const std::function<bool(int, int)> &same)
-{
-    Run run;
-    const int shorter = int(qMin(now.size(), before.size()));
-    while (run.head < shorter && now[run.head] == before[run.head] && same(run.head, run.head))
-        ++run.head;
-    while (run.tail < shorter - run.head) {
-        const int n = int(now.size()) - 1 - run.tail;
-        const int b = int(before.size()) - 1 - run.tail;
-        if (now[n] != before[b] || !same(n, b))
-            break;
-        ++run.tail;
+    QList<int> match(nowCount, -1);
+    const qsizetype shorter = qMin(nowCount, beforeCount);
+    qsizetype head = 0;
+    while (head < shorter && same(int(head), int(head))) {
+        match[head] = int(head);
+        ++head;
     }
-    return run;
+    qsizetype tail = 0;
+    while (tail < shorter - head && same(int(nowCount - 1 - tail), int(beforeCount - 1 - tail))) {
+        match[nowCount - 1 - tail] = int(beforeCount - 1 - tail);
+        ++tail;
+    }
+    QMultiHash<size_t, int> between;
+    for (qsizetype b = head; b < beforeCount - tail; ++b)
+        between.insert(beforeHash(int(b)), int(b));
+    QList<bool> taken(beforeCount, false);
+    for (qsizetype n = head; n < nowCount - tail; ++n) {
+        const size_t hash = nowHash(int(n));
+        for (auto it = between.constFind(hash); it != between.constEnd() && it.key() == hash; ++it) {
+            if (!taken[*it] && same(int(n), *it)) {
+                match[n] = *it;
+                taken[*it] = true;
+                break;
+            }
+        }
+    }
+    return match;
 }
 
 // The state of a plan now on screen with these frames per group and these top-level nodes.
-QList<size_t> groupHashes(const PreviewPlan &plan)
+void keep(PreviewState &state, PreviewPlan plan, PlanTree tree, QList<QList<QPointer<QWidget>>> frames,
+          QList<QTreeWidgetItem *> topNodes)
 {
-    QList<size_t> hashes;
-    hashes.reserve(plan.groupStarts.size());
-    for (int g = 0; g < plan.groupStarts.size(); ++g)
-        hashes.append(plan.groupHash(g));
-    return hashes;
-}
-
-void keep(PreviewState &state, PreviewPlan plan, QList<size_t> hashes, PlanTree tree,
-          QList<QList<QPointer<QWidget>>> frames, QList<QTreeWidgetItem *> topNodes)
-{
-    state.groupHashes = std::move(hashes);
     state.groupFrames = std::move(frames);
-    state.subtreeHashes = std::move(tree.hashes);
     state.topElements = std::move(tree.tops);
     state.nodeChildren = std::move(tree.children);
     state.topNodes = std::move(topNodes);
@@ -143,8 +142,7 @@ void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *h
     for (int i = 0; i < root->childCount(); ++i)
         topNodes.append(root->child(i));
     PlanTree tree(plan);
-    QList<size_t> hashes = groupHashes(plan);
-    keep(state, std::move(plan), std::move(hashes), std::move(tree), std::move(groups), std::move(topNodes));
+    keep(state, std::move(plan), std::move(tree), std::move(groups), std::move(topNodes));
     state.header = header;
     state.baseHeight = baseHeight;
     state.root = root;
@@ -166,30 +164,13 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     const PreviewPlan &old = state.plan;
 
     // Groups whose plan stands keep their frames; the others' frames go, their choices kept by ID.
-    // A command changes one run of groups: those before and after it stand where they stood, and
-    // only the groups between are looked up by their content.
-    QList<size_t> hashes = groupHashes(plan);
-    QList<int> reused(plan.groupStarts.size(), -1);
-    QList<bool> taken(state.groupHashes.size(), false);
-    const Run run = unchangedEnds(hashes, state.groupHashes, [&](int g, int o) { return plan.sameGroup(g, old, o); });
-    for (int g = 0; g < run.head; ++g)
-        reused[g] = g;
-    for (int k = 1; k <= run.tail; ++k)
-        reused[hashes.size() - k] = state.groupHashes.size() - k;
-    for (int o = 0; o < taken.size(); ++o)
-        taken[o] = o < run.head || o >= taken.size() - run.tail;
-    QMultiHash<size_t, int> oldGroups;
-    for (int o = run.head; o < state.groupHashes.size() - run.tail; ++o)
-        oldGroups.insert(state.groupHashes[o], o);
-    for (int g = run.head; g < hashes.size() - run.tail; ++g) {
-        for (auto it = oldGroups.constFind(hashes[g]); it != oldGroups.constEnd() && it.key() == hashes[g]; ++it) {
-            if (!taken[*it] && plan.sameGroup(g, old, *it)) {
-                reused[g] = *it;
-                taken[*it] = true;
-                break;
-            }
-        }
-    }
+    const QList<int> reused = matchEntries(
+        plan.groupStarts.size(), old.groupStarts.size(), [&](int g) { return plan.groupHash(g); },
+        [&](int o) { return old.groupHash(o); }, [&](int g, int o) { return plan.sameGroup(g, old, o); });
+    QList<bool> taken(old.groupStarts.size(), false);
+    for (int o : reused)
+        if (o >= 0)
+            taken[o] = true;
     QList<QWidget *> leaving;
     for (int g = 0; g < state.groupFrames.size(); ++g)
         if (!taken[g])
@@ -228,19 +209,15 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     header->resize(header->width(), plan.height);
     ApplyFrameChoices(made, choices);
 
-    // Top-level nodes whose subtree stands stay; the others are made anew. As with the groups, the
-    // nodes before and after the changed run stand where they stood.
+    // Top-level nodes whose subtree stands stay; the others are made anew.
     PlanTree tree(plan);
-    auto sameTop = [&](int t, int o) {
-        return sameSubtree(plan, tree.children, tree.tops[t], old, state.nodeChildren, state.topElements[o]);
-    };
-    const Run nodeRun = unchangedEnds(tree.hashes, state.subtreeHashes, sameTop);
+    const QList<int> nodeMatch = matchEntries(
+        tree.tops.size(), state.topElements.size(), [&](int t) { return subtreeHash(plan, tree.children, tree.tops[t]); },
+        [&](int o) { return subtreeHash(old, state.nodeChildren, state.topElements[o]); },
+        [&](int t, int o) {
+            return sameSubtree(plan, tree.children, tree.tops[t], old, state.nodeChildren, state.topElements[o]);
+        });
     QList<bool> nodeTaken(state.topNodes.size(), false);
-    for (int o = 0; o < nodeTaken.size(); ++o)
-        nodeTaken[o] = o < nodeRun.head || o >= nodeTaken.size() - nodeRun.tail;
-    QMultiHash<size_t, int> oldNodes;
-    for (int o = nodeRun.head; o < state.topNodes.size() - nodeRun.tail; ++o)
-        oldNodes.insert(state.subtreeHashes[o], o);
     std::function<void(int, QTreeWidgetItem *)> makeChildren = [&](int i, QTreeWidgetItem *node) {
         for (int child : tree.children[i])
             makeChildren(child, MakePlannedNode(plan.frames[child], node));
@@ -248,18 +225,10 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     QList<QTreeWidgetItem *> tops;
     for (int t = 0; t < tree.tops.size(); ++t) {
         QTreeWidgetItem *node = nullptr;
-        if (t < nodeRun.head)
-            node = state.topNodes[t];
-        else if (t >= tree.tops.size() - nodeRun.tail)
-            node = state.topNodes[state.topNodes.size() - (tree.tops.size() - t)];
-        for (auto it = oldNodes.constFind(tree.hashes[t]); !node && it != oldNodes.constEnd() && it.key() == tree.hashes[t]; ++it) {
-            if (!nodeTaken[*it] && sameTop(t, *it)) {
-                node = state.topNodes[*it];
-                nodeTaken[*it] = true;
-                break;
-            }
-        }
-        if (!node) {
+        if (nodeMatch[t] >= 0) {
+            node = state.topNodes[nodeMatch[t]];
+            nodeTaken[nodeMatch[t]] = true;
+        } else {
             node = MakePlannedNode(plan.frames[tree.tops[t]], nullptr);
             makeChildren(tree.tops[t], node);
         }
@@ -274,7 +243,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
             ExpandTree(node);
     root->setData(0, kNodeImageRole, plan.rootValueEditorNode ? QVariant(kValueEditorNodeImage) : QVariant());
 
-    keep(state, std::move(plan), std::move(hashes), std::move(tree), std::move(groups), std::move(tops));
+    keep(state, std::move(plan), std::move(tree), std::move(groups), std::move(tops));
     build.completed = true;
     return true;
 }

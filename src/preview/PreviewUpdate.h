@@ -29,9 +29,7 @@ struct PreviewState
     int baseHeight = 0;  // the header frame's height before the first row
 
     PreviewPlan plan;                                // the plan on screen
-    QList<size_t> groupHashes;
     QList<QList<QPointer<QWidget>>> groupFrames;     // per group of the plan
-    QList<size_t> subtreeHashes;                     // per top-level node, in order
     QList<int> topElements;                          // the element of each top-level node
     QList<QList<int>> nodeChildren;                  // per element: its node's children
     QList<QTreeWidgetItem *> topNodes;               // the root's children
