@@ -229,6 +229,15 @@ void ElementPage::SelectElement(const QString &id)
     const QString text = NodeTextOf(id);
     if (text.isEmpty())
         return;
+    // The kept preview knows the node; the tree is searched as before when it does not.
+    QTreeWidgetItem *kept = preview.root == (TreeView1->topLevelItemCount() ? TreeView1->topLevelItem(0) : nullptr)
+                                ? KeptNodeOf(preview, id)
+                                : nullptr;
+    if (kept && kept->text(0) == text) {
+        TreeView1->setCurrentItem(kept);
+        TreeView1->scrollToItem(kept);
+        return;
+    }
     for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
         if ((*it)->parent() && (*it)->text(0) == text) {
             TreeView1->setCurrentItem(*it);

@@ -248,19 +248,55 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     return true;
 }
 
-QWidget *KeptFrameOf(const PreviewState &state, const QString &id)
+namespace {
+
+// The plan's index of the element with this ID, or -1.
+int keptIndexOf(const PreviewState &state, const QString &id)
 {
     if (!state.valid || id.isEmpty())
+        return -1;
+    for (int i = 0; i < state.plan.frames.size(); ++i)
+        if (state.plan.frames[i].element.Id == id)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QWidget *KeptFrameOf(const PreviewState &state, const QString &id)
+{
+    const int i = keptIndexOf(state, id);
+    if (i < 0)
         return nullptr;
-    for (int i = 0; i < state.plan.frames.size(); ++i) {
-        if (state.plan.frames[i].element.Id != id)
-            continue;
-        const auto next = std::upper_bound(state.plan.groupStarts.cbegin(), state.plan.groupStarts.cend(), i);
-        const int g = int(next - state.plan.groupStarts.cbegin()) - 1;
-        if (g < 0 || g >= state.groupFrames.size())
+    const auto next = std::upper_bound(state.plan.groupStarts.cbegin(), state.plan.groupStarts.cend(), i);
+    const int g = int(next - state.plan.groupStarts.cbegin()) - 1;
+    if (g < 0 || g >= state.groupFrames.size())
+        return nullptr;
+    const int place = i - state.plan.groupStarts[g];
+    return place < state.groupFrames[g].size() ? state.groupFrames[g][place].data() : nullptr;
+}
+
+QTreeWidgetItem *KeptNodeOf(const PreviewState &state, const QString &id)
+{
+    int i = keptIndexOf(state, id);
+    if (i < 0)
+        return nullptr;
+    // The way down from the top-level node: each node's place among its parent's children.
+    QList<int> places;
+    for (int parent = state.plan.frames[i].nodeParent; parent >= 0; parent = state.plan.frames[i].nodeParent) {
+        if (parent >= state.nodeChildren.size())
             return nullptr;
-        const int place = i - state.plan.groupStarts[g];
-        return place < state.groupFrames[g].size() ? state.groupFrames[g][place].data() : nullptr;
+        places.prepend(int(state.nodeChildren[parent].indexOf(i)));
+        i = parent;
     }
-    return nullptr;
+    const int top = int(state.topElements.indexOf(i));
+    if (top < 0 || top >= state.topNodes.size())
+        return nullptr;
+    QTreeWidgetItem *node = state.topNodes[top];
+    for (int place : std::as_const(places)) {
+        if (place < 0 || place >= node->childCount())
+            return nullptr;
+        node = node->child(place);
+    }
+    return node;
 }

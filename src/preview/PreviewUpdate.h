@@ -52,3 +52,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
 // The frame on screen of the element with this ID as the kept state knows it, without looking
 // into every frame; null when the state is not valid or has no such element.
 QWidget *KeptFrameOf(const PreviewState &state, const QString &id);
+
+// The tree node of the element with this ID as the kept state knows it; null when the state is not
+// valid or has no such element.
+QTreeWidgetItem *KeptNodeOf(const PreviewState &state, const QString &id);

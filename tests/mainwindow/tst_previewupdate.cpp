@@ -377,6 +377,12 @@ private slots:
             describeNode(whole.root, 0, builtTree);
             QVERIFY2(updatedTree == builtTree, qPrintable(done.join(", ") + "\n" + firstDifference(updatedTree, builtTree)));
             QCOMPARE(f.w().session().NodeIds, f.scriptIds());
+            // The selected element's node is the current one (the kept state finds it without a search).
+            if (f.w().session().SelectedFrameKind != 0) {
+                QTreeWidgetItem *current = page->TreeView1->currentItem();
+                QVERIFY2(current && current->parent() && current->text(0) == page->NodeTextOf(f.w().session().SelectedElementId),
+                         qPrintable(done.join(", ")));
+            }
             // The texts table, filled from the updated plan, as read from the working state.
             const QString hints = AttributeFilePath(f.w().session().ComponentPath, AttributeFile::Hints, AttributeForm::Working);
             QCOMPARE(describeTexts(page->TextsTab->TextsModel->texts()),
