@@ -17,6 +17,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 CrashJournal sampleJournal()
@@ -56,6 +58,32 @@ void verifySame(const CrashJournal &a, const CrashJournal &b)
     QCOMPARE(a.pendingFileCopies, b.pendingFileCopies);
 }
 
+// The content of a journal of the layouts that kept a string per script line; rest writes what
+// follows the working copies.
+QByteArray contentWithScriptLines(const CrashJournal &journal, const std::function<void(QDataStream &)> &rest)
+{
+    QByteArray content;
+    QDataStream out(&content, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << journal.componentPath << journal.written << qint32(journal.changeCount) << journal.selectedId << journal.base
+        << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions << journal.pendingSteps
+        << quint32(journal.workingCopies.size());
+    for (const JournalWorkingCopy &copy : std::as_const(journal.workingCopies))
+        out << copy.exists << copy.bytes;
+    rest(out);
+    return content;
+}
+
+// A journal file around content: the mark, the version, the content and its digest.
+QByteArray wrappedJournal(quint32 version, const QByteArray &content, const QByteArray &digest)
+{
+    QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
+    QDataStream out(&bytes, QIODevice::Append);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << version << content << digest;
+    return bytes;
+}
+
 bool isWritable(const QString &path)
 {
     return QFile::permissions(path) & QFileDevice::WriteOwner;
@@ -86,21 +114,10 @@ private slots:
     void previousFormatAndContentNames()
     {
         CrashJournal journal = sampleJournal();
-        QByteArray content;
-        {
-            QDataStream out(&content, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_6_0);
-            out << journal.componentPath << journal.written << qint32(journal.changeCount) << journal.selectedId
-                << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
-                << journal.pendingSteps << quint32(journal.workingCopies.size());
-            for (const JournalWorkingCopy &copy : std::as_const(journal.workingCopies))
-                out << copy.exists << copy.bytes;
+        const QByteArray content = contentWithScriptLines(journal, [](QDataStream &out) {
             out << quint32(1) << QStringLiteral("13") << QStringLiteral("InfoBigRus.txt") << QStringLiteral("/other/ID_2/InfoBigRus.txt");
-        }
-        QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
-        QDataStream out(&bytes, QIODevice::Append);
-        out.setVersion(QDataStream::Qt_6_0);
-        out << quint32(2) << content << QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+        });
+        const QByteArray bytes = wrappedJournal(2, content, QCryptographicHash::hash(content, QCryptographicHash::Sha256));
         journal.pendingFileCopies.removeFirst();
         verifySame(DecodeJournal(bytes), journal);
 
@@ -116,23 +133,10 @@ private slots:
     void journalsOfTheEarlierLayouts()
     {
         const CrashJournal journal = sampleJournal();
-        QByteArray content;
-        {
-            QDataStream out(&content, QIODevice::WriteOnly);
-            out.setVersion(QDataStream::Qt_6_0);
-            out << journal.componentPath << journal.written << qint32(journal.changeCount) << journal.selectedId
-                << journal.base << journal.script << qint32(journal.scriptEncoding) << journal.pendingFolderDeletions
-                << journal.pendingSteps << quint32(journal.workingCopies.size());
-            for (const JournalWorkingCopy &copy : std::as_const(journal.workingCopies))
-                out << copy.exists << copy.bytes;
-            out << journal.pendingFileCopies << journal.ownElementFolders;
-        }
+        const QByteArray content = contentWithScriptLines(
+            journal, [&](QDataStream &out) { out << journal.pendingFileCopies << journal.ownElementFolders; });
         auto wrapped = [&](quint32 version, QCryptographicHash::Algorithm digest) {
-            QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
-            QDataStream out(&bytes, QIODevice::Append);
-            out.setVersion(QDataStream::Qt_6_0);
-            out << version << content << QCryptographicHash::hash(content, digest);
-            return bytes;
+            return wrappedJournal(version, content, QCryptographicHash::hash(content, digest));
         };
         verifySame(DecodeJournal(wrapped(4, QCryptographicHash::Sha256)), journal);
         verifySame(DecodeJournal(wrapped(5, QCryptographicHash::Blake2b_256)), journal);
@@ -169,14 +173,10 @@ private slots:
         const qsizetype at = content.indexOf(counts + char(journal.script.first().size()));
         QVERIFY(at > 0);
         content[at + counts.size()] = char(journal.script.first().size() + 1);
-        QByteArray bytes("TIRNO-EDITOR-JOURNAL\r\n");
-        QDataStream out(&bytes, QIODevice::Append);
-        out.setVersion(QDataStream::Qt_6_0);
         QByteArray checksum(8, Qt::Uninitialized);
         qToBigEndian(Xxh64(content), checksum.data());
-        out << version << content << checksum;
         try {
-            DecodeJournal(bytes);
+            DecodeJournal(wrappedJournal(version, content, checksum));
             QFAIL("accepted");
         } catch (const StoreError &error) {
             QVERIFY2(error.text().contains("не читается"), qPrintable(error.text()));
