@@ -41,8 +41,7 @@ Frame *newFrame(QWidget *panel, const FramePlan &plan, const PreviewBuild &build
     frame->setObjectName(build.componentIdentifier + QLatin1Char('_') + plan.element.Id);
     SetFrameLanguage(frame, build.language);
     frame->move(plan.place);
-    frame->show();  // a rebuild adds frames to a preview that may already be on screen
-    return frame;
+    return frame;  // shown by the header when in view
 }
 
 // Carriers of check box and radio button frames: ID and folder, captions, hints, the
@@ -220,6 +219,7 @@ void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *heade
         bool shown = !header->isHidden();
         ~ShownOnceBuilt()
         {
+            header->showFramesInView();
             if (shown)
                 header->show();
         }

@@ -2,6 +2,7 @@
 
 #include "Desktop.h"
 #include "ErrorSink.h"
+#include "FrameTIRNOPanel.h"
 #include "PreviewLanguage.h"
 #include "StoreError.h"
 #include "UnitInfo.h"
@@ -27,12 +28,8 @@ std::function<void()> &beepHandler()
 // Gives the focus to the next control in tab order that can take it.
 void focusNextControl(QWidget *from)
 {
-    for (QWidget *next = from->nextInFocusChain(); next && next != from; next = next->nextInFocusChain()) {
-        if (next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
-            next->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
+    if (QWidget *next = NextTabStop(from))
+        next->setFocus(Qt::TabFocusReason);
 }
 
 void showViewerError(QWidget *owner, const StoreError &error)

@@ -5,6 +5,7 @@
 #include "FrameCommon.h"
 #include "FrameWidgets.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -107,6 +108,25 @@ void TFrame2::setElementFrames(const QList<QWidget *> &frames)
         elementFrames_.append(frame);
 }
 
+void TFrame2::showFramesInView()
+{
+    const QWidget *holder = parentWidget();
+    int top = 0;
+    int bottom = 0;
+    if (holder) {
+        const int margin = qMax(holder->height(), kViewMargin);
+        top = -y() - margin;
+        bottom = -y() + holder->height() + margin;
+    }
+    // Hiding the frame with the focus would send the focus elsewhere.
+    QWidget *focused = QApplication::focusWidget() ? ElementFrameHolding(QApplication::focusWidget()) : nullptr;
+    for (QWidget *frame : ElementFrames()) {
+        const bool inView = !holder || frame == focused || (frame->y() < bottom && frame->y() + frame->height() > top);
+        if (inView == frame->isHidden())
+            frame->setVisible(inView);
+    }
+}
+
 void TFrame2::NTCLabelXClick()
 {
     guarded("09.001-01", [this] { ShellOpen(QStringLiteral("mailto:") + NTCLabelX->caption()); });
@@ -135,12 +155,42 @@ void TFrame2::NTCLabelX1Click()
     guarded("09.005-01", [this] { ShellOpen(NTCLabelX1->toolTip()); });
 }
 
+bool TFrame2::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        // The view is the parent's area: follow its size.
+        if (holder_)
+            holder_->removeEventFilter(this);
+        holder_ = parentWidget();
+        if (holder_)
+            holder_->installEventFilter(this);
+        showFramesInView();
+    }
+    return QFrame::event(event);
+}
+
+void TFrame2::moveEvent(QMoveEvent *event)
+{
+    QFrame::moveEvent(event);
+    showFramesInView();
+}
+
 void TFrame2::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     Panel146->setGeometry(rect());
     NTCPanelX->setGeometry(0, 0, width(), NTCPanelX->height());
     placeBottomLabels();
+    showFramesInView();
+}
+
+bool TFrame2::focusNextPrevChild(bool next)
+{
+    // Qt's walk skips hidden controls: the frame of the next one is shown first when it is out of view.
+    QWidget *from = QApplication::focusWidget();
+    if (from && isAncestorOf(from))
+        NextTabStop(from, next);
+    return QFrame::focusNextPrevChild(next);
 }
 
 void TFrame2::placeBottomLabels()
@@ -154,6 +204,11 @@ void TFrame2::placeBottomLabels()
 
 bool TFrame2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == holder_.data()) {
+        if (event->type() == QEvent::Resize)
+            showFramesInView();
+        return QFrame::eventFilter(watched, event);
+    }
     if (watched == Panel146 && event->type() == QEvent::ChildAdded) {
         // Every child made on the element panel after the header's own controls is an element frame.
         elementFrames_.append(static_cast<QChildEvent *>(event)->child());
@@ -172,4 +227,32 @@ bool TFrame2::eventFilter(QObject *watched, QEvent *event)
         NTCLabelX1Click();
     }
     return QFrame::eventFilter(watched, event);
+}
+
+QWidget *ElementFrameHolding(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        QWidget *panel = w->parentWidget();
+        auto *header = panel ? qobject_cast<TFrame2 *>(panel->parentWidget()) : nullptr;
+        if (header && panel == header->Panel146)
+            return w == header->NTCPanelX || w == header->NTCLabel70 || w == header->NTCLabelX || w == header->NTCLabelX1 ? nullptr : w;
+    }
+    return nullptr;
+}
+
+QWidget *NextTabStop(QWidget *from, bool forward)
+{
+    auto step = [forward](QWidget *w) { return forward ? w->nextInFocusChain() : w->previousInFocusChain(); };
+    for (QWidget *next = step(from); next && next != from; next = step(next)) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled())
+            continue;
+        if (next->isVisible())
+            return next;
+        QWidget *frame = ElementFrameHolding(next);
+        if (frame && frame != next && frame->isHidden() && next->isVisibleTo(frame) && frame->parentWidget()->isVisible()) {
+            frame->show();
+            return next;
+        }
+    }
+    return nullptr;
 }

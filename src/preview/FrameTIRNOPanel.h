@@ -27,6 +27,14 @@ public:
     QList<QWidget *> ElementFrames() const;
     // Puts the element frames in the order given (an update of the preview in place).
     void setElementFrames(const QList<QWidget *> &frames);
+    // Shows the element frames in and near the view of whatever holds the header (the holder's
+    // area and one more of its height, at least kViewMargin, above and below it) and the frame with
+    // the focus, and hides the others: showing or hiding the page, moving frames and painting then
+    // cost the same however many frames there are. A header nothing holds shows every frame. Runs
+    // on its own when the header moves (it scrolls) or changes size and when its holder changes
+    // size; the builds call it once their frames stand.
+    void showFramesInView();
+    static constexpr int kViewMargin = 600;
 
     // Click on the e-mail link: opens "mailto:" + the address.
     void NTCLabelXClick();
@@ -40,11 +48,23 @@ public:
     void NTCLabelX1Click();
 
 protected:
+    bool event(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void placeBottomLabels();
 
     QList<QPointer<QObject>> elementFrames_;
+    QPointer<QWidget> holder_;  // the parent whose size is the view
 };
+
+// The element frame of a preview that holds widget (widget itself when it is one), or null.
+QWidget *ElementFrameHolding(QWidget *widget);
+
+// The control after from (before it when forward is false) in tab order that is a tab stop,
+// enabled and visible, or null; a control of an element frame hidden only for being out of the
+// preview's view counts as visible, and its frame is shown.
+QWidget *NextTabStop(QWidget *from, bool forward = true);

@@ -207,6 +207,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     }
     header->setElementFrames(frames);
     header->resize(header->width(), plan.height);
+    header->showFramesInView();
     ApplyFrameChoices(made, choices);
 
     // Top-level nodes whose subtree stands stay; the others are made anew.

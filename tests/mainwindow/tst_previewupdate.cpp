@@ -30,13 +30,16 @@ namespace {
 
 const QString kComponent = QStringLiteral("7_4_Demo_Author_Game_Options");
 
-// Everything a frame shows or keeps, one line per widget.
+// Everything a frame shows or keeps, one line per widget. Whether the frame itself is shown
+// depends on where the preview is scrolled to (see framesInViewShown); a value editor's arrows are
+// laid out when it is first shown, and fill it.
 void describeWidget(QWidget *widget, QWidget *frame, int depth, QString &out)
 {
+    const bool arrow = qobject_cast<UpDown *>(widget->parentWidget()) != nullptr;
     out += QString(depth * 2, QLatin1Char(' ')) + QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
            + widget->objectName()
-           + QStringLiteral(" %1,%2 %3x%4").arg(widget->x()).arg(widget->y()).arg(widget->width()).arg(widget->height())
-           + ((widget == frame ? !widget->isHidden() : widget->isVisibleTo(frame)) ? QStringLiteral(" shown") : QStringLiteral(" hidden"))
+           + (arrow ? QString() : QStringLiteral(" %1,%2 %3x%4").arg(widget->x()).arg(widget->y()).arg(widget->width()).arg(widget->height()))
+           + (widget == frame ? QString() : widget->isVisibleTo(frame) ? QStringLiteral(" shown") : QStringLiteral(" hidden"))
            + (widget->isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off")) + QStringLiteral(" tip=") + widget->toolTip()
            + QStringLiteral(" tag=") + QString::number(Tag(widget)) + QStringLiteral(" bg=")
            + widget->palette().color(widget->backgroundRole()).name();
@@ -69,6 +72,16 @@ QString describePreview(TFrame2 *header)
     for (QWidget *frame : header->ElementFrames())
         describeWidget(frame, frame, 0, out);
     return out;
+}
+
+// The frames that are in the scroll box's view, or any part of them, are on screen.
+QString framesInViewShown(QScrollArea *scrollBox, TFrame2 *header)
+{
+    const QRect view(-header->pos(), scrollBox->viewport()->size());
+    for (QWidget *frame : header->ElementFrames())
+        if (frame->geometry().intersects(view) && !frame->isVisible())
+            return QStringLiteral("frame %1 at %2 is in view but not shown").arg(frame->objectName()).arg(frame->y());
+    return QString();
 }
 
 QStringList describeTexts(const QList<ElementTexts> &texts)
@@ -377,6 +390,8 @@ private slots:
             describeNode(whole.root, 0, builtTree);
             QVERIFY2(updatedTree == builtTree, qPrintable(done.join(", ") + "\n" + firstDifference(updatedTree, builtTree)));
             QCOMPARE(f.w().session().NodeIds, f.scriptIds());
+            const QString notShown = framesInViewShown(page->ScrollBox1, page->ElementPreview());
+            QVERIFY2(notShown.isEmpty(), qPrintable(done.join(", ") + "\n" + notShown));
             // The selected element's node is the current one (the kept state finds it without a search).
             if (f.w().session().SelectedFrameKind != 0) {
                 QTreeWidgetItem *current = page->TreeView1->currentItem();

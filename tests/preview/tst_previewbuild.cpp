@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -238,6 +239,80 @@ private slots:
         QCOMPARE(CheckBoxCaptionWidth(longCaption, QString(), 766), 766);
         QVERIFY(CheckBoxCaptionWidth(QStringLiteral("a"), QStringLiteral("a much longer English caption"), 766)
                 > CheckBoxCaptionWidth(QStringLiteral("a"), QStringLiteral("b"), 766));
+    }
+
+    // Only frames in and near the view are shown; scrolling and a taller view show the others.
+    void framesOutOfViewAreHidden()
+    {
+        PreviewFixture f;
+        for (int i = 1; i <= 100; ++i)
+            f.add(K::Label, QString::number(i), QStringLiteral("Строка"));
+        f.scrollBox.show();
+        QVERIFY(f.run());
+        auto check = [&](const char *where) {
+            const QRect view(-f.header->pos(), f.scrollBox.viewport()->size());
+            const int reach = qMax(view.height(), int(TFrame2::kViewMargin));
+            int shown = 0;
+            for (QWidget *frame : f.frames()) {
+                if (frame->geometry().intersects(view))
+                    QVERIFY2(frame->isVisible(), where);
+                if (frame->y() > view.bottom() + reach || frame->geometry().bottom() < view.top() - reach)
+                    QVERIFY2(frame->isHidden(), where);
+                shown += frame->isVisible() ? 1 : 0;
+            }
+            QVERIFY2(shown > 0 && shown < f.frames().size(), where);
+        };
+        check("after the build");
+        f.scrollBox.verticalScrollBar()->setValue(2000);
+        check("scrolled down");
+        f.scrollBox.resize(826, 1200);
+        check("in a taller view");
+        f.scrollBox.verticalScrollBar()->setValue(0);
+        check("back at the top");
+    }
+
+    // Tab, Shift+Tab and Enter in a number field reach the next control across a run of labels
+    // taller than the view, and the view follows the focus there.
+    void keysReachControlsOutOfView_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << "2" << "63";
+        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << "63" << "2";
+        QTest::newRow("Enter in a number field") << int(Qt::Key_Return) << "2" << "63";
+    }
+    void keysReachControlsOutOfView()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        PreviewFixture f;
+        f.add(K::CheckBox1, "1", "Танк");
+        f.add(K::ValueEditor1, "2", "Цена");
+        for (int i = 3; i <= 62; ++i)
+            f.add(K::Label, QString::number(i), QStringLiteral("Строка"));
+        f.add(K::CheckBox1, "63", "Пушка");
+        f.scrollBox.show();
+        f.scrollBox.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.scrollBox));
+        QVERIFY(f.run());
+        auto control = [&](const QString &id) -> QWidget * {
+            const FrameParts parts = PartsOf(f.frame(id.toInt() - 1));
+            return parts.numberField ? static_cast<QWidget *>(parts.numberField) : parts.checkBox;
+        };
+        PartsOf(f.frame(0)).checkBox->click();  // the value editor follows its box
+        QVERIFY(control("2")->isEnabled());
+        f.scrollBox.ensureWidgetVisible(f.frame(from.toInt() - 1));
+        control(from)->setFocus();
+        QCOMPARE(QApplication::focusWidget(), control(from));
+        QTest::keyClick(control(from), Qt::Key(key), key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(QApplication::focusWidget(), control(to));
+        QVERIFY(control(to)->isVisible());
+        if (key != Qt::Key_Return) {  // Enter moves the focus without scrolling
+            const QRect view(-f.header->pos(), f.scrollBox.viewport()->size());
+            QVERIFY(f.frame(to.toInt() - 1)->geometry().intersects(view));
+        }
     }
 
     // A failure ends the build where it happened: frames so far stay, nothing is expanded.
