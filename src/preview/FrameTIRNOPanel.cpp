@@ -120,10 +120,19 @@ void TFrame2::showFramesInView()
     }
     // Hiding the frame with the focus would send the focus elsewhere.
     QWidget *focused = QApplication::focusWidget() ? ElementFrameHolding(QApplication::focusWidget()) : nullptr;
+    // A frame out of view also has its updates turned off on its own: Qt then passes it by when it
+    // turns updates off and on for a whole page (on every switch of the window's pages).
     for (QWidget *frame : ElementFrames()) {
         const bool inView = !holder || frame == focused || (frame->y() < bottom && frame->y() + frame->height() > top);
-        if (inView == frame->isHidden())
-            frame->setVisible(inView);
+        if (inView != frame->isHidden() && inView != frame->testAttribute(Qt::WA_ForceUpdatesDisabled))
+            continue;
+        if (inView) {
+            frame->setUpdatesEnabled(true);
+            frame->show();
+        } else {
+            frame->hide();
+            frame->setUpdatesEnabled(false);
+        }
     }
 }
 
@@ -250,6 +259,7 @@ QWidget *NextTabStop(QWidget *from, bool forward)
             return next;
         QWidget *frame = ElementFrameHolding(next);
         if (frame && frame != next && frame->isHidden() && next->isVisibleTo(frame) && frame->parentWidget()->isVisible()) {
+            frame->setUpdatesEnabled(true);
             frame->show();
             return next;
         }
