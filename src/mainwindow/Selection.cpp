@@ -230,9 +230,7 @@ void ElementPage::SelectElement(const QString &id)
     if (text.isEmpty())
         return;
     // The kept preview knows the node; the tree is searched as before when it does not.
-    QTreeWidgetItem *kept = preview.root == (TreeView1->topLevelItemCount() ? TreeView1->topLevelItem(0) : nullptr)
-                                ? KeptNodeOf(preview, id)
-                                : nullptr;
+    QTreeWidgetItem *kept = preview.root == TreeView1->topLevelItem(0) ? KeptNodeOf(preview, id) : nullptr;
     if (kept && kept->text(0) == text) {
         TreeView1->setCurrentItem(kept);
         TreeView1->scrollToItem(kept);
