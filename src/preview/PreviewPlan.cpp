@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -34,27 +35,84 @@ QString shownText(const QString &caption)
     return shown.replace(QLatin1String("&&"), QLatin1String("&"));
 }
 
-// For every line: does a child marker ("{CHECKBOX_2}", "{VALUE_EDITOR_1}", "{VALUE_EDITOR_2}",
-// "{RADIO_BUTTON}") come at or after it before any "{CHECKBOX_1}" or "{LABEL}"; and is any line
-// from it to the end "{VALUE_EDITOR_2}". The look-ahead takes lines as written (upper-case
-// markers only). Computed once, backwards, so the plan stays linear.
-struct LookAhead
+bool isTopMarker(const QString &line)
 {
-    QList<bool> childBeforeNextTop;
-    QList<bool> levelTwoEditorAhead;
+    return line == QLatin1String("{CHECKBOX_1}") || line == QLatin1String("{LABEL}");
+}
 
-    explicit LookAhead(const QStringList &lines)
-        : childBeforeNextTop(lines.size() + 1, false), levelTwoEditorAhead(lines.size() + 1, false)
+bool isLevelTwoEditor(const QString &line)
+{
+    return line == QLatin1String("{VALUE_EDITOR_2}");
+}
+
+// Lines in common: the same text, most often the same shared text of a copy.
+bool sameLine(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// The lines two lists have in common at their start and, after those, at their end.
+struct CommonLines
+{
+    qsizetype head = 0;
+    qsizetype tail = 0;
+
+    CommonLines(const QStringList &before, const QStringList &after)
     {
-        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const qsizetype shorter = qMin(before.size(), after.size());
+        while (head < shorter && sameLine(before[head], after[head]))
+            ++head;
+        while (tail < shorter - head && sameLine(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+            ++tail;
+    }
+
+    bool same(const QStringList &before, const QStringList &after) const
+    {
+        return head == before.size() && head == after.size();
+    }
+};
+
+int lastLevelTwoEditorIn(const QStringList &lines, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = to - 1; i >= from; --i)
+        if (isLevelTwoEditor(lines[i]))
+            return int(i);
+    return -1;
+}
+
+// For the lines [from, to): does a child marker ("{CHECKBOX_2}", "{VALUE_EDITOR_1}",
+// "{VALUE_EDITOR_2}", "{RADIO_BUTTON}") come at or after a line before any "{CHECKBOX_1}" or
+// "{LABEL}"; and is any line from it to the end "{VALUE_EDITOR_2}". The look-ahead takes lines as
+// written (upper-case markers only). Computed once, backwards from the first top marker at or
+// after `to`, so the plan stays linear.
+class LookAhead
+{
+public:
+    LookAhead(const QStringList &lines, int from, int to, int lastLevelTwoEditorLine)
+        : m_from(from), m_lastLevelTwoEditor(lastLevelTwoEditorLine)
+    {
+        int stop = to;
+        while (stop < lines.size() && !isTopMarker(lines[stop]))
+            ++stop;
+        m_childBeforeNextTop.fill(false, stop - from + 1);
+        for (int i = stop - 1; i >= from; --i) {
             const QString &line = lines[i];
             const bool isChild = line == QLatin1String("{CHECKBOX_2}") || line == QLatin1String("{VALUE_EDITOR_1}")
-                                 || line == QLatin1String("{VALUE_EDITOR_2}") || line == QLatin1String("{RADIO_BUTTON}");
-            const bool isTop = line == QLatin1String("{CHECKBOX_1}") || line == QLatin1String("{LABEL}");
-            childBeforeNextTop[i] = isChild || (!isTop && childBeforeNextTop[i + 1]);
-            levelTwoEditorAhead[i] = line == QLatin1String("{VALUE_EDITOR_2}") || levelTwoEditorAhead[i + 1];
+                                 || isLevelTwoEditor(line) || line == QLatin1String("{RADIO_BUTTON}");
+            m_childBeforeNextTop[i - from] = isChild || (!isTopMarker(line) && m_childBeforeNextTop[i - from + 1]);
         }
     }
+
+    bool childBeforeNextTop(int line) const
+    {
+        return line >= m_from && line - m_from < m_childBeforeNextTop.size() && m_childBeforeNextTop[line - m_from];
+    }
+    bool levelTwoEditorAhead(int line) const { return line <= m_lastLevelTwoEditor; }
+
+private:
+    int m_from;
+    int m_lastLevelTwoEditor;
+    QList<bool> m_childBeforeNextTop;
 };
 
 int numberOrStop(const QString &text)
@@ -65,40 +123,70 @@ int numberOrStop(const QString &text)
     return *value;
 }
 
+// The attribute files' indexes for a plan: the cache's, made again where a file's lines changed.
+// The key lines of entries that may read otherwise now go to changedKeys when asked for.
+void indexAttributes(const PreviewBuild &build, std::array<KeptAttributeIndex, 5> &kept, QSet<QString> *changedKeys)
+{
+    for (AttributeFile file : AllAttributeFiles()) {
+        KeptAttributeIndex &entry = kept[size_t(file)];
+        const QString path = AttributeFilePath(build.componentFolder, file, build.attributes);
+        const QStringList lines = LoadAttributeLines(path).lines;
+        const QStringList &before = entry.index.lines();
+        if (entry.path == path && lines.constData() == before.constData() && lines.size() == before.size())
+            continue;
+        if (changedKeys) {
+            // Every key line among the lines that differ, or close enough before them to own some.
+            const CommonLines common(before, lines);
+            if (entry.path != path || !common.same(before, lines)) {
+                const qsizetype from = qMax<qsizetype>(0, common.head - AttributeValueLineCount(file));
+                for (const QStringList *side : {&before, &lines})
+                    for (qsizetype i = from; i < side->size() - common.tail; ++i)
+                        if ((*side)[i].startsWith(QLatin1String("ID=")))
+                            changedKeys->insert((*side)[i]);
+            }
+        }
+        entry.path = path;
+        entry.index = AttributeIndex(lines);
+    }
+}
+
+// Plans elements into a plan whose frames begin at element index `first`, from where a group
+// begins: row top `top`, what the group takes over in `entry`.
 class Planner
 {
 public:
-    Planner(PreviewBuild &build, int headerHeight, PlanCache *cache, PreviewPlan &plan)
-        : b(build), cache(cache), lookAhead(build.script), plan(plan)
+    Planner(PreviewBuild &build, const std::array<KeptAttributeIndex, 5> &indexes, PlanCache *cache, PreviewPlan &plan,
+            int first, int top, GroupEntry entry)
+        : b(build), cache(cache), indexes(indexes), plan(plan), first(first), top(top), pendingOne(entry.pendingHalf),
+          levelTwo(entry.levelTwo)
     {
-        plan.height = headerHeight;
-        for (AttributeFile file : AllAttributeFiles()) {
-            const QString path = AttributeFilePath(build.componentFolder, file, build.attributes);
-            indexes[size_t(file)] = AttributeIndex(LoadAttributeLines(path).lines);
-        }
-        if (build.pendingIncrements) {
-            for (const auto &pair : build.pendingIncrements->pairs())
-                pendingSteps.insert(pair.first, pair.second);  // the last pair of an ID counts
-        }
     }
 
-    void run()
+    void run(const QList<ElementRecord> &elements, const LookAhead &ahead)
     {
-        const QList<ElementRecord> elements = ScanElementScript(b.script);
-        plan.frames.reserve(elements.size());
+        lookAhead = &ahead;
+        plan.frames.reserve(plan.frames.size() + elements.size());
         for (const ElementRecord &element : elements) {
-            if (plan.frames.isEmpty() || element.Kind == ElementKind::CheckBox1) {
-                plan.groupStarts.append(int(plan.frames.size()));
+            if ((plan.frames.isEmpty() && first == 0) || element.Kind == ElementKind::CheckBox1) {
+                plan.groupStarts.append(first + int(plan.frames.size()));
                 plan.groupOrigins.append(top);
+                plan.groupEntries.append(entry());
             }
             add(element);
         }
+        lookAhead = nullptr;
     }
 
+    // What the next group would take over, and where its rows would begin.
+    GroupEntry entry() const { return GroupEntry{pendingOne, levelTwo}; }
+    int rowTop() const { return top; }
+
 private:
+    FramePlan &frameAt(int index) { return plan.frames[index - first]; }
+
     EntryLookup lookUp(const QString &id, AttributeFile file) const
     {
-        EntryLookup entry = indexes[size_t(file)].find(id, AttributeValueLineCount(file));
+        EntryLookup entry = indexes[size_t(file)].index.find(id, AttributeValueLineCount(file));
         if (entry.status == EntryLookup::Truncated)
             throw PreviewPlanStopped();
         return entry;
@@ -197,7 +285,7 @@ private:
         frame.element.HintRus = hints.rus;
         frame.element.HintEng = hints.eng;
         frame.shown = TextsShown(frame.element, b.language);
-        const int index = int(plan.frames.size());
+        const int index = first + int(plan.frames.size());
         switch (element.Kind) {
         case ElementKind::CheckBox1: addCheckBox1(frame, index); break;
         case ElementKind::CheckBox2: addCheckBox2(frame, index); break;
@@ -221,7 +309,7 @@ private:
         addNode(e, -1, "(CheckBox 1)");
         levelOne = index;
         placeOption(e, FrameClass::CheckBox1, FrameClass::CheckBox1Screenshot);
-        placeCheckBox(e, e.frameClass == FrameClass::CheckBox1Screenshot, lookAhead.childBeforeNextTop[e.element.FirstLine + 1],
+        placeCheckBox(e, e.frameClass == FrameClass::CheckBox1Screenshot, lookAhead->childBeforeNextTop(e.element.FirstLine + 1),
                       pendingOne);
         if (dropDownOn) {
             e.doubleHeight = true;
@@ -241,7 +329,7 @@ private:
         levelTwo = index;
         placeOption(e, FrameClass::CheckBox2, FrameClass::CheckBox2Screenshot);
         e.tag = dependentKey;
-        placeCheckBox(e, e.frameClass == FrameClass::CheckBox2Screenshot, lookAhead.levelTwoEditorAhead[e.element.FirstLine + 1],
+        placeCheckBox(e, e.frameClass == FrameClass::CheckBox2Screenshot, lookAhead->levelTwoEditorAhead(e.element.FirstLine + 1),
                       pendingTwo);
         nextRow();
     }
@@ -264,7 +352,7 @@ private:
     {
         pendingOne = pendingTwo = false;
         if (dropDownHolder >= 0 && dropDownOn)
-            plan.frames[dropDownHolder].dropDownItems.append(e.shown.caption);
+            frameAt(dropDownHolder).dropDownItems.append(e.shown.caption);
         addNode(e, levelOne, "(RadioButton)");
         levelTwo = index;
         placeOption(e, FrameClass::RadioButton, FrameClass::RadioButtonScreenshot);
@@ -277,7 +365,7 @@ private:
         pendingOne = pendingTwo = false;
         const bool levelOneEditor = e.element.Kind == ElementKind::ValueEditor1;
         if (levelOneEditor && levelOne >= 0)
-            plan.frames[levelOne].valueEditorNode = true;
+            frameAt(levelOne).valueEditorNode = true;
         else if (levelOneEditor)
             plan.rootValueEditorNode = true;
         addNode(e, levelOneEditor ? levelOne : levelTwo, levelOneEditor ? "(ValueEditor 1)" : "(ValueEditor 2)");
@@ -293,6 +381,12 @@ private:
     // run again does not add the stored steps a second time.
     int stepOf(const QString &id)
     {
+        if (!pendingStepsRead) {
+            pendingStepsRead = true;
+            if (b.pendingIncrements)
+                for (const auto &pair : b.pendingIncrements->pairs())
+                    pendingSteps.insert(pair.first, pair.second);  // the last pair of an ID counts
+        }
         const auto pending = pendingSteps.constFind(id);
         if (pending != pendingSteps.constEnd())
             return numberOrStop(*pending);
@@ -314,17 +408,19 @@ private:
 
     PreviewBuild &b;
     PlanCache *cache;
-    LookAhead lookAhead;
-    std::array<AttributeIndex, 5> indexes;  // by AttributeFile
+    const std::array<KeptAttributeIndex, 5> &indexes;  // by AttributeFile
+    const LookAhead *lookAhead = nullptr;
     std::optional<QSet<QString>> subfolders;  // of the component folder, upper-cased, once needed
-    QHash<QString, QString> pendingSteps;
+    bool pendingStepsRead = false;
+    QHash<QString, QString> pendingSteps;  // read once asked for
     PreviewPlan &plan;
+    const int first;  // the element index of plan.frames[0]
 
-    int top = kFirstRowTop;
-    bool pendingOne = false;
+    int top;
+    bool pendingOne;
     bool pendingTwo = false;
     int levelOne = -1;  // the nodes new children go under: element indexes, -1 for the root
-    int levelTwo = -1;
+    int levelTwo;
     int dropDownHolder = -1;
     bool dropDownOn = false;
     int dependentKey = 0;
@@ -375,12 +471,109 @@ bool PreviewPlan::sameGroup(int g, const PreviewPlan &other, int og) const
     return true;
 }
 
+namespace {
+
+void fillNodeLists(PreviewBuild &build, const PreviewPlan &plan)
+{
+    build.nodeTexts.clear();
+    build.nodeIds.clear();
+    build.nodeTexts.reserve(plan.frames.size());
+    build.nodeIds.reserve(plan.frames.size());
+    for (const FramePlan &frame : std::as_const(plan.frames)) {
+        build.nodeTexts.append(frame.nodeText);
+        build.nodeIds.append(frame.element.Id);
+    }
+}
+
+// Where the whole scan stands after records, a run of its elements from scan.firstIndex on.
+void advanceScan(ScanEntry &scan, const QList<ElementRecord> &records)
+{
+    for (const ElementRecord &record : records) {
+        if (record.Kind == ElementKind::Label || record.Kind == ElementKind::CheckBox1)
+            scan.level1 = scan.firstIndex;
+        else if (record.Kind == ElementKind::CheckBox2 || record.Kind == ElementKind::RadioButton)
+            scan.level2 = scan.firstIndex;
+        ++scan.firstIndex;
+    }
+}
+
+// The last "{VALUE_EDITOR_2}" line of after, the script that common says how it differs from
+// before, planned in old.
+int lastLevelTwoEditorAfter(const PreviewPlan &old, const QStringList &after, const CommonLines &common)
+{
+    const QStringList &before = old.script;
+    const qsizetype delta = after.size() - before.size();
+    if (old.lastLevelTwoEditorLine >= before.size() - common.tail)
+        return int(old.lastLevelTwoEditorLine + delta);  // among the lines in common at the end
+    const int changed = lastLevelTwoEditorIn(after, common.head, after.size() - common.tail);
+    if (changed >= 0)
+        return changed;
+    if (old.lastLevelTwoEditorLine < common.head)
+        return old.lastLevelTwoEditorLine;  // before the change, as it was
+    return lastLevelTwoEditorIn(after, 0, common.head);
+}
+
+// The steps' IDs that may differ between two lists of pending steps.
+void changedStepIds(const QList<QPair<QString, QString>> &before, const QList<QPair<QString, QString>> &after,
+                    QSet<QString> &ids)
+{
+    const qsizetype shorter = qMin(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == after[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+        ++tail;
+    for (const auto *side : {&before, &after})
+        for (qsizetype i = head; i < side->size() - tail; ++i)
+            ids.insert((*side)[i].first);
+}
+
+// The first and last index of the frames whose element ID is among ids, or {-1, -1}.
+std::pair<int, int> framesWithIds(const PreviewPlan &plan, const QSet<QString> &ids)
+{
+    std::pair<int, int> range{-1, -1};
+    if (ids.isEmpty())
+        return range;
+    const QList<QString> few = ids.size() <= 8 ? ids.values() : QList<QString>();
+    for (int i = 0; i < plan.frames.size(); ++i) {
+        const QString &id = plan.frames[i].element.Id;
+        bool found = false;
+        if (few.isEmpty())
+            found = ids.contains(id);
+        else
+            for (const QString &wanted : few)
+                found = found || (wanted.size() == id.size() && wanted == id);
+        if (found) {
+            if (range.first < 0)
+                range.first = i;
+            range.second = i;
+        }
+    }
+    return range;
+}
+
+// The group holding element index i.
+int groupOf(const PreviewPlan &plan, int i)
+{
+    return int(std::upper_bound(plan.groupStarts.cbegin(), plan.groupStarts.cend(), i) - plan.groupStarts.cbegin()) - 1;
+}
+
+} // namespace
+
 PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, PlanCache *cache)
 {
     PreviewPlan plan;
+    plan.script = build.script;
+    plan.lastLevelTwoEditorLine = lastLevelTwoEditorIn(build.script, 0, build.script.size());
+    plan.height = headerHeight;
     try {
-        Planner planner(build, headerHeight, cache, plan);
-        planner.run();
+        std::array<KeptAttributeIndex, 5> local;
+        std::array<KeptAttributeIndex, 5> &indexes = cache ? cache->attributes : local;
+        indexAttributes(build, indexes, nullptr);
+        Planner planner(build, indexes, cache, plan, 0, kFirstRowTop, GroupEntry());
+        const int size = int(build.script.size());
+        planner.run(ScanElementScript(build.script), LookAhead(build.script, 0, size, plan.lastLevelTwoEditorLine));
         plan.completed = true;
     } catch (const PreviewPlanStopped &) {
     } catch (const std::exception &) {  // an unreadable file
@@ -388,14 +581,185 @@ PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, PlanCache *cache)
     while (!plan.groupStarts.isEmpty() && plan.groupStarts.last() >= plan.frames.size()) {
         plan.groupStarts.removeLast();  // the group of the element where the plan stopped
         plan.groupOrigins.removeLast();
+        plan.groupEntries.removeLast();
     }
-    build.nodeTexts.clear();
-    build.nodeIds.clear();
-    for (const FramePlan &frame : std::as_const(plan.frames)) {
-        build.nodeTexts.append(frame.nodeText);
-        build.nodeIds.append(frame.element.Id);
-    }
+    if (build.pendingIncrements)
+        plan.steps = build.pendingIncrements->pairs();  // with the stored steps read
+    fillNodeLists(build, plan);
     return plan;
+}
+
+bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, PreviewPlan &plan, PlanSplice &splice)
+{
+    if (!plan.completed || build.readStoredIncrements)
+        return false;
+    const PreviewPlan &old = plan;
+    const QStringList &lines = build.script;
+    const QList<QPair<QString, QString>> steps = build.pendingIncrements ? build.pendingIncrements->pairs()
+                                                                          : QList<QPair<QString, QString>>();
+    PreviewPlan part;  // the groups planned again
+    int oldFrom = 0;
+    int g0 = 0;
+    int g1 = 0;
+    bool hasTail = false;
+    int tailTop = 0;
+    int lastLevelTwoEditor = -1;
+    try {
+        // What changed: the script's lines between those in common, the attribute entries and the
+        // steps of some IDs.
+        const CommonLines common(old.script, lines);
+        const bool scriptChanged = !common.same(old.script, lines);
+        const qsizetype tail = scriptChanged ? common.tail : lines.size();
+        QSet<QString> changed;
+        indexAttributes(build, cache.attributes, &changed);
+        QSet<QString> changedIds;
+        for (const QString &key : std::as_const(changed))
+            changedIds.insert(key.mid(3));
+        changedStepIds(old.steps, steps, changedIds);
+        const std::pair<int, int> changedFrames = framesWithIds(old, changedIds);
+        lastLevelTwoEditor = scriptChanged ? lastLevelTwoEditorAfter(old, lines, common) : old.lastLevelTwoEditorLine;
+        // Level-2 check boxes before the change look for a level-2 value editor after them.
+        if ((old.lastLevelTwoEditorLine >= common.head) != (lastLevelTwoEditor >= common.head))
+            return false;
+
+        // The first element that may plan otherwise: the one whose block holds the first changed
+        // line, or one whose entries or steps changed.
+        const int count = int(old.frames.size());
+        int firstChanged = count;
+        if (scriptChanged) {
+            const auto firstAfter = std::lower_bound(old.frames.cbegin(), old.frames.cend(), common.head,
+                                                     [](const FramePlan &f, qsizetype line) { return f.element.FirstLine < line; });
+            firstChanged = qMax(0, int(firstAfter - old.frames.cbegin()) - 1);
+        }
+        if (changedFrames.first >= 0)
+            firstChanged = qMin(firstChanged, changedFrames.first);
+        if (firstChanged >= count && !scriptChanged) {
+            splice = PlanSplice();
+            plan.steps = steps;
+            fillNodeLists(build, plan);
+            return true;  // nothing the plan reads changed
+        }
+        if (count > 0 && firstChanged < count)
+            g0 = qMax(0, groupOf(old, firstChanged));
+        else if (count > 0)
+            g0 = int(old.groupStarts.size()) - 1;
+        // A level-1 check box looks ahead for children up to the next top marker as written: the
+        // group after it begins with one.
+        while (g0 > 0 && old.script[old.frames[old.groupStarts[g0]].element.FirstLine] != QLatin1String("{CHECKBOX_1}"))
+            --g0;
+        oldFrom = g0 > 0 ? old.groupStarts[g0] : 0;
+        const int from = g0 > 0 ? old.frames[oldFrom].element.FirstLine : 0;
+        const int top = g0 > 0 ? old.groupOrigins[g0] : kFirstRowTop;
+        const GroupEntry entry = g0 > 0 ? old.groupEntries[g0] : GroupEntry();
+
+        // Groups that may run on as before: after the changed lines and the changed elements.
+        const int groupCount = int(old.groupStarts.size());
+        const qsizetype delta = lines.size() - old.script.size();
+        g1 = g0 + 1;
+        const int lastChangedGroup = changedFrames.second >= 0 ? groupOf(old, changedFrames.second) : -1;
+        while (g1 < groupCount
+               && (g1 <= lastChangedGroup || old.frames[old.groupStarts[g1]].element.FirstLine < old.script.size() - tail))
+            ++g1;
+
+        part.height = headerHeight + top - kFirstRowTop;
+        Planner planner(build, cache.attributes, &cache, part, oldFrom, top, entry);
+        ScanEntry scan{oldFrom, -1, entry.levelTwo, nullptr};
+        bool outsideValueEditor = false;
+        scan.outsideValueEditor = &outsideValueEditor;
+        int segmentFrom = from;
+        for (;;) {
+            const int to = g1 < groupCount ? int(old.frames[old.groupStarts[g1]].element.FirstLine + delta) : int(lines.size());
+            bool ended = false;
+            const QList<ElementRecord> records = ScanElementRange(lines, segmentFrom, to, scan, &ended);
+            if (segmentFrom == from && g0 > 0
+                && (records.isEmpty() || records.first().FirstLine != from || records.first().Kind != ElementKind::CheckBox1))
+                return false;  // the group no longer begins where it did
+            if (outsideValueEditor)
+                return false;
+            advanceScan(scan, records);
+            planner.run(records, LookAhead(lines, segmentFrom, to, lastLevelTwoEditor));
+            if (ended || g1 >= groupCount)
+                break;
+            // The old group g1 begins here: it runs on as before when it takes over the same.
+            const int dIndex = oldFrom + int(part.frames.size()) - old.groupStarts[g1];
+            GroupEntry was = old.groupEntries[g1];
+            if (was.levelTwo >= oldFrom)
+                was.levelTwo += dIndex;
+            if (planner.entry() == was && scan.level2 == planner.entry().levelTwo) {
+                hasTail = true;
+                tailTop = planner.rowTop();
+                break;
+            }
+            segmentFrom = to;
+            ++g1;
+        }
+        part.rootValueEditorNode = g0 > 0 ? old.rootValueEditorNode : part.rootValueEditorNode;
+    } catch (const PreviewPlanStopped &) {
+        return false;
+    } catch (const std::exception &) {  // an unreadable file
+        return false;
+    }
+
+    // The plan before the change, the groups planned again, the groups after moved.
+    const int oldGroupCount = int(plan.groupStarts.size());
+    const int oldTo = hasTail ? plan.groupStarts[g1] : int(plan.frames.size());
+    const int oldEnd = hasTail ? g1 : oldGroupCount;
+    const int dIndex = int(part.frames.size()) - (oldTo - oldFrom);
+    const int dTop = hasTail ? tailTop - plan.groupOrigins[g1] : 0;
+    const int dLine = int(lines.size() - plan.script.size());
+    auto shifted = [&](int index) { return index >= oldFrom ? index + dIndex : index; };
+    if (hasTail && (dIndex != 0 || dTop != 0 || dLine != 0)) {
+        for (int i = oldTo; i < plan.frames.size(); ++i) {
+            FramePlan &frame = plan.frames[i];
+            frame.place.ry() += dTop;
+            frame.nodeParent = shifted(frame.nodeParent);
+            frame.element.Parent = shifted(frame.element.Parent);
+            frame.element.FirstLine += dLine;
+            frame.element.LastLine += dLine;
+        }
+        for (int g = oldEnd; g < oldGroupCount; ++g) {
+            plan.groupStarts[g] += dIndex;
+            plan.groupOrigins[g] += dTop;
+            plan.groupEntries[g].levelTwo = shifted(plan.groupEntries[g].levelTwo);
+        }
+    }
+    const int newHeight = hasTail ? plan.height + dTop : part.height;
+    auto replace = [](auto &list, qsizetype at, qsizetype count, auto &&with) {
+        const qsizetype common = qMin(count, with.size());
+        for (qsizetype k = 0; k < common; ++k)
+            list[at + k] = std::move(with[k]);
+        if (count > common)
+            list.remove(at + common, count - common);
+        else if (with.size() > common)
+            list.insert(at + common, with.size() - common, typename std::decay_t<decltype(list)>::value_type());
+        for (qsizetype k = common; k < with.size(); ++k)
+            list[at + k] = std::move(with[k]);
+    };
+    splice = PlanSplice();
+    splice.before.frames = plan.frames.mid(oldFrom, oldTo - oldFrom);
+    for (int g = g0; g < oldEnd; ++g) {
+        splice.before.groupStarts.append(plan.groupStarts[g] - oldFrom);
+        splice.before.groupOrigins.append(plan.groupOrigins[g]);
+    }
+    splice.entryLevelTwo = g0 > 0 && plan.groupEntries[g0].levelTwo < oldFrom ? plan.groupEntries[g0].levelTwo : -1;
+    replace(plan.frames, oldFrom, oldTo - oldFrom, part.frames);
+    replace(plan.groupStarts, g0, oldEnd - g0, part.groupStarts);
+    replace(plan.groupOrigins, g0, oldEnd - g0, part.groupOrigins);
+    replace(plan.groupEntries, g0, oldEnd - g0, part.groupEntries);
+    plan.height = newHeight;
+    plan.rootValueEditorNode = part.rootValueEditorNode;
+    plan.script = lines;
+    plan.lastLevelTwoEditorLine = lastLevelTwoEditor;
+    plan.steps = steps;
+    splice.firstGroup = g0;
+    splice.oldGroupEnd = oldEnd;
+    splice.newGroupEnd = g0 + int(part.groupStarts.size());
+    splice.firstFrame = oldFrom;
+    splice.oldFrameEnd = oldTo;
+    splice.newFrameEnd = oldFrom + int(part.frames.size());
+    splice.shift = dTop;
+    fillNodeLists(build, plan);
+    return true;
 }
 
 QList<ElementTexts> PlannedTexts(const PreviewPlan &plan)

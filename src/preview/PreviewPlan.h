@@ -4,6 +4,7 @@
 // element its frame's class, place and settings and its tree node. A full build makes every frame
 // from it; an update compares it with the plan on screen and remakes only what differs.
 
+#include "AttributeFiles.h"
 #include "ComponentTexts.h"
 #include "ElementScript.h"
 #include "PreviewLanguage.h"
@@ -13,6 +14,8 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 struct PreviewBuild;
 
@@ -48,14 +51,23 @@ inline size_t qHash(const CaptionWidthKey &key, size_t seed = 0)
     return qHashMulti(seed, key.caption, key.captionEng, key.limit);
 }
 
+// An attribute file's entries as the last plan read them.
+struct KeptAttributeIndex
+{
+    QString path;
+    AttributeIndex index;
+};
+
 // What one page's builds learn and the next can reuse: element folders by element ID (one
 // component's, for the page's life; element commands do not write into element folders, their
-// files wait for the commit, so only folders not seen yet are listed; a whole build starts empty)
-// and check boxes' caption widths.
+// files wait for the commit, so only folders not seen yet are listed; a whole build starts empty),
+// check boxes' caption widths, and the attribute files' indexes (made again only when a file's
+// lines are not the ones indexed).
 struct PlanCache
 {
     QHash<QString, ElementFolder> folders;
     QHash<CaptionWidthKey, int> captionWidths;
+    std::array<KeptAttributeIndex, 5> attributes;  // by AttributeFile
 };
 
 // The frame class an element gets.
@@ -97,6 +109,19 @@ struct FramePlan
     bool sameFrame(int originTop, const FramePlan &other, int otherOriginTop) const;
 };
 
+Q_DECLARE_TYPEINFO(FramePlan, Q_RELOCATABLE_TYPE);
+
+// What a group takes over from the elements before it: whether the last level-1 check box left
+// the right half of its row free, and the node a level-2 value editor goes under until the group
+// has a level-2 check box or radio button of its own (an element index, -1 for the root).
+struct GroupEntry
+{
+    bool pendingHalf = false;
+    int levelTwo = -1;
+
+    bool operator==(const GroupEntry &other) const { return pendingHalf == other.pendingHalf && levelTwo == other.levelTwo; }
+};
+
 // Groups of the plan: each level-1 check box starts one that runs to the next (the elements
 // before the first level-1 check box form one too). The preview's behaviour never reaches past
 // a group's end.
@@ -105,9 +130,14 @@ struct PreviewPlan
     QList<FramePlan> frames;
     QList<int> groupStarts;   // index of each group's first element
     QList<int> groupOrigins;  // the row top where each group began
+    QList<GroupEntry> groupEntries;  // what each group began with
     int height = 0;           // the header frame's height
     bool rootValueEditorNode = false;  // a level-1 value editor before any level-1 element marks the root
     bool completed = false;   // false when the script or a file could not be previewed past frames.size()
+
+    QStringList script;               // the lines planned
+    int lastLevelTwoEditorLine = -1;  // the last "{VALUE_EDITOR_2}" line of the script, -1 for none
+    QList<QPair<QString, QString>> steps;  // the pending steps planned with
 
     // The range of group g: [groupStarts[g], end).
     int groupEnd(int g) const { return g + 1 < groupStarts.size() ? groupStarts[g + 1] : int(frames.size()); }
@@ -122,6 +152,35 @@ struct PreviewPlan
 // it, not completed. Reads the stored steps when build.readStoredIncrements is set, recording them
 // as pending. cache, when given, answers and keeps what it can.
 PreviewPlan PlanPreview(PreviewBuild &build, int headerHeight, PlanCache *cache = nullptr);
+
+// Which groups a plan made again: groups [firstGroup, oldGroupEnd) of the plan before became
+// [firstGroup, newGroupEnd); those before stand as they were, those after moved as a whole.
+struct PlanSplice
+{
+    int firstGroup = 0;
+    int oldGroupEnd = 0;
+    int newGroupEnd = 0;
+    int firstFrame = 0;     // the elements [firstFrame, oldFrameEnd) before became [firstFrame, newFrameEnd)
+    int oldFrameEnd = 0;
+    int newFrameEnd = 0;
+    int shift = 0;          // how far the rows after moved down
+    int entryLevelTwo = -1; // the level-2 node firstGroup took over (an element before firstFrame, or -1)
+    PreviewPlan before;     // the groups replaced, their starts counted from firstFrame
+
+    // The element index of an element of the plan before, in the plan after; -1 for one replaced.
+    int after(int index) const
+    {
+        return index < firstFrame ? index : index >= oldFrameEnd ? index + newFrameEnd - oldFrameEnd : -1;
+    }
+};
+
+// Changes plan, a completed plan of an earlier script made with cache, into the plan of
+// build.script, equal to what PlanPreview gives: only the groups from the first one whose lines,
+// entries or steps changed up to the first one after them that begins as before are planned again;
+// the groups after are moved. Fills build.nodeTexts and build.nodeIds. False, with plan unchanged,
+// when it cannot (an element that cannot be previewed, a change the groups do not bound): then
+// plan whole.
+bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, PreviewPlan &plan, PlanSplice &splice);
 
 // The texts of every element of a completed plan, as ReadComponentTexts gives them for the plan's
 // script and hints file (labels have no hint), without reading either again.

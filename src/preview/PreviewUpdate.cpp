@@ -26,26 +26,28 @@ struct PlanTree
     }
 };
 
-// A hash of element i's subtree: texts, markers and shape.
-size_t subtreeHash(const PreviewPlan &plan, const QList<QList<int>> &children, int i, size_t seed = 0)
+// A hash of element i's subtree: texts, markers and shape. frame(i) gives element i's plan.
+template<typename Frames>
+size_t subtreeHash(const Frames &frame, const QList<QList<int>> &children, int i, size_t seed = 0)
 {
-    const FramePlan &frame = plan.frames[i];
-    seed = qHashMulti(seed, frame.nodeText, frame.valueEditorNode, children[i].size());
+    const FramePlan &f = frame(i);
+    seed = qHashMulti(seed, f.nodeText, f.valueEditorNode, children[i].size());
     for (int child : children[i])
-        seed = subtreeHash(plan, children, child, seed);
+        seed = subtreeHash(frame, children, child, seed);
     return seed;
 }
 
 // Whether element a's subtree in one plan shows as element b's in another.
-bool sameSubtree(const PreviewPlan &plan, const QList<QList<int>> &children, int a, const PreviewPlan &other,
+template<typename Frames, typename OtherFrames>
+bool sameSubtree(const Frames &frame, const QList<QList<int>> &children, int a, const OtherFrames &otherFrame,
                  const QList<QList<int>> &otherChildren, int b)
 {
-    const FramePlan &x = plan.frames[a];
-    const FramePlan &y = other.frames[b];
+    const FramePlan &x = frame(a);
+    const FramePlan &y = otherFrame(b);
     if (x.nodeText != y.nodeText || x.valueEditorNode != y.valueEditorNode || children[a].size() != otherChildren[b].size())
         return false;
     for (int k = 0; k < children[a].size(); ++k)
-        if (!sameSubtree(plan, children, children[a][k], other, otherChildren, otherChildren[b][k]))
+        if (!sameSubtree(frame, children, children[a][k], otherFrame, otherChildren, otherChildren[b][k]))
             return false;
     return true;
 }
@@ -158,93 +160,130 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
         || state.componentIdentifier != build.componentIdentifier || state.language != build.language
         || build.readStoredIncrements || root->childCount() != state.topNodes.size())
         return false;
-    PreviewPlan plan = PlanPreview(build, state.baseHeight, &state.cache);
-    if (!plan.completed)
-        return false;
-    const PreviewPlan &old = state.plan;
+    PlanSplice splice;
+    if (!ReplanPreview(build, state.baseHeight, state.cache, state.plan, splice))
+        return false;  // the caller builds whole, which starts the kept state anew
+    const PreviewPlan &plan = state.plan;
+    const PreviewPlan &replaced = splice.before;
 
-    // Groups whose plan stands keep their frames; the others' frames go, their choices kept by ID.
+    // Groups planned again whose plan stands keep their frames; the others' frames go, their
+    // choices kept by ID. The groups before them stay, those after move as a whole.
+    const int g0 = splice.firstGroup;
     const QList<int> reused = matchEntries(
-        plan.groupStarts.size(), old.groupStarts.size(), [&](int g) { return plan.groupHash(g); },
-        [&](int o) { return old.groupHash(o); }, [&](int g, int o) { return plan.sameGroup(g, old, o); });
-    QList<bool> taken(old.groupStarts.size(), false);
+        splice.newGroupEnd - g0, splice.oldGroupEnd - g0, [&](int g) { return plan.groupHash(g0 + g); },
+        [&](int o) { return replaced.groupHash(o); }, [&](int g, int o) { return plan.sameGroup(g0 + g, replaced, o); });
+    QList<bool> taken(splice.oldGroupEnd - g0, false);
     for (int o : reused)
         if (o >= 0)
             taken[o] = true;
     QList<QWidget *> leaving;
-    for (int g = 0; g < state.groupFrames.size(); ++g)
-        if (!taken[g])
-            for (const QPointer<QWidget> &frame : std::as_const(state.groupFrames[g]))
+    for (int o = 0; o < taken.size(); ++o)
+        if (!taken[o])
+            for (const QPointer<QWidget> &frame : std::as_const(state.groupFrames[g0 + o]))
                 if (frame)
                     leaving.append(frame);
     const PreviewChoices choices = TakeFrameChoices(leaving);
     qDeleteAll(leaving);
 
-    QList<QWidget *> frames;
-    frames.reserve(plan.frames.size());
     QList<QWidget *> made;
-    QList<QList<QPointer<QWidget>>> groups;
-    for (int g = 0; g < plan.groupStarts.size(); ++g) {
+    QList<QList<QPointer<QWidget>>> middle;
+    for (int g = g0; g < splice.newGroupEnd; ++g) {
         QList<QPointer<QWidget>> group;
-        if (reused[g] >= 0) {
-            // Rows above changed: the group moves as a whole.
-            const int shift = plan.groupOrigins[g] - old.groupOrigins[reused[g]];
-            for (const QPointer<QWidget> &frame : std::as_const(state.groupFrames[reused[g]])) {
+        const int o = reused[g - g0];
+        if (o >= 0) {
+            // A group planned again as it was, elsewhere: it moves as a whole.
+            const int shift = plan.groupOrigins[g] - replaced.groupOrigins[o];
+            for (const QPointer<QWidget> &frame : std::as_const(state.groupFrames[g0 + o])) {
                 if (shift != 0)
                     frame->move(frame->x(), frame->y() + shift);
-                frames.append(frame);
                 group.append(frame);
             }
         } else {
             for (int i = plan.groupStarts[g]; i < plan.groupEnd(g); ++i) {
                 QWidget *frame = MakePlannedFrame(header->Panel146, plan.frames[i], build);
-                frames.append(frame);
                 made.append(frame);
                 group.append(frame);
             }
         }
-        groups.append(group);
+        middle.append(group);
     }
+    if (splice.shift != 0)
+        for (int g = splice.oldGroupEnd; g < state.groupFrames.size(); ++g)
+            for (const QPointer<QWidget> &frame : std::as_const(state.groupFrames[g]))
+                frame->move(frame->x(), frame->y() + splice.shift);
+    QList<QList<QPointer<QWidget>>> groups;
+    groups.reserve(plan.groupStarts.size());
+    groups.append(state.groupFrames.mid(0, g0));
+    groups.append(middle);
+    groups.append(state.groupFrames.mid(splice.oldGroupEnd));
+    QList<QWidget *> frames;
+    frames.reserve(plan.frames.size());
+    for (const QList<QPointer<QWidget>> &group : std::as_const(groups))
+        for (const QPointer<QWidget> &frame : group)
+            frames.append(frame);
     header->setElementFrames(frames);
     header->resize(header->width(), plan.height);
     header->showFramesInView();
     ApplyFrameChoices(made, choices);
 
-    // Top-level nodes whose subtree stands stay; the others are made anew.
+    // Top-level nodes whose subtree holds an element planned again are matched by content; those
+    // before and after stay.
     PlanTree tree(plan);
+    auto nowFrame = [&](int i) -> const FramePlan & { return plan.frames[i]; };
+    auto oldFrame = [&](int i) -> const FramePlan & {
+        const int now = splice.after(i);
+        return now >= 0 ? plan.frames[now] : replaced.frames[i - splice.firstFrame];
+    };
+    // The top-level node above the level-2 node the first group planned again took over may
+    // hold elements of that group.
+    int firstTopElement = splice.firstFrame;
+    for (int i = splice.entryLevelTwo; i >= 0; i = plan.frames[i].nodeParent)
+        firstTopElement = qMin(firstTopElement, i);
+    auto firstTopFrom = [](const QList<int> &tops, int element) {
+        return int(std::lower_bound(tops.cbegin(), tops.cend(), element) - tops.cbegin());
+    };
+    const int t0 = firstTopFrom(tree.tops, firstTopElement);
+    const int nowEnd = firstTopFrom(tree.tops, splice.newFrameEnd);
+    const int oldEnd = firstTopFrom(state.topElements, splice.oldFrameEnd);
     const QList<int> nodeMatch = matchEntries(
-        tree.tops.size(), state.topElements.size(), [&](int t) { return subtreeHash(plan, tree.children, tree.tops[t]); },
-        [&](int o) { return subtreeHash(old, state.nodeChildren, state.topElements[o]); },
+        nowEnd - t0, oldEnd - t0, [&](int t) { return subtreeHash(nowFrame, tree.children, tree.tops[t0 + t]); },
+        [&](int o) { return subtreeHash(oldFrame, state.nodeChildren, state.topElements[t0 + o]); },
         [&](int t, int o) {
-            return sameSubtree(plan, tree.children, tree.tops[t], old, state.nodeChildren, state.topElements[o]);
+            return sameSubtree(nowFrame, tree.children, tree.tops[t0 + t], oldFrame, state.nodeChildren, state.topElements[t0 + o]);
         });
-    QList<bool> nodeTaken(state.topNodes.size(), false);
+    QList<bool> nodeTaken(oldEnd - t0, false);
     std::function<void(int, QTreeWidgetItem *)> makeChildren = [&](int i, QTreeWidgetItem *node) {
         for (int child : tree.children[i])
             makeChildren(child, MakePlannedNode(plan.frames[child], node));
     };
-    QList<QTreeWidgetItem *> tops;
-    for (int t = 0; t < tree.tops.size(); ++t) {
+    QList<QTreeWidgetItem *> tops = state.topNodes.mid(0, t0);
+    tops.reserve(tree.tops.size());
+    for (int t = t0; t < nowEnd; ++t) {
         QTreeWidgetItem *node = nullptr;
-        if (nodeMatch[t] >= 0) {
-            node = state.topNodes[nodeMatch[t]];
-            nodeTaken[nodeMatch[t]] = true;
+        const int o = nodeMatch[t - t0];
+        if (o >= 0) {
+            node = state.topNodes[t0 + o];
+            nodeTaken[o] = true;
         } else {
             node = MakePlannedNode(plan.frames[tree.tops[t]], nullptr);
             makeChildren(tree.tops[t], node);
         }
         tops.append(node);
     }
+    tops.append(state.topNodes.mid(oldEnd));
     const QList<QTreeWidgetItem *> inserted = replaceTopNodes(root, state.topNodes, tops);
-    for (int t = 0; t < state.topNodes.size(); ++t)
-        if (!nodeTaken[t])
-            delete state.topNodes[t];  // out of the tree already
+    for (int o = 0; o < nodeTaken.size(); ++o)
+        if (!nodeTaken[o])
+            delete state.topNodes[t0 + o];  // out of the tree already
     for (QTreeWidgetItem *node : inserted)
         if (node->childCount() > 0)
             ExpandTree(node);
     root->setData(0, kNodeImageRole, plan.rootValueEditorNode ? QVariant(kValueEditorNodeImage) : QVariant());
 
-    keep(state, std::move(plan), std::move(tree), std::move(groups), std::move(tops));
+    state.groupFrames = std::move(groups);
+    state.topElements = std::move(tree.tops);
+    state.nodeChildren = std::move(tree.children);
+    state.topNodes = std::move(tops);
     build.completed = true;
     return true;
 }

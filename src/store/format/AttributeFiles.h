@@ -88,6 +88,9 @@ public:
     // The entry of id with its value lines, as FindEntry(lines, id, valueLineCount) finds it.
     EntryLookup find(const QString &id, int valueLineCount) const;
 
+    // The lines indexed.
+    const QStringList &lines() const { return m_lines; }
+
 private:
     QStringList m_lines;
     QHash<QString, int> m_firstKeyLine;

@@ -105,13 +105,21 @@ ScriptLineKind ClassifyScriptLine(QStringView line, ElementKind *markerKind)
 
 QList<ElementRecord> ScanElementScript(const QStringList &lines)
 {
+    return ScanElementRange(lines, 0, int(lines.size()), ScanEntry());
+}
+
+QList<ElementRecord> ScanElementRange(const QStringList &lines, int from, int to, const ScanEntry &entry, bool *endScript)
+{
     QList<ElementRecord> records;
     bool inBlock = false;   // a marker has been read
     int count = 0;          // value lines since the marker
     ElementRecord current;  // the record under construction
     int openRecord = -1;    // the complete record whose block has not ended yet
-    int level1 = -1;        // last complete Label or CheckBox1
-    int level2 = -1;        // last complete CheckBox2 or RadioButton
+    const int first = entry.firstIndex;  // the whole scan's index of records[0]
+    int level1 = entry.level1;  // last complete Label or CheckBox1
+    int level2 = entry.level2;  // last complete CheckBox2 or RadioButton
+    if (endScript)
+        *endScript = false;
 
     auto closeBlock = [&](int lastLine) {
         if (openRecord >= 0)
@@ -124,17 +132,19 @@ QList<ElementRecord> ScanElementScript(const QStringList &lines)
         case ElementKind::Label:
         case ElementKind::CheckBox1:
             current.Parent = -1;
-            level1 = int(records.size());
+            level1 = first + int(records.size());
             break;
         case ElementKind::CheckBox2:
         case ElementKind::RadioButton:
             current.Parent = level1;
-            level2 = int(records.size());
+            level2 = first + int(records.size());
             break;
         case ElementKind::ValueEditor1:
             current.Parent = level1;
-            if (level1 >= 0)
-                records[level1].HasValueEditor = true;
+            if (level1 >= first)
+                records[level1 - first].HasValueEditor = true;
+            else if (level1 >= 0 && entry.outsideValueEditor)
+                *entry.outsideValueEditor = true;
             break;
         case ElementKind::ValueEditor2:
             current.Parent = level2;
@@ -144,8 +154,8 @@ QList<ElementRecord> ScanElementScript(const QStringList &lines)
         records.append(std::move(current)); // later lines of the block leave it unused
     };
 
-    const int lineCount = int(lines.size());
-    for (int i = 0; i < lineCount; ++i) {
+    const int lineCount = qMin(to, int(lines.size()));
+    for (int i = qMax(from, 0); i < lineCount; ++i) {
         const QString &line = lines.at(i);
         ElementKind kind = ElementKind::Label;
         switch (ClassifyScriptLine(line, &kind)) {
@@ -154,6 +164,8 @@ QList<ElementRecord> ScanElementScript(const QStringList &lines)
             continue;
         case ScriptLineKind::EndScript:
             closeBlock(i - 1);
+            if (endScript)
+                *endScript = true;
             return records;
         case ScriptLineKind::Marker:
             closeBlock(i - 1);

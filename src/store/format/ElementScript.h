@@ -83,6 +83,22 @@ Q_DECLARE_TYPEINFO(ElementRecord, Q_RELOCATABLE_TYPE);
 // ElementFolderPath.
 QList<ElementRecord> ScanElementScript(const QStringList &lines);
 
+// Where the whole scan stands at a marker line: what the records after it take from those before.
+struct ScanEntry
+{
+    int firstIndex = 0;  // the index of the next complete record
+    int level1 = -1;     // the last complete Label or CheckBox1 before, -1 for none
+    int level2 = -1;     // the last complete CheckBox2 or RadioButton before, -1 for none
+    bool *outsideValueEditor = nullptr;  // set when a ValueEditor1 of the range belongs to level1
+};
+
+// The elements of lines [from, to) as ScanElementScript finds them when it reaches the marker line
+// `from` standing at entry: indexes and Parent count as in the whole scan, and the block of the
+// last element ends at `to` - 1 (the line before the next marker, or the script's last). Stops at
+// "{END_SCRIPT}", and says so in *endScript when asked.
+QList<ElementRecord> ScanElementRange(const QStringList &lines, int from, int to, const ScanEntry &entry,
+                                      bool *endScript = nullptr);
+
 // The element folder componentPath + "/ID_" + id, or an empty text when the ID cannot safely name
 // a folder (IsSafePathPart is false: empty, "." or "..", or holding "/", "\", ":" or NUL).
 QString ElementFolderPath(const QString &componentPath, const QString &id);
