@@ -264,7 +264,7 @@ void ElementPage::NewElementHeader(const QString &identifier)
 void ElementPage::TreeBuilt(const QStringList &script, const QString &componentFolder, TFrame2 *header)
 {
     if (TextsTab)
-        TextsTab->RefreshTextsTable(preview.valid && preview.header == header ? &preview.plan : nullptr);
+        TextsTab->RefreshTextsTable(preview.valid && preview.header == header ? &preview : nullptr);
     // A search still typed marks its matches in the new tree.
     if (FindEdit1 && !FindEdit1->text().isEmpty())
         FindElementsChange(FindEdit1);

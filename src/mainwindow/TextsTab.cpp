@@ -13,6 +13,7 @@
 #include "FileIo.h"
 #include "Naming.h"
 #include "PreviewPlan.h"
+#include "PreviewUpdate.h"
 #include "SettingsPage.h"
 #include "Texts.h"
 #include "TextsExchange.h"
@@ -207,14 +208,24 @@ void ElementTextsTab::syncTextsSelection()
     syncingTextsSelection = false;
 }
 
-void ElementTextsTab::RefreshTextsTable(const PreviewPlan *plan)
+void ElementTextsTab::RefreshTextsTable(const PreviewState *preview)
 {
     if (!TextsModel)
         return;
-    if (plan && plan->completed) {
-        TextsModel->setTexts(PlannedTexts(*plan));
+    if (preview && preview->plan.completed) {
+        // After an update of the plan the table shows, only the rows of what it planned again change.
+        const PlanSplice &change = preview->lastChange;
+        if (shownVersion >= 0 && shownVersion == preview->changedFrom
+            && TextsModel->rowCount() - (change.oldFrameEnd - change.firstFrame) + (change.newFrameEnd - change.firstFrame)
+                   == preview->plan.frames.size())
+            TextsModel->replaceTexts(change.firstFrame, change.oldFrameEnd - change.firstFrame,
+                                     PlannedTexts(preview->plan, change.firstFrame, change.newFrameEnd));
+        else
+            TextsModel->setTexts(PlannedTexts(preview->plan));
+        shownVersion = preview->version;
         return;
     }
+    shownVersion = -1;
     const LineList hints = LoadAttributeLines(AttributeFilePath(page.session().ComponentPath, AttributeFile::Hints, AttributeForm::Working));
     TextsModel->setTexts(ReadComponentTexts(page.session().WorkingScript, hints.lines));
 }

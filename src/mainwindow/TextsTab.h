@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class ElementPage;
-struct PreviewPlan;
+struct PreviewState;
 class QComboBox;
 class QPushButton;
 class QTableView;
@@ -24,7 +24,7 @@ public:
 
     // Fills the table from the working state, or from the plan of the preview just built from it
     // when that plan is complete (the same texts, without reading the script and hints again).
-    void RefreshTextsTable(const PreviewPlan *plan = nullptr);
+    void RefreshTextsTable(const PreviewState *preview = nullptr);
     // One text changed in a cell, as one step of the history; refused with a warning when the
     // text may not go into the component.
     void EditElementText(const TextChange &change);
@@ -44,5 +44,6 @@ private:
     // The table's current row follows the tree's selected node.
     void syncTextsSelection();
     bool syncingTextsSelection = false;
+    int shownVersion = -1;  // the version of the page's preview whose plan the table shows, -1 for none
     ElementPage &page;
 };

@@ -17,6 +17,26 @@ void TextsTableModel::setTexts(QList<ElementTexts> texts)
     endResetModel();
 }
 
+void TextsTableModel::replaceTexts(int first, int count, QList<ElementTexts> texts)
+{
+    const int kept = int(qMin<qsizetype>(count, texts.size()));
+    for (int k = 0; k < kept; ++k)
+        m_texts[first + k] = std::move(texts[k]);
+    if (kept > 0)
+        emit dataChanged(index(first, 0), index(first + kept - 1, ColumnCount - 1));
+    if (count > kept) {
+        beginRemoveRows(QModelIndex(), first + kept, first + count - 1);
+        m_texts.remove(first + kept, count - kept);
+        endRemoveRows();
+    } else if (texts.size() > kept) {
+        beginInsertRows(QModelIndex(), first + kept, first + int(texts.size()) - 1);
+        m_texts.insert(first + kept, texts.size() - kept, ElementTexts());
+        for (qsizetype k = kept; k < texts.size(); ++k)
+            m_texts[first + k] = std::move(texts[k]);
+        endInsertRows();
+    }
+}
+
 int TextsTableModel::rowOf(const QString &id) const
 {
     for (int row = 0; row < m_texts.size(); ++row)

@@ -27,6 +27,8 @@ public:
 
     // Shows these texts.
     void setTexts(QList<ElementTexts> texts);
+    // Shows texts in place of the `count` rows from `first` on, the other rows as they are.
+    void replaceTexts(int first, int count, QList<ElementTexts> texts);
     const QList<ElementTexts> &texts() const { return m_texts; }
     // The row of an element, or -1.
     int rowOf(const QString &id) const;

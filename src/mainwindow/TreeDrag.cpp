@@ -77,9 +77,10 @@ protected:
         // The tree rebuilds from the script: it must not move or remove nodes itself.
         drop->setDropAction(Qt::IgnoreAction);
         drop->accept();
+        const QList<ElementRecord> records = std::move(*m_records);  // of the working script, which the drop changes
         m_records.reset();
         if (allowed)
-            RunGuarded(&m_window, [this, &place] { m_drag.DropSelectedElement(*place); });
+            RunGuarded(&m_window, [this, &place, &records] { m_drag.DropSelectedElement(*place, &records); });
         return true;
     }
 
@@ -129,9 +130,13 @@ bool TreeDrag::CanDropSelectedElement(const QList<ElementRecord> &records, const
     return PlanDrop(page.session().WorkingScript, records, page.session().SelectedElementId, place).outcome == DropOutcome::Moved;
 }
 
-void TreeDrag::DropSelectedElement(const ElementPlace &place)
+void TreeDrag::DropSelectedElement(const ElementPlace &place, const QList<ElementRecord> *records)
 {
     const QString id = page.session().SelectedElementId;
-    page.History->RecordElementStep(new MoveElementStep(page, id, MoveElementStep::Direction::Drop),
-                                    [this, id, place] { DropElement(page.session().WorkingScript, id, place); }, id);
+    const QStringList scanned = page.session().WorkingScript;
+    page.History->RecordElementStep(new MoveElementStep(page, id, MoveElementStep::Direction::Drop), [this, id, place, records, scanned] {
+        // The records stand for the script as long as it is the one they were given with.
+        const bool known = records && page.session().WorkingScript == scanned;
+        DropElement(page.session().WorkingScript, id, place, nullptr, known ? records : nullptr);
+    }, id);
 }

@@ -27,7 +27,7 @@ public:
     bool CanDropSelectedElement(const ElementPlace &place) const;
     bool CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const;
     // Moves the selected element to the place by those moves, as one step; it stays selected.
-    void DropSelectedElement(const ElementPlace &place);
+    void DropSelectedElement(const ElementPlace &place, const QList<ElementRecord> *records = nullptr);
 
 private:
     ElementPage &page;

@@ -764,10 +764,15 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
 
 QList<ElementTexts> PlannedTexts(const PreviewPlan &plan)
 {
+    return PlannedTexts(plan, 0, int(plan.frames.size()));
+}
+
+QList<ElementTexts> PlannedTexts(const PreviewPlan &plan, int from, int to)
+{
     QList<ElementTexts> texts;
-    texts.reserve(plan.frames.size());
-    for (const FramePlan &frame : plan.frames)
-        texts.append(TextsOfElement(frame.element));
+    texts.reserve(to - from);
+    for (int i = from; i < to; ++i)
+        texts.append(TextsOfElement(plan.frames[i].element));
     return texts;
 }
 

@@ -185,6 +185,8 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
 // The texts of every element of a completed plan, as ReadComponentTexts gives them for the plan's
 // script and hints file (labels have no hint), without reading either again.
 QList<ElementTexts> PlannedTexts(const PreviewPlan &plan);
+// Those of the elements [from, to).
+QList<ElementTexts> PlannedTexts(const PreviewPlan &plan, int from, int to);
 
 // The width a check box needs for its caption: 25 pixels more than the wider of the shown
 // caption and " " + the English caption, in the frame font, at most `limit`.

@@ -280,6 +280,9 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
             ExpandTree(node);
     root->setData(0, kNodeImageRole, plan.rootValueEditorNode ? QVariant(kValueEditorNodeImage) : QVariant());
 
+    state.changedFrom = state.version++;
+    state.lastChange = std::move(splice);
+    state.lastChange.before = PreviewPlan();  // not kept: the frames replaced are gone
     state.groupFrames = std::move(groups);
     state.topElements = std::move(tree.tops);
     state.nodeChildren = std::move(tree.children);

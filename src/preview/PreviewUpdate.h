@@ -28,6 +28,10 @@ struct PreviewState
     bool valid = false;  // false: the next change takes a full build
     int baseHeight = 0;  // the header frame's height before the first row
 
+    int version = 0;        // counts every build and update of the page's preview
+    int changedFrom = -1;   // the version the last update changed, or -1 after a whole build
+    PlanSplice lastChange;  // what that update planned again
+
     PreviewPlan plan;                                // the plan on screen
     QList<QList<QPointer<QWidget>>> groupFrames;     // per group of the plan
     QList<int> topElements;                          // the element of each top-level node
@@ -35,7 +39,12 @@ struct PreviewState
     QList<QTreeWidgetItem *> topNodes;               // the root's children
     PlanCache cache;
 
-    void clear() { *this = PreviewState(); }
+    void clear()
+    {
+        const int next = version + 1;
+        *this = PreviewState();
+        version = next;
+    }
 };
 
 // Builds the tree and preview whole, as BuildElementTree does, and keeps what an update needs in

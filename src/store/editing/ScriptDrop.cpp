@@ -314,9 +314,10 @@ DropPlan PlanDrop(const QStringList &lines, const QList<ElementRecord> &records,
     return dropByMoves(trial, int(records.size()), id, place);
 }
 
-DropOutcome DropElement(QStringList &lines, const QString &id, const ElementPlace &place, int *moves)
+DropOutcome DropElement(QStringList &lines, const QString &id, const ElementPlace &place, int *moves,
+                        const QList<ElementRecord> *scanned)
 {
-    const QList<ElementRecord> records = ScanElementScript(lines);
+    const QList<ElementRecord> records = scanned ? *scanned : ScanElementScript(lines);
     const int element = FindElementIndex(records, id);
     if (const std::optional<DropOutcome> outcome = refusal(records, element, place))
         return *outcome;

@@ -65,5 +65,6 @@ DropPlan PlanDrop(const QStringList &lines, const QList<ElementRecord> &records,
                   const ElementPlace &place);
 
 // Moves element id to the place as the single moves in one direction would, counting them in
-// `moves`.
-DropOutcome DropElement(QStringList &lines, const QString &id, const ElementPlace &place, int *moves = nullptr);
+// `moves`. records, when given, are ScanElementScript(lines) (a drag has them already).
+DropOutcome DropElement(QStringList &lines, const QString &id, const ElementPlace &place, int *moves = nullptr,
+                        const QList<ElementRecord> *records = nullptr);
