@@ -179,7 +179,7 @@ struct PlanSplice
 // entries or steps changed up to the first one after them that begins as before are planned again;
 // the groups after are moved. Fills build.nodeTexts and build.nodeIds. False, with plan unchanged,
 // when it cannot (an element that cannot be previewed, a change the groups do not bound): then
-// plan whole.
+// plan whole with a new cache (the indexes in this one may already be those of the new files).
 bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, PreviewPlan &plan, PlanSplice &splice);
 
 // The texts of every element of a completed plan, as ReadComponentTexts gives them for the plan's

@@ -112,7 +112,7 @@ public:
         }
         const QPair<int, int> block = all[pick(int(all.size()))];
         const QPair<int, int> other = all[pick(int(all.size()))];
-        switch (pick(10)) {
+        switch (pick(11)) {
         case 0: {  // a block moved before another
             if (block == other)
                 return "nothing";
@@ -176,6 +176,14 @@ public:
             else
                 script.insert(at, "// remark");
             return QStringLiteral("comment at %1").arg(at);
+        }
+        case 9: {  // the end marker put before a block, or the one in the middle taken out
+            const qsizetype end = script.indexOf("{END_SCRIPT}");
+            if (end >= 0 && end + 1 < script.size())
+                script.remove(end);
+            else
+                script.insert(other.first, "{END_SCRIPT}");
+            return QStringLiteral("end marker at %1").arg(other.first);
         }
         default: {  // a block moved to the end
             const QStringList lines = script.mid(block.first, block.second - block.first);
