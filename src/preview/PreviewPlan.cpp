@@ -51,25 +51,33 @@ bool sameLine(const QString &a, const QString &b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
-// The lines two lists have in common at their start and, after those, at their end.
-struct CommonLines
+// The entries two lists have in common at their start and, after those, at their end.
+struct CommonEnds
 {
     qsizetype head = 0;
     qsizetype tail = 0;
 
-    CommonLines(const QStringList &before, const QStringList &after)
+    template<typename List, typename Same>
+    CommonEnds(const List &before, const List &after, Same same)
     {
         const qsizetype shorter = qMin(before.size(), after.size());
-        while (head < shorter && sameLine(before[head], after[head]))
+        while (head < shorter && same(before[head], after[head]))
             ++head;
-        while (tail < shorter - head && sameLine(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+        while (tail < shorter - head && same(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
             ++tail;
     }
 
-    bool same(const QStringList &before, const QStringList &after) const
+    template<typename List>
+    bool same(const List &before, const List &after) const
     {
         return head == before.size() && head == after.size();
     }
+};
+
+// The lines two scripts or files have in common at their ends.
+struct CommonLines : CommonEnds
+{
+    CommonLines(const QStringList &before, const QStringList &after) : CommonEnds(before, after, sameLine) {}
 };
 
 int lastLevelTwoEditorIn(const QStringList &lines, qsizetype from, qsizetype to)
@@ -517,15 +525,9 @@ int lastLevelTwoEditorAfter(const PreviewPlan &old, const QStringList &after, co
 void changedStepIds(const QList<QPair<QString, QString>> &before, const QList<QPair<QString, QString>> &after,
                     QSet<QString> &ids)
 {
-    const qsizetype shorter = qMin(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before[head] == after[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
+    const CommonEnds common(before, after, [](const auto &a, const auto &b) { return a == b; });
     for (const auto *side : {&before, &after})
-        for (qsizetype i = head; i < side->size() - tail; ++i)
+        for (qsizetype i = common.head; i < side->size() - common.tail; ++i)
             ids.insert((*side)[i].first);
 }
 
@@ -535,22 +537,30 @@ std::pair<int, int> framesWithIds(const PreviewPlan &plan, const QSet<QString> &
     std::pair<int, int> range{-1, -1};
     if (ids.isEmpty())
         return range;
-    const QList<QString> few = ids.size() <= 8 ? ids.values() : QList<QString>();
     for (int i = 0; i < plan.frames.size(); ++i) {
-        const QString &id = plan.frames[i].element.Id;
-        bool found = false;
-        if (few.isEmpty())
-            found = ids.contains(id);
-        else
-            for (const QString &wanted : few)
-                found = found || (wanted.size() == id.size() && wanted == id);
-        if (found) {
+        if (ids.contains(plan.frames[i].element.Id)) {
             if (range.first < 0)
                 range.first = i;
             range.second = i;
         }
     }
     return range;
+}
+
+// Puts with in place of the `count` entries of list from `at` on, moving only the entries after
+// them when the counts differ.
+template<typename T>
+void replaceRun(QList<T> &list, qsizetype at, qsizetype count, QList<T> &with)
+{
+    const qsizetype kept = qMin(count, with.size());
+    for (qsizetype k = 0; k < kept; ++k)
+        list[at + k] = std::move(with[k]);
+    if (count > kept)
+        list.remove(at + kept, count - kept);
+    else if (with.size() > kept)
+        list.insert(at + kept, with.size() - kept, T());
+    for (qsizetype k = kept; k < with.size(); ++k)
+        list[at + k] = std::move(with[k]);
 }
 
 // The group holding element index i.
@@ -639,10 +649,8 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
             fillNodeLists(build, plan);
             return true;  // nothing the plan reads changed
         }
-        if (count > 0 && firstChanged < count)
+        if (count > 0)
             g0 = qMax(0, groupOf(old, firstChanged));
-        else if (count > 0)
-            g0 = int(old.groupStarts.size()) - 1;
         // A level-1 check box looks ahead for children up to the next top marker as written: the
         // group after it begins with one.
         while (g0 > 0 && old.script[old.frames[old.groupStarts[g0]].element.FirstLine] != QLatin1String("{CHECKBOX_1}"))
@@ -663,9 +671,7 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
 
         part.height = headerHeight + top - kFirstRowTop;
         Planner planner(build, cache.attributes, &cache, part, oldFrom, top, entry);
-        ScanEntry scan{oldFrom, -1, entry.levelTwo, nullptr};
-        bool outsideValueEditor = false;
-        scan.outsideValueEditor = &outsideValueEditor;
+        ScanEntry scan{oldFrom, -1, entry.levelTwo};
         int segmentFrom = from;
         for (;;) {
             const int to = g1 < groupCount ? int(old.frames[old.groupStarts[g1]].element.FirstLine + delta) : int(lines.size());
@@ -674,8 +680,6 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
             if (segmentFrom == from && g0 > 0
                 && (records.isEmpty() || records.first().FirstLine != from || records.first().Kind != ElementKind::CheckBox1))
                 return false;  // the group no longer begins where it did
-            if (outsideValueEditor)
-                return false;
             advanceScan(scan, records);
             planner.run(records, LookAhead(lines, segmentFrom, to, lastLevelTwoEditor));
             if (ended || g1 >= groupCount)
@@ -685,7 +689,7 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
             GroupEntry was = old.groupEntries[g1];
             if (was.levelTwo >= oldFrom)
                 was.levelTwo += dIndex;
-            if (planner.entry() == was && scan.level2 == planner.entry().levelTwo) {
+            if (planner.entry() == was) {
                 hasTail = true;
                 tailTop = planner.rowTop();
                 break;
@@ -724,17 +728,6 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
         }
     }
     const int newHeight = hasTail ? plan.height + dTop : part.height;
-    auto replace = [](auto &list, qsizetype at, qsizetype count, auto &&with) {
-        const qsizetype common = qMin(count, with.size());
-        for (qsizetype k = 0; k < common; ++k)
-            list[at + k] = std::move(with[k]);
-        if (count > common)
-            list.remove(at + common, count - common);
-        else if (with.size() > common)
-            list.insert(at + common, with.size() - common, typename std::decay_t<decltype(list)>::value_type());
-        for (qsizetype k = common; k < with.size(); ++k)
-            list[at + k] = std::move(with[k]);
-    };
     splice = PlanSplice();
     splice.before.frames = plan.frames.mid(oldFrom, oldTo - oldFrom);
     for (int g = g0; g < oldEnd; ++g) {
@@ -742,10 +735,10 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
         splice.before.groupOrigins.append(plan.groupOrigins[g]);
     }
     splice.entryLevelTwo = g0 > 0 && plan.groupEntries[g0].levelTwo < oldFrom ? plan.groupEntries[g0].levelTwo : -1;
-    replace(plan.frames, oldFrom, oldTo - oldFrom, part.frames);
-    replace(plan.groupStarts, g0, oldEnd - g0, part.groupStarts);
-    replace(plan.groupOrigins, g0, oldEnd - g0, part.groupOrigins);
-    replace(plan.groupEntries, g0, oldEnd - g0, part.groupEntries);
+    replaceRun(plan.frames, oldFrom, oldTo - oldFrom, part.frames);
+    replaceRun(plan.groupStarts, g0, oldEnd - g0, part.groupStarts);
+    replaceRun(plan.groupOrigins, g0, oldEnd - g0, part.groupOrigins);
+    replaceRun(plan.groupEntries, g0, oldEnd - g0, part.groupEntries);
     plan.height = newHeight;
     plan.rootValueEditorNode = part.rootValueEditorNode;
     plan.script = lines;

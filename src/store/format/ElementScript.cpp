@@ -143,8 +143,6 @@ QList<ElementRecord> ScanElementRange(const QStringList &lines, int from, int to
             current.Parent = level1;
             if (level1 >= first)
                 records[level1 - first].HasValueEditor = true;
-            else if (level1 >= 0 && entry.outsideValueEditor)
-                *entry.outsideValueEditor = true;
             break;
         case ElementKind::ValueEditor2:
             current.Parent = level2;

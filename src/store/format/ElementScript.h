@@ -89,13 +89,13 @@ struct ScanEntry
     int firstIndex = 0;  // the index of the next complete record
     int level1 = -1;     // the last complete Label or CheckBox1 before, -1 for none
     int level2 = -1;     // the last complete CheckBox2 or RadioButton before, -1 for none
-    bool *outsideValueEditor = nullptr;  // set when a ValueEditor1 of the range belongs to level1
 };
 
 // The elements of lines [from, to) as ScanElementScript finds them when it reaches the marker line
 // `from` standing at entry: indexes and Parent count as in the whole scan, and the block of the
 // last element ends at `to` - 1 (the line before the next marker, or the script's last). Stops at
-// "{END_SCRIPT}", and says so in *endScript when asked.
+// "{END_SCRIPT}", and says so in *endScript when asked. A ValueEditor1 whose owner comes before
+// `from` leaves the owner's HasValueEditor as it is: begin a range at a Label or CheckBox1.
 QList<ElementRecord> ScanElementRange(const QStringList &lines, int from, int to, const ScanEntry &entry,
                                       bool *endScript = nullptr);
 
