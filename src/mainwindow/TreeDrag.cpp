@@ -133,10 +133,6 @@ bool TreeDrag::CanDropSelectedElement(const QList<ElementRecord> &records, const
 void TreeDrag::DropSelectedElement(const ElementPlace &place, const QList<ElementRecord> *records)
 {
     const QString id = page.session().SelectedElementId;
-    const QStringList scanned = page.session().WorkingScript;
-    page.History->RecordElementStep(new MoveElementStep(page, id, MoveElementStep::Direction::Drop), [this, id, place, records, scanned] {
-        // The records stand for the script as long as it is the one they were given with.
-        const bool known = records && page.session().WorkingScript == scanned;
-        DropElement(page.session().WorkingScript, id, place, nullptr, known ? records : nullptr);
-    }, id);
+    page.History->RecordElementStep(new MoveElementStep(page, id, MoveElementStep::Direction::Drop),
+                                    [this, id, place, records] { DropElement(page.session().WorkingScript, id, place, nullptr, records); }, id);
 }
