@@ -60,6 +60,7 @@ void ElementPage::Button8Click()
 {
     // Element folders change now: a commit that stops half-way leaves the page to list them anew.
     preview.cache.folders.clear();
+    preview.cache.subfolders.reset();
     progressPage()->start(int(session().PendingFolderDeletions.size()) + 4);
     ShowPage(TFormKVMain::PageProgress);
     auto advance = [this] { progressPage()->advance(); };

@@ -209,6 +209,7 @@ private:
         }
         ElementFolder folder{ElementFolderPath(b.componentFolder, id), {}};
         if (!folder.path.isEmpty()) {
+            std::optional<QSet<QString>> &subfolders = cache ? cache->subfolders : ownSubfolders;
             if (!subfolders) {
                 // An element folder whose name is not among the component's subfolders does not
                 // exist, and its listing is spared.
@@ -418,7 +419,7 @@ private:
     PlanCache *cache;
     const std::array<KeptAttributeIndex, 5> &indexes;  // by AttributeFile
     const LookAhead *lookAhead = nullptr;
-    std::optional<QSet<QString>> subfolders;  // of the component folder, upper-cased, once needed
+    std::optional<QSet<QString>> ownSubfolders;  // of the component folder without a cache, upper-cased, once needed
     bool pendingStepsRead = false;
     QHash<QString, QString> pendingSteps;  // read once asked for
     PreviewPlan &plan;

@@ -10,12 +10,14 @@
 #include "PreviewLanguage.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 struct PreviewBuild;
 
@@ -58,14 +60,16 @@ struct KeptAttributeIndex
     AttributeIndex index;
 };
 
-// What one page's builds learn and the next can reuse: element folders by element ID (one
-// component's, for the page's life; element commands do not write into element folders, their
-// files wait for the commit, so only folders not seen yet are listed; a whole build starts empty),
+// What one page's builds learn and the next can reuse: element folders by element ID and the names
+// of the component's subfolders (one component's, for the page's life; element commands do not
+// make or write into element folders, their files wait for the commit, so only folders not seen
+// yet are listed, and the component folder once; a whole build starts empty),
 // check boxes' caption widths, and the attribute files' indexes (made again only when a file's
 // lines are not the ones indexed).
 struct PlanCache
 {
     QHash<QString, ElementFolder> folders;
+    std::optional<QSet<QString>> subfolders;  // upper-cased, once an element folder was looked for
     QHash<CaptionWidthKey, int> captionWidths;
     std::array<KeptAttributeIndex, 5> attributes;  // by AttributeFile
 };
