@@ -65,22 +65,33 @@ private slots:
         QFETCH(QStringList, pending);
         QFETCH(QString, expected);
         QFETCH(QStringList, folders);
-        QCOMPARE(NewElementId(script, pending, QSet<QString>(folders.cbegin(), folders.cend())), expected);
+        QCOMPARE(NewElementId(script, pending, [&](const QString &id) { return folders.contains(id); }), expected);
     }
 
-    // The IDs of a component's element folders, whatever the letter case of their prefix; a file of
-    // such a name counts too, since no folder of that name can be made beside it.
-    void elementFolderIds()
+    // An element folder is taken whatever the letter case of its prefix; a file of such a name
+    // counts too, since no folder of that name can be made beside it.
+    void elementFolderTaken()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        for (const char *folder : {"ID_3", "id_5", "Id_x7", "ID_", "Files", "IDS_9"})
+        for (const char *folder : {"ID_3", "id_5", "Id_6", "iD_7", "ID_", "Files", "IDS_9", "Id_x7"})
             QVERIFY(QDir(dir.path()).mkpath(folder));
         QFile file(dir.filePath("ID_8"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        QCOMPARE(ElementFolderIds(dir.path()), (QSet<QString>{"3", "5", "X7", "8"}));
-        QCOMPARE(ElementFolderIds(dir.filePath("missing")), QSet<QString>());
+        QStringList taken;
+        for (int id = 1; id <= 10; ++id)
+            if (ElementFolderTaken(dir.path(), QString::number(id)))
+                taken.append(QString::number(id));
+        QCOMPARE(taken, (QStringList{"3", "5", "6", "7", "8"}));
+        // An ID with letters is found whatever their case (a script written by hand has such IDs).
+        QCOMPARE(QFileInfo(FindElementEntry(dir.path(), "X7")).fileName().toUpper(), QString("ID_X7"));
+        QVERIFY(FindElementEntry(dir.path(), "a/b").isEmpty());
+        // The component's own name may come in another letter case than the disk's.
+        QVERIFY(QDir(dir.path()).mkpath("Comp/ID_4"));
+        QVERIFY(ElementFolderTaken(dir.filePath("COMP"), "4"));
+        QVERIFY(!ElementFolderTaken(dir.filePath("missing"), "3"));
+        QVERIFY(!ElementFolderTaken(QString(), "3"));
     }
 
     // Only a new element's folder that the work did not make is foreign: not a committed

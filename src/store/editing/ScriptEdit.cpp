@@ -3,7 +3,6 @@
 #include "Paths.h"
 #include "TextFiles.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 
 #include <QSet>
@@ -66,7 +65,13 @@ std::optional<ElementKind> passedOverMarker(ElementKind parentKind, ElementKind 
 } // namespace
 
 QString NewElementId(const QStringList &lines, const QStringList &pendingFolderDeletions,
-                     const QSet<QString> &existingFolderIds)
+                     const std::function<bool(const QString &id)> &folderTaken)
+{
+    return NewElementIds(lines, pendingFolderDeletions, 1, folderTaken).constFirst();
+}
+
+QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
+                          const std::function<bool(const QString &id)> &folderTaken)
 {
     QSet<QString> used;
     const QList<ElementRecord> records = ScanElementScript(lines);
@@ -75,29 +80,38 @@ QString NewElementId(const QStringList &lines, const QStringList &pendingFolderD
         used.insert(record.Id);
     for (const QString &id : pendingFolderDeletions)
         used.insert(id.toUpper());
-    // At most used.size() + existingFolderIds.size() candidates can be taken, so this ends by then.
-    for (qint64 candidate = 1;; ++candidate) {
+    // Each candidate is either used or looked up once; the folders taken are finite, so this ends.
+    QStringList ids;
+    for (qint64 candidate = 1; ids.size() < count; ++candidate) {
         const QString text = QString::number(candidate);
-        if (!used.contains(text) && !existingFolderIds.contains(text))
-            return text;
-    }
-}
-
-QSet<QString> ElementFolderIds(const QString &componentPath)
-{
-    QSet<QString> ids;
-    if (componentPath.isEmpty())
-        return ids;
-    const QLatin1String prefix("ID_");
-    // Any entry of that name, a file included, keeps a folder of the name from being made.
-    QDirIterator it(ResolveCase(componentPath), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name.size() > prefix.size() && name.startsWith(prefix, Qt::CaseInsensitive))
-            ids.insert(name.mid(prefix.size()).toUpper());
+        if (!used.contains(text) && !(folderTaken && folderTaken(text)))
+            ids << text;
     }
     return ids;
+}
+
+QString FindElementEntry(const QString &componentPath, const QString &id)
+{
+    if (componentPath.isEmpty() || ElementFolderPath(componentPath, id).isEmpty())
+        return QString();
+    // A path that exists as written needs no look-up of its names' letter case (where names differ
+    // by case only, an existing path is the one).
+    const QString folder = (QFileInfo::exists(componentPath) ? componentPath : ResolveCase(componentPath)) + QLatin1Char('/');
+    if (id.toUpper() != id.toLower()) {
+        const QString path = ResolveCase(folder + QLatin1String("ID_") + id);
+        return QFileInfo::exists(path) ? path : QString();
+    }
+    for (const char *prefix : {"ID_", "id_", "Id_", "iD_"}) {
+        const QString path = folder + QLatin1String(prefix) + id;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+bool ElementFolderTaken(const QString &componentPath, const QString &id)
+{
+    return !FindElementEntry(componentPath, id).isEmpty();
 }
 
 QStringList FolderIdsOfScript(const QStringList &script)

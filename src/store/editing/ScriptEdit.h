@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Adding and editing elements in the working script: the ID of a new element, inserting its block
 // at the end or under a selected element, and rewriting an element's caption and number lines.
 // Every function works on the lines in memory, scans them once and leaves them unchanged when the
@@ -14,15 +16,24 @@
 
 // The ID for a new element: the smallest positive integer, as decimal text, that no element of the
 // script uses, that is not among the pending folder deletions (so a new element never takes over
-// the folder of an element deleted earlier in the same visit) and whose element folder is not
-// among existingFolderIds (a folder left over from earlier work holds files the new element did
-// not bring).
+// the folder of an element deleted earlier in the same visit) and for which folderTaken is false
+// (a folder left over from earlier work holds files the new element did not bring).
 QString NewElementId(const QStringList &lines, const QStringList &pendingFolderDeletions,
-                     const QSet<QString> &existingFolderIds = {});
+                     const std::function<bool(const QString &id)> &folderTaken = {});
 
-// The IDs of the element folders ("ID_" + ID, the prefix in any letter case) present in a
-// component folder, upper-cased; empty when the folder cannot be listed.
-QSet<QString> ElementFolderIds(const QString &componentPath);
+// The IDs for `count` new elements, taken one after the other by that rule.
+QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
+                          const std::function<bool(const QString &id)> &folderTaken = {});
+
+// The component folder's entry named "ID_" + id (an element folder, or a file of that name): a path
+// that opens it, the prefix in any letter case; "" when there is none or id names no path. For an
+// ID without letters, as the editor gives them, whose names differ only in the prefix's case: looks
+// up those four names, never the whole folder.
+QString FindElementEntry(const QString &componentPath, const QString &id);
+
+// True when a folder for a new element of that ID cannot be made: an entry of its name is there
+// (a folder left over from earlier work, or a file).
+bool ElementFolderTaken(const QString &componentPath, const QString &id);
 
 // The IDs of the elements that have folders (every kind but labels): the first line after each
 // such marker that is neither a comment nor blank, upper-cased, as the script check reads IDs.

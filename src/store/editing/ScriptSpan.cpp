@@ -1,7 +1,7 @@
 #include "ScriptSpan.h"
 
 #include "AttributeFiles.h"
-#include "Paths.h"
+#include "ScriptEdit.h"
 
 #include <QFileInfo>
 
@@ -113,11 +113,9 @@ void ClearDeletedElements(const QString &componentPath, const QStringList &ids,
         return;
     // The folders first: listing them cannot fail, so a failing file below never leaves a deleted
     // element's folder unlisted.
-    for (const QString &id : ids) {
-        const QString folder = ElementFolderPath(componentPath, id);
-        if (!folder.isEmpty() && QFileInfo(ResolveCase(folder)).isDir())
+    for (const QString &id : ids)
+        if (QFileInfo(FindElementEntry(componentPath, id)).isDir())
             pendingFolderDeletions.append(id);
-    }
     static const QList<AttributeFile> everyKind = {AttributeFile::Hints, AttributeFile::Alignment,
                                                    AttributeFile::RequiresDll};
     static const QList<AttributeFile> checkBox1Only = {AttributeFile::DependGroups,

@@ -144,23 +144,6 @@ CopiedElements CopyElements(const QString &componentPath, const QStringList &scr
     return copy;
 }
 
-QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
-                          const QSet<QString> &existingFolderIds)
-{
-    QSet<QString> used;
-    for (const ElementRecord &record : ScanElementScript(lines))
-        used.insert(record.Id);
-    for (const QString &id : pendingFolderDeletions)
-        used.insert(id.toUpper());
-    QStringList ids;
-    for (qint64 candidate = 1; ids.size() < count; ++candidate) {
-        const QString text = QString::number(candidate);
-        if (!used.contains(text) && !existingFolderIds.contains(text))
-            ids << text;
-    }
-    return ids;
-}
-
 PasteResult PasteElements(const QString &componentPath, const CopiedElements &copy, const QString &selectedId,
                           const WorkingStateRef &state)
 {
@@ -177,7 +160,7 @@ PasteResult PasteElements(const QString &componentPath, const CopiedElements &co
     QStringList lines = copy.lines;
     const QList<int> idLines = idLinesOf(lines);
     result.newIds = NewElementIds(state.script, state.pendingFolderDeletions, int(idLines.size()),
-                                  ElementFolderIds(componentPath));
+                                  [&](const QString &id) { return ElementFolderTaken(componentPath, id); });
     QHash<QString, QString> newIdOf;
     for (qsizetype i = 0; i < idLines.size(); ++i) {
         QString &line = lines[idLines.at(i)];

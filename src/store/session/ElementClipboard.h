@@ -75,12 +75,6 @@ CopiedElements CopyElements(const QString &componentPath, const QStringList &scr
 // Throws StoreError naming the file when one cannot be read or stored; the copy is then unchanged.
 void CaptureCopiedElements(CopiedElements &copy, const ContentStore &store = ContentStore());
 
-// The IDs for `count` new elements, taken one after the other by the add page's rule for a new ID:
-// the smallest positive integers that no element of the script uses, that are not among the
-// pending folder deletions and whose element folders are not among existingFolderIds.
-QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
-                          const QSet<QString> &existingFolderIds = {});
-
 // What a paste did.
 struct PasteResult
 {
