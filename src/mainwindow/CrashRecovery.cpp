@@ -78,6 +78,7 @@ void PageJournal::offerRecovery(const QString &componentFolder)
 void PageJournal::startWork(const QString &componentPath)
 {
     journalFailureShown = false;
+    writer.reset();
     page.session().startWork(componentPath);
 }
 
@@ -111,7 +112,7 @@ void PageJournal::writeJournal()
     try {
         journaledSelection = page.session().SelectedFrameKind != 0 ? page.session().SelectedElementId : QString();
         const CrashJournal journal = page.session().journal(journaledSelection, journalBase);
-        WriteJournal(page.session().JournalFile, journal);
+        writer.write(page.session().JournalFile, journal);
     } catch (const StoreError &error) {
         // Editing goes on; the next command tries again, and the box is shown once per page visit.
         if (journalFailureShown)

@@ -1,6 +1,8 @@
 // The element page's journal of unsaved work: written after every command, offered back after a crash.
 #pragma once
 
+#include "JournalWriter.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -31,6 +33,7 @@ public:
     void JournalSelection();
 
 private:
+    JournalWriter writer;
     QByteArray journalBase;             // the committed files' digest when the page opened
     bool journalFailureShown = false;   // the journal's failure was said in this page visit
     QString journaledSelection;         // the selected element as the journal holds it

@@ -6,6 +6,7 @@
 #include "CrashJournal.h"
 #include "FileIo.h"
 #include "FolderUtils.h"
+#include "JournalWriter.h"
 #include "StoreError.h"
 #include "TestSupport.h"
 
@@ -56,6 +57,48 @@ void verifySame(const CrashJournal &a, const CrashJournal &b)
     QCOMPARE(a.pendingSteps, b.pendingSteps);
     QVERIFY(a.workingCopies == b.workingCopies);
     QCOMPARE(a.pendingFileCopies, b.pendingFileCopies);
+    QCOMPARE(a.ownElementFolders, b.ownElementFolders);
+}
+
+// The sample journal and, each a command later, what the commands after it changed: lines put in
+// the middle with an entry added, lines taken from the start with a working copy gone, a block
+// moved with the selection and steps changed, the selection alone, the working copy back with
+// the waiting files and own folders changed, the whole script replaced, nothing but the time.
+QList<CrashJournal> journalsOfCommands()
+{
+    QList<CrashJournal> states{sampleJournal()};
+    auto next = [&](const std::function<void(CrashJournal &)> &change) {
+        CrashJournal j = states.last();
+        change(j);
+        ++j.changeCount;
+        j.written = j.written.addSecs(1);
+        states << j;
+    };
+    next([](CrashJournal &j) {
+        for (const char *line : {"{LABEL}", "40", "Метка", "Label"})
+            j.script.insert(j.script.size() - 3, QString::fromUtf8(line));
+        j.workingCopies[0].bytes += "ID=40\r\nа\r\nb\r\n";
+    });
+    next([](CrashJournal &j) {
+        j.script.remove(0, 2);
+        j.workingCopies[1] = JournalWorkingCopy{};
+        j.pendingFolderDeletions << QStringLiteral("12");
+    });
+    next([](CrashJournal &j) {
+        j.script.move(1, j.script.size() - 2);
+        j.selectedId = QStringLiteral("40");
+        j.pendingSteps.removeFirst();
+    });
+    next([](CrashJournal &j) { j.selectedId.clear(); });
+    next([](CrashJournal &j) {
+        j.workingCopies[1] = JournalWorkingCopy{true, QByteArray("ID=3\r\n1\r\n")};
+        j.pendingFileCopies.removeLast();
+        j.ownElementFolders = {QStringLiteral("40")};
+        j.scriptEncoding = TextEncoding::Ansi;
+    });
+    next([](CrashJournal &j) { j.script = {QStringLiteral("{END_SCRIPT}")}; });
+    next([](CrashJournal &) {});
+    return states;
 }
 
 // The content of a journal of the layouts that kept a string per script line; rest writes what
@@ -291,6 +334,102 @@ private slots:
         QCOMPARE(CommittedFilesDigest(c), base);
         WriteRaw(c + "/Hints.ini", "ID=1\r\na\r\nc\r\n");
         QVERIFY(CommittedFilesDigest(c) != base);
+    }
+
+    // Each command's record appended after the whole journal reads back as the journal after that
+    // command. What a crash while the last one was appended leaves (the record cut at any byte, its
+    // bytes never on the disk and read as zeros, a checksum that does not match) reads as the
+    // journal before it; bytes that are no record, or a damaged record with others after it, refuse
+    // the journal. A journal of the previous layout has no records after it.
+    void recordsAfterTheWholeJournal()
+    {
+        const QList<CrashJournal> states = journalsOfCommands();
+        QByteArray bytes = EncodeJournal(states.first());
+        QList<qsizetype> ends{bytes.size()};
+        for (qsizetype i = 1; i < states.size(); ++i) {
+            bytes += EncodeJournalRecord(states.at(i - 1), states.at(i));
+            ends << bytes.size();
+            verifySame(DecodeJournal(bytes), states.at(i));
+        }
+        const qsizetype n = states.size() - 1;
+        const qsizetype lastStart = ends.at(n - 1);
+        for (qsizetype cut = lastStart; cut < bytes.size(); ++cut)
+            verifySame(DecodeJournal(bytes.left(cut)), states.at(n - 1));
+        verifySame(DecodeJournal(bytes.left(lastStart) + QByteArray(bytes.size() - lastStart, '\0')), states.at(n - 1));
+        QByteArray lastDamaged = bytes;
+        lastDamaged[bytes.size() - 10] = char(lastDamaged.at(bytes.size() - 10) ^ 1);
+        verifySame(DecodeJournal(lastDamaged), states.at(n - 1));
+
+        auto refused = [](const QByteArray &journal) {
+            try {
+                DecodeJournal(journal);
+                return false;
+            } catch (const StoreError &error) {
+                return error.text().contains("повреждён");
+            }
+        };
+        QByteArray firstDamaged = bytes;
+        firstDamaged[ends.at(0) + 20] = char(firstDamaged.at(ends.at(0) + 20) ^ 1);
+        QVERIFY(refused(firstDamaged));
+        QVERIFY(refused(bytes + "x"));
+        QVERIFY(refused(bytes + "garbage after the records"));
+
+        QByteArray previousLayout = EncodeJournal(states.first());
+        previousLayout[25] = char(6);  // the version follows the 22-byte mark
+        verifySame(DecodeJournal(previousLayout), states.first());
+        QVERIFY(refused(previousLayout + EncodeJournalRecord(states.at(0), states.at(1))));
+    }
+
+    // The writer puts the journal whole, then appends what each command changed; it writes whole
+    // again for another work, when the file is not as it left it (deleted, changed), after a write
+    // that failed, and once the records have grown as large as the whole journal.
+    void writerAppendsWhatChanged()
+    {
+        QTemporaryDir dir;
+        const QString path = JournalPath(dir.filePath("c"), dir.filePath("journals"));
+        const QList<CrashJournal> states = journalsOfCommands();
+        JournalWriter writer;
+        auto written = [&](const CrashJournal &journal) {
+            writer.write(path, journal);
+            const std::optional<CrashJournal> read = ReadJournal(path);
+            return read && read->script == journal.script && read->changeCount == journal.changeCount
+                && read->workingCopies == journal.workingCopies && read->selectedId == journal.selectedId;
+        };
+        auto size = [&] { return QFileInfo(path).size(); };
+
+        QVERIFY(written(states.at(0)));
+        QCOMPARE(size(), EncodeJournal(states.at(0)).size());
+        QVERIFY(written(states.at(1)));
+        QCOMPARE(size(), EncodeJournal(states.at(0)).size() + EncodeJournalRecord(states.at(0), states.at(1)).size());
+
+        RemoveJournal(path);
+        QVERIFY(written(states.at(2)));
+        QCOMPARE(size(), EncodeJournal(states.at(2)).size());
+        WriteRaw(path, ReadRaw(path).left(size() - 1));  // changed behind the writer
+        QVERIFY(written(states.at(3)));
+        QCOMPARE(size(), EncodeJournal(states.at(3)).size());
+
+        SetWriteFailureHook([&](const QString &target) { return target == path; });
+        QVERIFY_THROWS_EXCEPTION(StoreError, writer.write(path, states.at(4)));
+        SetWriteFailureHook({});
+        QVERIFY(written(states.at(4)));
+        QCOMPARE(size(), EncodeJournal(states.at(4)).size());
+
+        CrashJournal otherBase = states.at(5);
+        otherBase.base = QByteArray(32, '\x11');
+        QVERIFY(written(otherBase));
+        QCOMPARE(size(), EncodeJournal(otherBase).size());
+
+        // Records of 20 KiB each: the fourth no longer fits in 64 KiB beside a small journal.
+        CrashJournal big = otherBase;
+        QList<qint64> sizes;
+        for (int i = 0; i < 4; ++i) {
+            big.workingCopies[0].bytes = QByteArray(20 * 1024, char('a' + i));
+            QVERIFY(written(big));
+            sizes << size();
+        }
+        QVERIFY(sizes.at(2) > 60 * 1024);
+        QCOMPARE(sizes.at(3), EncodeJournal(big).size());
     }
 
     // The working copies come back byte for byte, a missing one as missing.

@@ -8,6 +8,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
 WriteFailureHook &failureHook()
@@ -15,6 +23,43 @@ WriteFailureHook &failureHook()
     static WriteFailureHook hook;
     return hook;
 }
+
+// The C runtime's file descriptors, to append and sync without a temporary file.
+#ifdef Q_OS_WIN
+int openForAppend(const QString &path)
+{
+    return _wopen(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), _O_WRONLY | _O_APPEND | _O_BINARY);
+}
+long long writeSome(int fd, const char *data, unsigned size)
+{
+    return _write(fd, data, size);
+}
+bool syncFile(int fd)
+{
+    return _commit(fd) == 0;
+}
+int closeFile(int fd)
+{
+    return _close(fd);
+}
+#else
+int openForAppend(const QString &path)
+{
+    return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+}
+long long writeSome(int fd, const char *data, unsigned size)
+{
+    return ::write(fd, data, size);
+}
+bool syncFile(int fd)
+{
+    return ::fdatasync(fd) == 0;
+}
+int closeFile(int fd)
+{
+    return ::close(fd);
+}
+#endif
 
 } // namespace
 
@@ -76,6 +121,38 @@ void WriteFileAtomic(const QString &path, const QByteArray &bytes)
         restore();
         fail(file.errorString());
     }
+}
+
+void AppendToFileDurably(const QString &path, const QByteArray &bytes)
+{
+    auto fail = [&](int error) {
+        throw StoreError(QStringLiteral("Не удалось дописать файл \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(path), qt_error_string(error)));
+    };
+    if (!WriteAllowed(path))
+        fail(ENOSPC);
+    const int fd = openForAppend(path);
+    if (fd < 0)
+        fail(errno);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const long long written = writeSome(fd, bytes.constData() + done, unsigned(qMin<qsizetype>(bytes.size() - done, 1 << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : ENOSPC;
+            closeFile(fd);
+            fail(error);
+        }
+        done += qsizetype(written);
+    }
+    if (!syncFile(fd)) {
+        const int error = errno;
+        closeFile(fd);
+        fail(error);
+    }
+    if (closeFile(fd) != 0)
+        fail(errno);
 }
 
 QFileDevice::Permissions MakeWritable(const QString &path)

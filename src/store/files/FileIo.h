@@ -18,6 +18,12 @@ QByteArray ReadWholeFile(const QString &path);
 // Throws StoreError naming the file and the system's reason.
 void WriteFileAtomic(const QString &path, const QByteArray &bytes);
 
+// Appends the bytes to an existing file and has them on the disk before returning (for the
+// editor's own files whose format reads a last part cut short as absent: on failure, or when the
+// process dies meanwhile, the file may end in part of the bytes). Throws StoreError naming the file
+// and the system's reason.
+void AppendToFileDurably(const QString &path, const QByteArray &bytes);
+
 // Deletes a file when it exists, a read-only one included; throws StoreError when it exists and
 // cannot be deleted.
 void RemoveFileIfExists(const QString &path);

@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "StoreError.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -28,7 +29,10 @@ const QByteArray kMark = QByteArrayLiteral("TIRNO-EDITOR-JOURNAL\r\n");
 // The journal is written after every command, and at tens of thousands of elements the digest and
 // the strings one by one were most of that. The checksum only tells a whole journal from a damaged
 // one: the journal is the editor's own file in the user's own folder, like the store beside it.
-constexpr quint32 kFormatVersion = 6;
+// Version 7 is the layout of 6 followed by records of later changes, each appended after a command
+// instead of the whole journal written again.
+constexpr quint32 kFormatVersion = 7;
+constexpr quint32 kFormatWithoutRecords = 6;
 constexpr quint32 kFormatWithBlake2b = 5;
 constexpr quint32 kFormatWithSha256 = 4;
 constexpr quint32 kFormatWithoutOwnFolders = 3;
@@ -40,7 +44,7 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_0;
 // The digest that tells a whole journal from a changed or damaged one.
 QByteArray digestOf(quint32 version, QByteArrayView content)
 {
-    if (version >= kFormatVersion) {
+    if (version >= kFormatWithoutRecords) {
         QByteArray digest(8, Qt::Uninitialized);
         qToBigEndian(Xxh64(content), digest.data());
         return digest;
@@ -166,6 +170,87 @@ QList<PendingFileCopy> readCopiesWithoutContentNames(QDataStream &in)
     return copies;
 }
 
+
+// A record of one change, appended after the whole journal: a mark, the payload's length
+// (big-endian), the payload, and the payload's checksum.
+//
+// The payload: when, how many commands, the selection; the script's changed run (where, how many
+// lines went, the lines that came) and its encoding; the pending folder deletions and steps; which
+// working copies changed (one bit each, in the order of AllAttributeFiles()) and those copies
+// whole; the pending file copies and the work's own folders.
+const QByteArray kRecordMark = QByteArrayLiteral("\xA5REC");
+constexpr qsizetype kRecordFrame = 4 + 4 + 8;
+
+// Lines in common: the same text, most often the same shared text of a copy.
+bool sameLine(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// Applies the record payload to the journal; false when it does not read or does not fit it.
+bool applyRecord(CrashJournal &journal, const QByteArray &payload)
+{
+    QDataStream fields(payload);
+    fields.setVersion(kStreamVersion);
+    qint32 changeCount = 0, encoding = 0;
+    qint64 at = 0, removed = 0;
+    QStringList inserted;
+    quint8 changedCopies = 0;
+    fields >> journal.written >> changeCount >> journal.selectedId >> at >> removed >> inserted >> encoding
+        >> journal.pendingFolderDeletions >> journal.pendingSteps >> changedCopies;
+    for (qsizetype i = 0; i < journal.workingCopies.size() && fields.status() == QDataStream::Ok; ++i)
+        if (changedCopies & (1u << i))
+            fields >> journal.workingCopies[i].exists >> journal.workingCopies[i].bytes;
+    fields >> journal.pendingFileCopies >> journal.ownElementFolders;
+    if (fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
+        || (changedCopies >> journal.workingCopies.size()) != 0 || encoding < int(TextEncoding::Ansi)
+        || encoding > int(TextEncoding::Utf16BE) || at < 0 || removed < 0 || at > journal.script.size() - removed)
+        return false;
+    journal.changeCount = changeCount;
+    journal.scriptEncoding = TextEncoding(encoding);
+    journal.script.remove(at, removed);
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        journal.script.insert(at + i, inserted.at(i));
+    return true;
+}
+
+// What a crash while a record was appended leaves after the records before it: the record cut
+// short, or bytes that never reached the disk, read back as zeros.
+bool tornRecord(QByteArrayView rest)
+{
+    if (rest.size() < kRecordMark.size())
+        return QByteArrayView(kRecordMark).startsWith(rest) || rest.count('\0') == rest.size();
+    return rest.startsWith(kRecordMark) || rest.count('\0') == rest.size();
+}
+
+// Applies the records from `at` on. The last one may be torn (see tornRecord(), or not matching its
+// checksum): the journal is then what it was before it, as the command it records never ended. Any
+// other bytes are no record: the journal was changed or damaged.
+void applyRecords(CrashJournal &journal, const QByteArray &bytes, qsizetype at)
+{
+    while (at < bytes.size()) {
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(at);
+        const qsizetype length = rest.size() >= kRecordFrame && rest.startsWith(kRecordMark)
+                                     ? qsizetype(qFromBigEndian<quint32>(rest.data() + 4))
+                                     : -1;
+        if (length < 0 || length > rest.size() - kRecordFrame) {
+            if (!tornRecord(rest))
+                throw StoreError(QStringLiteral("файл изменён или повреждён"));
+            return;
+        }
+        const QByteArray payload = rest.sliced(8, length).toByteArray();
+        if (qFromBigEndian<quint64>(rest.data() + 8 + length) != Xxh64(payload)) {
+            if (rest.size() != kRecordFrame + length)
+                throw StoreError(QStringLiteral("файл изменён или повреждён"));
+            return;
+        }
+        CrashJournal next = journal;
+        if (!applyRecord(next, payload))
+            throw StoreError(QStringLiteral("содержимое журнала не читается"));
+        journal = std::move(next);
+        at += kRecordFrame + length;
+    }
+}
 } // namespace
 
 QString JournalFolder()
@@ -267,7 +352,7 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     in >> content >> digest;
     if (in.status() != QDataStream::Ok)
         throw StoreError(QStringLiteral("файл обрезан"));
-    if (!in.atEnd() || digest != digestOf(version, content))
+    if ((version < kFormatVersion && !in.atEnd()) || digest != digestOf(version, content))
         throw StoreError(QStringLiteral("файл изменён или повреждён"));
 
     CrashJournal journal;
@@ -275,7 +360,7 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     fields.setVersion(kStreamVersion);
     qint32 changeCount = 0, encoding = 0;
     fields >> journal.componentPath >> journal.written >> changeCount >> journal.selectedId >> journal.base;
-    if (version >= kFormatVersion)
+    if (version >= kFormatWithoutRecords)
         journal.script = readScript(fields);
     else
         fields >> journal.script;
@@ -295,15 +380,59 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
     journal.ownElementFoldersKnown = withOwnFolders;
     journal.changeCount = changeCount;
     journal.scriptEncoding = TextEncoding(encoding);
+    if (version >= kFormatVersion)
+        applyRecords(journal, bytes, qsizetype(in.device()->pos()));
     return journal;
+}
+
+QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &after)
+{
+    const qsizetype shorter = qMin(before.script.size(), after.script.size());
+    qsizetype head = 0, tail = 0;
+    while (head < shorter && sameLine(before.script[head], after.script[head]))
+        ++head;
+    while (tail < shorter - head
+           && sameLine(before.script[before.script.size() - 1 - tail], after.script[after.script.size() - 1 - tail]))
+        ++tail;
+    quint8 changedCopies = 0;
+    for (qsizetype i = 0; i < after.workingCopies.size() && i < 8; ++i)
+        if (i >= before.workingCopies.size() || !(before.workingCopies[i] == after.workingCopies[i]))
+            changedCopies |= quint8(1u << i);
+
+    QByteArray bytes = kRecordMark + QByteArray(4, Qt::Uninitialized);
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::Append);
+        QDataStream out(&buffer);
+        out.setVersion(kStreamVersion);
+        out << after.written.toUTC() << qint32(after.changeCount) << after.selectedId << qint64(head)
+            << qint64(before.script.size() - head - tail) << after.script.mid(head, after.script.size() - head - tail)
+            << qint32(after.scriptEncoding) << after.pendingFolderDeletions << after.pendingSteps << changedCopies;
+        for (qsizetype i = 0; i < after.workingCopies.size(); ++i)
+            if (changedCopies & (1u << i))
+                out << after.workingCopies[i].exists << after.workingCopies[i].bytes;
+        out << after.pendingFileCopies << after.ownElementFolders;
+        if (out.status() != QDataStream::Ok || bytes.size() - 8 >= qsizetype(0xfffffff0))
+            throw StoreError(QStringLiteral("журнал слишком велик"));
+    }
+    const qsizetype length = bytes.size() - 8;
+    qToBigEndian(quint32(length), bytes.data() + 4);
+    QByteArray digest(8, Qt::Uninitialized);
+    qToBigEndian(Xxh64(QByteArrayView(bytes).sliced(8, length)), digest.data());
+    return bytes + digest;
 }
 
 void WriteJournal(const QString &path, const CrashJournal &journal)
 {
+    WriteJournalBytes(path, EncodeJournal(journal));
+}
+
+void WriteJournalBytes(const QString &path, const QByteArray &bytes)
+{
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         throw StoreError(QStringLiteral("Не удалось создать папку \"%1\".").arg(QDir::toNativeSeparators(folder)));
-    WriteFileAtomic(path, EncodeJournal(journal));
+    WriteFileAtomic(path, bytes);
 }
 
 std::optional<CrashJournal> ReadJournal(const QString &path)

@@ -73,12 +73,21 @@ void WriteWorkingCopyBytes(const QString &componentPath, const QList<JournalWork
 // The journal as file bytes: a mark, the format's version, the content and its digest.
 QByteArray EncodeJournal(const CrashJournal &journal);
 
-// Reads journal bytes back. Throws StoreError saying why when they are not a whole journal of this
-// format (cut short, changed, of another version, not a journal at all).
+// What leads from one journal to the next as a record appended to the file after the whole journal
+// (or after the records before it): the script's lines that changed, the working copies that
+// changed, the rest whole, with a checksum of its own. Throws StoreError when it is too large.
+QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &after);
+
+// Reads journal bytes back, with the records after it applied in order. Throws StoreError saying
+// why when they are not a whole journal of this format (cut short, changed, of another version,
+// not a journal at all). A record cut short or not matching its checksum is what a crash while it
+// was appended leaves: the journal reads as it was before that record.
 CrashJournal DecodeJournal(const QByteArray &bytes);
 
-// Writes a journal file atomically, creating its folder. Throws StoreError on failure.
+// Writes a journal file atomically, creating its folder: the journal, or bytes EncodeJournal made.
+// Throws StoreError on failure.
 void WriteJournal(const QString &path, const CrashJournal &journal);
+void WriteJournalBytes(const QString &path, const QByteArray &bytes);
 
 // The journal at the path, or nothing when there is none. Throws StoreError saying why when the file
 // is there and cannot be read or decoded.
