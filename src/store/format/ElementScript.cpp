@@ -6,6 +6,7 @@
 #include <QLatin1String>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -90,17 +91,22 @@ ScriptLineKind ClassifyScriptLine(QStringView line, ElementKind *markerKind)
     // full Unicode mapping, so that e.g. a dotless i still counts as the I it upper-cases to).
     if (line[0] != QLatin1Char('{') || line.size() > kLongestMarker)
         return ScriptLineKind::Value;
-    const QString upper = line.toString().toUpper();
-    if (upper == kEndScript)
-        return ScriptLineKind::EndScript;
-    for (const MarkerEntry &entry : kMarkers) {
-        if (upper == entry.text) {
-            if (markerKind)
-                *markerKind = entry.kind;
-            return ScriptLineKind::Marker;
+    auto asMarker = [&](QStringView text) -> std::optional<ScriptLineKind> {
+        if (text == kEndScript)
+            return ScriptLineKind::EndScript;
+        for (const MarkerEntry &entry : kMarkers) {
+            if (text == entry.text) {
+                if (markerKind)
+                    *markerKind = entry.kind;
+                return ScriptLineKind::Marker;
+            }
         }
-    }
-    return ScriptLineKind::Value;
+        return std::nullopt;
+    };
+    // Markers as the editor writes them are known without a copy upper-cased.
+    if (const std::optional<ScriptLineKind> kind = asMarker(line))
+        return *kind;
+    return asMarker(line.toString().toUpper()).value_or(ScriptLineKind::Value);
 }
 
 QList<ElementRecord> ScanElementScript(const QStringList &lines)
