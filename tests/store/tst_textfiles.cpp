@@ -221,6 +221,10 @@ private slots:
     {
         QTemporaryDir dir;
         QCOMPARE(ResolveCase(dir.filePath(QStringLiteral("Hints.temp"))), dir.filePath(QStringLiteral("Hints.temp")));
+        // A name read from a file that a look-up could take for a pattern names only itself.
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("ID_12")));
+        for (const char *name : {"ID_1*", "id_1?", "ID_1<", "ID_12\""})
+            QCOMPARE(ResolveCase(dir.filePath(QString::fromLatin1(name))), dir.filePath(QString::fromLatin1(name)));
 #ifndef Q_OS_WIN // names differing only in letter case are one file on Windows
         WriteRaw(dir.filePath(QStringLiteral("a.ini")), "1");
         WriteRaw(dir.filePath(QStringLiteral("A.INI")), "2");

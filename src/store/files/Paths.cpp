@@ -4,6 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 QString &programFolderOverride()
@@ -74,6 +78,21 @@ QString ResolveCase(const QString &path)
         return path;
     const QString parent = slash > 0 ? ResolveCase(clean.left(slash)) : clean.left(slash + 1);
 
+#ifdef Q_OS_WIN
+    // The system answers for one name with its spelling on disk: no listing of a folder that may
+    // hold thousands. The look-up reads "*", "?" and the like as a pattern, so only an answer that
+    // is the name itself counts.
+    QString match;
+    const QString native = QDir::toNativeSeparators(joinPath(parent.isEmpty() ? QStringLiteral(".") : parent, name));
+    WIN32_FIND_DATAW data;
+    const HANDLE found = FindFirstFileW(reinterpret_cast<const wchar_t *>(native.utf16()), &data);
+    if (found != INVALID_HANDLE_VALUE) {
+        FindClose(found);
+        const QString onDisk = QString::fromWCharArray(data.cFileName);
+        if (onDisk.compare(name, Qt::CaseInsensitive) == 0)
+            match = onDisk;
+    }
+#else
     const QDir dir(parent.isEmpty() ? QStringLiteral(".") : parent);
     QString match;
     if (dir.exists()) {
@@ -89,6 +108,7 @@ QString ResolveCase(const QString &path)
         if (found != 1)
             match.clear();
     }
+#endif
     return joinPath(parent, match.isEmpty() ? name : match) + trailing;
 }
 
