@@ -45,12 +45,6 @@ bool isLevelTwoEditor(const QString &line)
     return line == QLatin1String("{VALUE_EDITOR_2}");
 }
 
-// Lines in common: the same text, most often the same shared text of a copy.
-bool sameLine(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
 // The entries two lists have in common at their start and, after those, at their end.
 struct CommonEnds
 {
@@ -77,7 +71,7 @@ struct CommonEnds
 // The lines two scripts or files have in common at their ends.
 struct CommonLines : CommonEnds
 {
-    CommonLines(const QStringList &before, const QStringList &after) : CommonEnds(before, after, sameLine) {}
+    CommonLines(const QStringList &before, const QStringList &after) : CommonEnds(before, after, SameLine) {}
 };
 
 int lastLevelTwoEditorIn(const QStringList &lines, qsizetype from, qsizetype to)

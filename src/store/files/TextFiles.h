@@ -22,6 +22,13 @@ struct LineList
     TextEncoding encoding = TextEncoding::Ansi;
 };
 
+// Two lines of the same text, compared first as the same shared text (lines of a copy of a list
+// share theirs, so comparing unchanged lines of two versions of a file costs a pointer compare).
+inline bool SameLine(const QString &a, const QString &b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Splits text into lines at CR LF, LF or CR; a line end after the last line adds no empty line.
 QStringList SplitLines(QStringView text);
 

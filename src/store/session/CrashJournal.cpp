@@ -170,7 +170,6 @@ QList<PendingFileCopy> readCopiesWithoutContentNames(QDataStream &in)
     return copies;
 }
 
-
 // A record of one change, appended after the whole journal: a mark, the payload's length
 // (big-endian), the payload, and the payload's checksum.
 //
@@ -180,12 +179,6 @@ QList<PendingFileCopy> readCopiesWithoutContentNames(QDataStream &in)
 // whole; the pending file copies and the work's own folders.
 const QByteArray kRecordMark = QByteArrayLiteral("\xA5REC");
 constexpr qsizetype kRecordFrame = 4 + 4 + 8;
-
-// Lines in common: the same text, most often the same shared text of a copy.
-bool sameLine(const QString &a, const QString &b)
-{
-    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
 
 // Applies the record payload to the journal; false when it does not read or does not fit it.
 bool applyRecord(CrashJournal &journal, const QByteArray &payload)
@@ -208,9 +201,10 @@ bool applyRecord(CrashJournal &journal, const QByteArray &payload)
         return false;
     journal.changeCount = changeCount;
     journal.scriptEncoding = TextEncoding(encoding);
-    journal.script.remove(at, removed);
-    for (qsizetype i = 0; i < inserted.size(); ++i)
-        journal.script.insert(at + i, inserted.at(i));
+    QStringList script;
+    script.reserve(journal.script.size() - removed + inserted.size());
+    script << journal.script.mid(0, at) << inserted << journal.script.mid(at + removed);
+    journal.script = std::move(script);
     return true;
 }
 
@@ -218,9 +212,9 @@ bool applyRecord(CrashJournal &journal, const QByteArray &payload)
 // short, or bytes that never reached the disk, read back as zeros.
 bool tornRecord(QByteArrayView rest)
 {
-    if (rest.size() < kRecordMark.size())
-        return QByteArrayView(kRecordMark).startsWith(rest) || rest.count('\0') == rest.size();
-    return rest.startsWith(kRecordMark) || rest.count('\0') == rest.size();
+    const bool markBegun = rest.size() < kRecordMark.size() ? QByteArrayView(kRecordMark).startsWith(rest)
+                                                            : rest.startsWith(kRecordMark);
+    return markBegun || rest.count('\0') == rest.size();
 }
 
 // Applies the records from `at` on. The last one may be torn (see tornRecord(), or not matching its
@@ -251,6 +245,7 @@ void applyRecords(CrashJournal &journal, const QByteArray &bytes, qsizetype at)
         at += kRecordFrame + length;
     }
 }
+
 } // namespace
 
 QString JournalFolder()
@@ -389,10 +384,10 @@ QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &a
 {
     const qsizetype shorter = qMin(before.script.size(), after.script.size());
     qsizetype head = 0, tail = 0;
-    while (head < shorter && sameLine(before.script[head], after.script[head]))
+    while (head < shorter && SameLine(before.script[head], after.script[head]))
         ++head;
     while (tail < shorter - head
-           && sameLine(before.script[before.script.size() - 1 - tail], after.script[after.script.size() - 1 - tail]))
+           && SameLine(before.script[before.script.size() - 1 - tail], after.script[after.script.size() - 1 - tail]))
         ++tail;
     quint8 changedCopies = 0;
     for (qsizetype i = 0; i < after.workingCopies.size() && i < 8; ++i)
