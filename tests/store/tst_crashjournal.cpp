@@ -62,7 +62,7 @@ void verifySame(const CrashJournal &a, const CrashJournal &b)
 
 // The sample journal and, each a command later, what the commands after it changed: lines put in
 // the middle with an entry added, lines taken from the start with a working copy gone, a block
-// moved with the selection and steps changed, the selection alone, the working copy back with
+// moved with an entry's key changed and the selection and steps changed, the selection alone, the working copy back with
 // the waiting files and own folders changed, the whole script replaced, nothing but the time.
 QList<CrashJournal> journalsOfCommands()
 {
@@ -86,6 +86,7 @@ QList<CrashJournal> journalsOfCommands()
     });
     next([](CrashJournal &j) {
         j.script.move(1, j.script.size() - 2);
+        j.workingCopies[0].bytes.replace(3, 2, "45\r\nID=46");
         j.selectedId = QStringLiteral("40");
         j.pendingSteps.removeFirst();
     });

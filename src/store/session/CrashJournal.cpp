@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 // The first bytes of every journal, and the version of the layout that follows them.
@@ -175,8 +177,9 @@ QList<PendingFileCopy> readCopiesWithoutContentNames(QDataStream &in)
 //
 // The payload: when, how many commands, the selection; the script's changed run (where, how many
 // lines went, the lines that came) and its encoding; the pending folder deletions and steps; which
-// working copies changed (one bit each, in the order of AllAttributeFiles()) and those copies
-// whole; the pending file copies and the work's own folders.
+// working copies changed (one bit each, in the order of AllAttributeFiles()) and for each whether
+// it exists and its changed run of bytes (where, how many went, the bytes that came); the pending
+// file copies and the work's own folders.
 const QByteArray kRecordMark = QByteArrayLiteral("\xA5REC");
 constexpr qsizetype kRecordFrame = 4 + 4 + 8;
 
@@ -191,11 +194,22 @@ bool applyRecord(CrashJournal &journal, const QByteArray &payload)
     quint8 changedCopies = 0;
     fields >> journal.written >> changeCount >> journal.selectedId >> at >> removed >> inserted >> encoding
         >> journal.pendingFolderDeletions >> journal.pendingSteps >> changedCopies;
-    for (qsizetype i = 0; i < journal.workingCopies.size() && fields.status() == QDataStream::Ok; ++i)
-        if (changedCopies & (1u << i))
-            fields >> journal.workingCopies[i].exists >> journal.workingCopies[i].bytes;
+    bool copiesFit = true;
+    for (qsizetype i = 0; i < journal.workingCopies.size() && fields.status() == QDataStream::Ok; ++i) {
+        if (!(changedCopies & (1u << i)))
+            continue;
+        JournalWorkingCopy &copy = journal.workingCopies[i];
+        qint64 byteAt = 0, bytesRemoved = 0;
+        QByteArray bytesInserted;
+        fields >> copy.exists >> byteAt >> bytesRemoved >> bytesInserted;
+        if (byteAt < 0 || bytesRemoved < 0 || byteAt > copy.bytes.size() - bytesRemoved) {
+            copiesFit = false;
+            break;
+        }
+        copy.bytes = copy.bytes.left(byteAt) + bytesInserted + copy.bytes.mid(byteAt + bytesRemoved);
+    }
     fields >> journal.pendingFileCopies >> journal.ownElementFolders;
-    if (fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
+    if (!copiesFit || fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
         || (changedCopies >> journal.workingCopies.size()) != 0 || encoding < int(TextEncoding::Ansi)
         || encoding > int(TextEncoding::Utf16BE) || at < 0 || removed < 0 || at > journal.script.size() - removed)
         return false;
@@ -390,8 +404,10 @@ QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &a
            && SameLine(before.script[before.script.size() - 1 - tail], after.script[after.script.size() - 1 - tail]))
         ++tail;
     quint8 changedCopies = 0;
-    for (qsizetype i = 0; i < after.workingCopies.size() && i < 8; ++i)
-        if (i >= before.workingCopies.size() || !(before.workingCopies[i] == after.workingCopies[i]))
+    if (before.workingCopies.size() != after.workingCopies.size() || after.workingCopies.size() > 8)
+        throw StoreError(QStringLiteral("рабочие копии двух журналов не соответствуют друг другу"));
+    for (qsizetype i = 0; i < after.workingCopies.size(); ++i)
+        if (!(before.workingCopies[i] == after.workingCopies[i]))
             changedCopies |= quint8(1u << i);
 
     QByteArray bytes = kRecordMark + QByteArray(4, Qt::Uninitialized);
@@ -403,9 +419,17 @@ QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &a
         out << after.written.toUTC() << qint32(after.changeCount) << after.selectedId << qint64(head)
             << qint64(before.script.size() - head - tail) << after.script.mid(head, after.script.size() - head - tail)
             << qint32(after.scriptEncoding) << after.pendingFolderDeletions << after.pendingSteps << changedCopies;
-        for (qsizetype i = 0; i < after.workingCopies.size(); ++i)
-            if (changedCopies & (1u << i))
-                out << after.workingCopies[i].exists << after.workingCopies[i].bytes;
+        for (qsizetype i = 0; i < after.workingCopies.size(); ++i) {
+            if (!(changedCopies & (1u << i)))
+                continue;
+            const QByteArray &from = before.workingCopies[i].bytes, &to = after.workingCopies[i].bytes;
+            const qsizetype shorterCopy = qMin(from.size(), to.size());
+            const qsizetype byteHead = std::mismatch(from.cbegin(), from.cbegin() + shorterCopy, to.cbegin()).first - from.cbegin();
+            const qsizetype byteTail = std::mismatch(from.crbegin(), from.crbegin() + (shorterCopy - byteHead), to.crbegin()).first
+                                       - from.crbegin();
+            out << after.workingCopies[i].exists << qint64(byteHead) << qint64(from.size() - byteHead - byteTail)
+                << to.mid(byteHead, to.size() - byteHead - byteTail);
+        }
         out << after.pendingFileCopies << after.ownElementFolders;
         if (out.status() != QDataStream::Ok || bytes.size() - 8 >= qsizetype(0xfffffff0))
             throw StoreError(QStringLiteral("журнал слишком велик"));

@@ -74,8 +74,9 @@ void WriteWorkingCopyBytes(const QString &componentPath, const QList<JournalWork
 QByteArray EncodeJournal(const CrashJournal &journal);
 
 // What leads from one journal to the next as a record appended to the file after the whole journal
-// (or after the records before it): the script's lines that changed, the working copies that
-// changed, the rest whole, with a checksum of its own. Throws StoreError when it is too large.
+// (or after the records before it): the script's lines that changed, the bytes of the working
+// copies that changed, the rest whole, with a checksum of its own. Both journals are of one work (the same
+// working copies). Throws StoreError when it is too large.
 QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &after);
 
 // Reads journal bytes back, with the records after it applied in order. Throws StoreError saying
