@@ -18,8 +18,6 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
-#include <algorithm>
-
 namespace {
 
 // The first bytes of every journal, and the version of the layout that follows them.
@@ -175,13 +173,50 @@ QList<PendingFileCopy> readCopiesWithoutContentNames(QDataStream &in)
 // A record of one change, appended after the whole journal: a mark, the payload's length
 // (big-endian), the payload, and the payload's checksum.
 //
-// The payload: when, how many commands, the selection; the script's changed run (where, how many
-// lines went, the lines that came) and its encoding; the pending folder deletions and steps; which
-// working copies changed (one bit each, in the order of AllAttributeFiles()) and for each whether
-// it exists and its changed run of bytes (where, how many went, the bytes that came); the pending
-// file copies and the work's own folders.
+// The payload: when, how many commands, the selection; the script's changed run and its encoding;
+// the changed runs of the pending folder deletions and steps; which working copies changed (one
+// bit each, in the order of AllAttributeFiles()) and for each whether it exists and its changed run
+// of bytes; the changed runs of the pending file copies and of the work's own folders. A changed
+// run is what lies between the entries a list before and after the change has in common at its
+// ends: where it starts, how many entries it held before, and the entries it holds after.
 const QByteArray kRecordMark = QByteArrayLiteral("\xA5REC");
 constexpr qsizetype kRecordFrame = 4 + 4 + 8;
+
+template <typename List, typename Same>
+void writeChangedRun(QDataStream &out, const List &before, const List &after, Same same)
+{
+    const qsizetype shorter = qMin(before.size(), after.size());
+    qsizetype head = 0, tail = 0;
+    while (head < shorter && same(before[head], after[head]))
+        ++head;
+    while (tail < shorter - head && same(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
+        ++tail;
+    out << qint64(head) << qint64(before.size() - head - tail) << after.mid(head, after.size() - head - tail);
+}
+
+template <typename List>
+void writeChangedRun(QDataStream &out, const List &before, const List &after)
+{
+    writeChangedRun(out, before, after, [](const auto &a, const auto &b) { return a == b; });
+}
+
+// Reads a changed run and puts it into the list; false when it does not read or does not fit.
+template <typename List>
+bool readChangedRun(QDataStream &in, List &list)
+{
+    qint64 at = 0, removed = 0;
+    List inserted;
+    in >> at >> removed >> inserted;
+    if (in.status() != QDataStream::Ok || at < 0 || removed < 0 || at > list.size() - removed)
+        return false;
+    List result;
+    result.reserve(list.size() - removed + inserted.size());
+    result.append(list.mid(0, at));
+    result.append(inserted);
+    result.append(list.mid(at + removed));
+    list = std::move(result);
+    return true;
+}
 
 // Applies the record payload to the journal; false when it does not read or does not fit it.
 bool applyRecord(CrashJournal &journal, const QByteArray &payload)
@@ -189,36 +224,25 @@ bool applyRecord(CrashJournal &journal, const QByteArray &payload)
     QDataStream fields(payload);
     fields.setVersion(kStreamVersion);
     qint32 changeCount = 0, encoding = 0;
-    qint64 at = 0, removed = 0;
-    QStringList inserted;
     quint8 changedCopies = 0;
-    fields >> journal.written >> changeCount >> journal.selectedId >> at >> removed >> inserted >> encoding
-        >> journal.pendingFolderDeletions >> journal.pendingSteps >> changedCopies;
-    bool copiesFit = true;
-    for (qsizetype i = 0; i < journal.workingCopies.size() && fields.status() == QDataStream::Ok; ++i) {
-        if (!(changedCopies & (1u << i)))
-            continue;
-        JournalWorkingCopy &copy = journal.workingCopies[i];
-        qint64 byteAt = 0, bytesRemoved = 0;
-        QByteArray bytesInserted;
-        fields >> copy.exists >> byteAt >> bytesRemoved >> bytesInserted;
-        if (byteAt < 0 || bytesRemoved < 0 || byteAt > copy.bytes.size() - bytesRemoved) {
-            copiesFit = false;
-            break;
+    fields >> journal.written >> changeCount >> journal.selectedId;
+    bool fits = readChangedRun(fields, journal.script);
+    fields >> encoding;
+    fits = fits && readChangedRun(fields, journal.pendingFolderDeletions) && readChangedRun(fields, journal.pendingSteps);
+    fields >> changedCopies;
+    for (qsizetype i = 0; i < journal.workingCopies.size() && fits; ++i) {
+        if (changedCopies & (1u << i)) {
+            fields >> journal.workingCopies[i].exists;
+            fits = readChangedRun(fields, journal.workingCopies[i].bytes);
         }
-        copy.bytes = copy.bytes.left(byteAt) + bytesInserted + copy.bytes.mid(byteAt + bytesRemoved);
     }
-    fields >> journal.pendingFileCopies >> journal.ownElementFolders;
-    if (!copiesFit || fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
+    fits = fits && readChangedRun(fields, journal.pendingFileCopies) && readChangedRun(fields, journal.ownElementFolders);
+    if (!fits || fields.status() != QDataStream::Ok || !fields.atEnd() || changeCount < 0
         || (changedCopies >> journal.workingCopies.size()) != 0 || encoding < int(TextEncoding::Ansi)
-        || encoding > int(TextEncoding::Utf16BE) || at < 0 || removed < 0 || at > journal.script.size() - removed)
+        || encoding > int(TextEncoding::Utf16BE))
         return false;
     journal.changeCount = changeCount;
     journal.scriptEncoding = TextEncoding(encoding);
-    QStringList script;
-    script.reserve(journal.script.size() - removed + inserted.size());
-    script << journal.script.mid(0, at) << inserted << journal.script.mid(at + removed);
-    journal.script = std::move(script);
     return true;
 }
 
@@ -396,13 +420,6 @@ CrashJournal DecodeJournal(const QByteArray &bytes)
 
 QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &after)
 {
-    const qsizetype shorter = qMin(before.script.size(), after.script.size());
-    qsizetype head = 0, tail = 0;
-    while (head < shorter && SameLine(before.script[head], after.script[head]))
-        ++head;
-    while (tail < shorter - head
-           && SameLine(before.script[before.script.size() - 1 - tail], after.script[after.script.size() - 1 - tail]))
-        ++tail;
     quint8 changedCopies = 0;
     if (before.workingCopies.size() != after.workingCopies.size() || after.workingCopies.size() > 8)
         throw StoreError(QStringLiteral("рабочие копии двух журналов не соответствуют друг другу"));
@@ -416,21 +433,20 @@ QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &a
         buffer.open(QIODevice::Append);
         QDataStream out(&buffer);
         out.setVersion(kStreamVersion);
-        out << after.written.toUTC() << qint32(after.changeCount) << after.selectedId << qint64(head)
-            << qint64(before.script.size() - head - tail) << after.script.mid(head, after.script.size() - head - tail)
-            << qint32(after.scriptEncoding) << after.pendingFolderDeletions << after.pendingSteps << changedCopies;
+        out << after.written.toUTC() << qint32(after.changeCount) << after.selectedId;
+        writeChangedRun(out, before.script, after.script, SameLine);
+        out << qint32(after.scriptEncoding);
+        writeChangedRun(out, before.pendingFolderDeletions, after.pendingFolderDeletions);
+        writeChangedRun(out, before.pendingSteps, after.pendingSteps);
+        out << changedCopies;
         for (qsizetype i = 0; i < after.workingCopies.size(); ++i) {
-            if (!(changedCopies & (1u << i)))
-                continue;
-            const QByteArray &from = before.workingCopies[i].bytes, &to = after.workingCopies[i].bytes;
-            const qsizetype shorterCopy = qMin(from.size(), to.size());
-            const qsizetype byteHead = std::mismatch(from.cbegin(), from.cbegin() + shorterCopy, to.cbegin()).first - from.cbegin();
-            const qsizetype byteTail = std::mismatch(from.crbegin(), from.crbegin() + (shorterCopy - byteHead), to.crbegin()).first
-                                       - from.crbegin();
-            out << after.workingCopies[i].exists << qint64(byteHead) << qint64(from.size() - byteHead - byteTail)
-                << to.mid(byteHead, to.size() - byteHead - byteTail);
+            if (changedCopies & (1u << i)) {
+                out << after.workingCopies[i].exists;
+                writeChangedRun(out, before.workingCopies[i].bytes, after.workingCopies[i].bytes);
+            }
         }
-        out << after.pendingFileCopies << after.ownElementFolders;
+        writeChangedRun(out, before.pendingFileCopies, after.pendingFileCopies);
+        writeChangedRun(out, before.ownElementFolders, after.ownElementFolders);
         if (out.status() != QDataStream::Ok || bytes.size() - 8 >= qsizetype(0xfffffff0))
             throw StoreError(QStringLiteral("журнал слишком велик"));
     }
