@@ -53,7 +53,7 @@ protected:
         // again should it have changed all the same; comparing a shared list costs nothing).
         if (!m_records || m_scanned != m_window.session().WorkingScript) {
             m_scanned = m_window.session().WorkingScript;
-            m_records = ScanElementScript(m_scanned);
+            m_records = ScanForDrop(m_scanned);
         }
         const std::optional<ElementPlace> place =
             target ? m_drag.DropPlace(*m_records, target, indicatorAt(tree, target, point)) : std::nullopt;
@@ -77,7 +77,7 @@ protected:
         // The tree rebuilds from the script: it must not move or remove nodes itself.
         drop->setDropAction(Qt::IgnoreAction);
         drop->accept();
-        const QList<ElementRecord> records = std::move(*m_records);  // of the working script, which the drop changes
+        const DropRecords records = std::move(*m_records);  // of the working script, which the drop changes
         m_records.reset();
         if (allowed)
             RunGuarded(&m_window, [this, &place, &records] { m_drag.DropSelectedElement(*place, &records); });
@@ -89,7 +89,7 @@ private:
     TreeDrag &m_drag;
     bool m_forwarding = false;  // a refused drag move on its way to the tree
     QStringList m_scanned;  // the script the records are of
-    std::optional<QList<ElementRecord>> m_records;
+    std::optional<DropRecords> m_records;
 };
 
 } // namespace
@@ -106,10 +106,10 @@ TreeDrag::TreeDrag(ElementPage &owner) : QObject(&owner), page(owner)
 
 std::optional<ElementPlace> TreeDrag::DropPlace(const QTreeWidgetItem *target, DropAt position) const
 {
-    return DropPlace(ScanElementScript(page.session().WorkingScript), target, position);
+    return DropPlace(ScanForDrop(page.session().WorkingScript), target, position);
 }
 
-std::optional<ElementPlace> TreeDrag::DropPlace(const QList<ElementRecord> &records,
+std::optional<ElementPlace> TreeDrag::DropPlace(const DropRecords &records,
                                                    const QTreeWidgetItem *target, DropAt position) const
 {
     if (page.session().SelectedFrameKind == 0 || !target)
@@ -117,20 +117,20 @@ std::optional<ElementPlace> TreeDrag::DropPlace(const QList<ElementRecord> &reco
     const QString over = page.session().NodeIds.value(page.session().NodeTexts.indexOf(target->text(0)));
     if (over.isEmpty())
         return std::nullopt;
-    return DropPlaceAt(records, page.session().SelectedElementId, over, position);
+    return DropPlaceAt(records.records, page.session().SelectedElementId, over, position);
 }
 
 bool TreeDrag::CanDropSelectedElement(const ElementPlace &place) const
 {
-    return CanDropSelectedElement(ScanElementScript(page.session().WorkingScript), place);
+    return CanDropSelectedElement(ScanForDrop(page.session().WorkingScript), place);
 }
 
-bool TreeDrag::CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const
+bool TreeDrag::CanDropSelectedElement(const DropRecords &records, const ElementPlace &place) const
 {
     return PlanDrop(page.session().WorkingScript, records, page.session().SelectedElementId, place).outcome == DropOutcome::Moved;
 }
 
-void TreeDrag::DropSelectedElement(const ElementPlace &place, const QList<ElementRecord> *records)
+void TreeDrag::DropSelectedElement(const ElementPlace &place, const DropRecords *records)
 {
     const QString id = page.session().SelectedElementId;
     page.History->RecordElementStep(new MoveElementStep(page, id, MoveElementStep::Direction::Drop),

@@ -21,14 +21,14 @@ public:
     using DropAt = DropPosition;
     // Where a drop at a node would put the selected element, or nothing.
     std::optional<ElementPlace> DropPlace(const QTreeWidgetItem *target, DropAt at) const;
-    std::optional<ElementPlace> DropPlace(const QList<ElementRecord> &records, const QTreeWidgetItem *target,
+    std::optional<ElementPlace> DropPlace(const DropRecords &records, const QTreeWidgetItem *target,
                                           DropAt at) const;
     // True when some sequence of single moves brings the selected element to the place.
     bool CanDropSelectedElement(const ElementPlace &place) const;
-    bool CanDropSelectedElement(const QList<ElementRecord> &records, const ElementPlace &place) const;
+    bool CanDropSelectedElement(const DropRecords &records, const ElementPlace &place) const;
     // Moves the selected element to the place by those moves, as one step; it stays selected.
     // records, when given, are ScanElementScript of the working script (a drag has them).
-    void DropSelectedElement(const ElementPlace &place, const QList<ElementRecord> *records = nullptr);
+    void DropSelectedElement(const ElementPlace &place, const DropRecords *records = nullptr);
 
 private:
     ElementPage &page;

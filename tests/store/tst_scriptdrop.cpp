@@ -41,7 +41,8 @@ private slots:
                 for (int i = int(added.size()) - 1; i >= 0; --i)
                     original.insert(records.last().FirstLine, added.at(i));
             }
-            const QList<ElementRecord> records = ScanElementScript(original);
+            const DropRecords scan = ScanForDrop(original);
+            const QList<ElementRecord> &records = scan.records;
             for (const ElementRecord &r : records) {
                 for (auto move : {&MoveElementUp, &MoveElementDown}) {
                     // The script after 0, 1, ... moves; a drop goes no further than one move per
@@ -54,7 +55,7 @@ private slots:
                         const std::optional<ElementPlace> place = PlaceOfElement(steps.at(k), r.Id);
                         QVERIFY(place);
                         const QString where = QStringLiteral("seed %1, element %2, %3 moves").arg(seed).arg(r.Id).arg(k);
-                        const DropPlan plan = PlanDrop(original, records, r.Id, *place);
+                        const DropPlan plan = PlanDrop(original, scan, r.Id, *place);
                         if (plan.outcome == DropOutcome::AlreadyThere && !change.isEmpty())
                             continue;  // moves that only pass a block without an element
                         QVERIFY2(plan.outcome == DropOutcome::Moved, qPrintable(where));
@@ -119,7 +120,7 @@ private slots:
         block(ElementKind::CheckBox2, "10");
         lines << "{END_SCRIPT}";
         const QStringList before = lines;
-        QCOMPARE(PlanDrop(lines, ScanElementScript(lines), id, {parent, previous}).outcome, outcome);
+        QCOMPARE(PlanDrop(lines, ScanForDrop(lines), id, {parent, previous}).outcome, outcome);
         QCOMPARE(DropElement(lines, id, {parent, previous}), outcome);
         QCOMPARE(lines, before);
     }

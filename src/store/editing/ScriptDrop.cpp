@@ -302,27 +302,36 @@ std::optional<ElementPlace> DropPlaceAt(const QList<ElementRecord> &records, con
     return std::nullopt;
 }
 
-DropPlan PlanDrop(const QStringList &lines, const QList<ElementRecord> &records, const QString &id,
-                  const ElementPlace &place)
+DropRecords ScanForDrop(const QStringList &lines)
 {
+    DropRecords scan;
+    scan.records = ScanElementScript(lines);
+    scan.plainTree = isPlainTree(lines, scan.records);
+    return scan;
+}
+
+DropPlan PlanDrop(const QStringList &lines, const DropRecords &scan, const QString &id, const ElementPlace &place)
+{
+    const QList<ElementRecord> &records = scan.records;
     const int element = FindElementIndex(records, id);
     if (const std::optional<DropOutcome> outcome = refusal(records, element, place))
         return DropPlan{*outcome, 0, false};
-    if (isPlainTree(lines, records))
+    if (scan.plainTree)
         return planPlain(records, element, place).plan;
     QStringList trial = lines;
     return dropByMoves(trial, int(records.size()), id, place);
 }
 
 DropOutcome DropElement(QStringList &lines, const QString &id, const ElementPlace &place, int *moves,
-                        const QList<ElementRecord> *scanned)
+                        const DropRecords *scanned)
 {
-    const QList<ElementRecord> records = scanned ? *scanned : ScanElementScript(lines);
+    const DropRecords scan = scanned ? *scanned : ScanForDrop(lines);
+    const QList<ElementRecord> &records = scan.records;
     const int element = FindElementIndex(records, id);
     if (const std::optional<DropOutcome> outcome = refusal(records, element, place))
         return *outcome;
     DropPlan plan;
-    if (isPlainTree(lines, records)) {
+    if (scan.plainTree) {
         const PlainDrop drop = planPlain(records, element, place);
         plan = drop.plan;
         if (plan.outcome == DropOutcome::Moved) {

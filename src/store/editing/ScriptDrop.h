@@ -59,12 +59,20 @@ struct DropPlan
     bool down = false;
 };
 
+// A script's records as drops work with them: ScanElementScript(lines), and whether its blocks
+// form a plain tree, found once for all the drops a drag plans over the same script.
+struct DropRecords
+{
+    QList<ElementRecord> records;
+    bool plainTree = false;
+};
+DropRecords ScanForDrop(const QStringList &lines);
+
 // Works out the drop of element id to the place without changing the lines; records are
-// ScanElementScript(lines).
-DropPlan PlanDrop(const QStringList &lines, const QList<ElementRecord> &records, const QString &id,
-                  const ElementPlace &place);
+// ScanForDrop(lines).
+DropPlan PlanDrop(const QStringList &lines, const DropRecords &records, const QString &id, const ElementPlace &place);
 
 // Moves element id to the place as the single moves in one direction would, counting them in
-// `moves`. records, when given, are ScanElementScript(lines) (a drag has them already).
+// `moves`. records, when given, are ScanForDrop(lines) (a drag has them already).
 DropOutcome DropElement(QStringList &lines, const QString &id, const ElementPlace &place, int *moves = nullptr,
-                        const QList<ElementRecord> *records = nullptr);
+                        const DropRecords *records = nullptr);
