@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <vector>
+
 namespace {
 
 // The lines of a block text; a last empty line (an empty last caption) is kept as a line.
@@ -73,18 +75,41 @@ QString NewElementId(const QStringList &lines, const QStringList &pendingFolderD
 QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
                           const std::function<bool(const QString &id)> &folderTaken)
 {
-    QSet<QString> used;
+    // Only an ID written as the candidates are (decimal digits, no leading zero) can be one of them.
+    auto number = [](const QString &id) -> qint64 {
+        if (id.isEmpty() || id.size() > 18 || id.at(0) == QLatin1Char('0'))
+            return 0;
+        qint64 n = 0;
+        for (const QChar c : id) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return 0;
+            n = n * 10 + (c.unicode() - '0');
+        }
+        return n;
+    };
     const QList<ElementRecord> records = ScanElementScript(lines);
-    used.reserve(records.size() + pendingFolderDeletions.size());
+    // The candidates up to `bound` are marked in a table, the few used ones above it kept aside.
+    const qint64 bound = qint64(records.size() + pendingFolderDeletions.size()) + count;
+    std::vector<bool> usedBelow(size_t(bound) + 1, false);
+    QSet<qint64> usedAbove;
+    auto use = [&](const QString &id) {
+        const qint64 n = number(id);
+        if (n > bound)
+            usedAbove.insert(n);
+        else if (n > 0)
+            usedBelow[size_t(n)] = true;
+    };
     for (const ElementRecord &record : records)
-        used.insert(record.Id);
+        use(record.Id);
     for (const QString &id : pendingFolderDeletions)
-        used.insert(id.toUpper());
+        use(id);
     // Each candidate is either used or looked up once; the folders taken are finite, so this ends.
     QStringList ids;
     for (qint64 candidate = 1; ids.size() < count; ++candidate) {
+        if (candidate <= bound ? usedBelow[size_t(candidate)] : usedAbove.contains(candidate))
+            continue;
         const QString text = QString::number(candidate);
-        if (!used.contains(text) && !(folderTaken && folderTaken(text)))
+        if (!(folderTaken && folderTaken(text)))
             ids << text;
     }
     return ids;
