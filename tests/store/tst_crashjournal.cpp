@@ -383,7 +383,8 @@ private slots:
 
     // The writer puts the journal whole, then appends what each command changed; it writes whole
     // again for another work, when the file is not as it left it (deleted, changed), after a write
-    // that failed, and once the records have grown as large as the whole journal.
+    // that failed, when an append fails, and once the records have grown as large as the whole
+    // journal.
     void writerAppendsWhatChanged()
     {
         QTemporaryDir dir;
@@ -415,6 +416,14 @@ private slots:
         SetWriteFailureHook({});
         QVERIFY(written(states.at(4)));
         QCOMPARE(size(), EncodeJournal(states.at(4)).size());
+        // An append that fails (a journal locked or made read-only) is followed by a whole write.
+        QVERIFY(written(states.at(5)));
+        int attempts = 0;
+        SetWriteFailureHook([&](const QString &target) { return target == path && attempts++ == 0; });
+        QVERIFY(written(states.at(6)));
+        SetWriteFailureHook({});
+        QCOMPARE(attempts, 2);
+        QCOMPARE(size(), EncodeJournal(states.at(6)).size());
 
         CrashJournal otherBase = states.at(5);
         otherBase.base = QByteArray(32, '\x11');

@@ -30,8 +30,10 @@ void JournalWriter::write(const QString &path, const CrashJournal &journal)
     try {
         AppendToFileDurably(path, record);
     } catch (const StoreError &) {
-        m_written.reset();  // the file may end in part of the record: the next write replaces it
-        throw;
+        // The file may end in part of the record (a read-only or locked journal cannot be appended
+        // to at all): it is replaced whole, which needs no append.
+        writeWhole(path, journal);
+        return;
     }
     m_size += record.size();
     m_written = journal;

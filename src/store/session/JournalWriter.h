@@ -11,8 +11,8 @@
 // changed since the write before (made durable before it returns), so that a command costs what it
 // changed, not the size of the component. The journal is written whole again when its records have
 // grown as large as its whole part, when it is of another work (path, component or committed base),
-// and when the file is not the one last written (removed, set aside, or left cut short by a failed
-// write).
+// when the file is not the one last written (removed, set aside, or left cut short by a failed
+// write), and when an append fails.
 class JournalWriter
 {
 public:
