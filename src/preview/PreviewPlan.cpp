@@ -6,6 +6,7 @@
 #include "FrameCommon.h"
 #include "Numbers.h"
 #include "Paths.h"
+#include "ListRuns.h"
 #include "TextFiles.h"
 
 #include <QDir>
@@ -44,29 +45,6 @@ bool isLevelTwoEditor(const QString &line)
 {
     return line == QLatin1String("{VALUE_EDITOR_2}");
 }
-
-// The entries two lists have in common at their start and, after those, at their end.
-struct CommonEnds
-{
-    qsizetype head = 0;
-    qsizetype tail = 0;
-
-    template<typename List, typename Same>
-    CommonEnds(const List &before, const List &after, Same same)
-    {
-        const qsizetype shorter = qMin(before.size(), after.size());
-        while (head < shorter && same(before[head], after[head]))
-            ++head;
-        while (tail < shorter - head && same(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
-            ++tail;
-    }
-
-    template<typename List>
-    bool same(const List &before, const List &after) const
-    {
-        return head == before.size() && head == after.size();
-    }
-};
 
 // The lines two scripts or files have in common at their ends.
 struct CommonLines : CommonEnds
@@ -520,7 +498,7 @@ int lastLevelTwoEditorAfter(const PreviewPlan &old, const QStringList &after, co
 void changedStepIds(const QList<QPair<QString, QString>> &before, const QList<QPair<QString, QString>> &after,
                     QSet<QString> &ids)
 {
-    const CommonEnds common(before, after, [](const auto &a, const auto &b) { return a == b; });
+    const CommonEnds common(before, after);
     for (const auto *side : {&before, &after})
         for (qsizetype i = common.head; i < side->size() - common.tail; ++i)
             ids.insert((*side)[i].first);

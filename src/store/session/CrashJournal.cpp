@@ -4,6 +4,7 @@
 #include "Checksum64.h"
 #include "ComponentLock.h"
 #include "FileIo.h"
+#include "ListRuns.h"
 #include "Paths.h"
 #include "StoreError.h"
 
@@ -182,22 +183,17 @@ QList<PendingFileCopy> readCopiesWithoutContentNames(QDataStream &in)
 const QByteArray kRecordMark = QByteArrayLiteral("\xA5REC");
 constexpr qsizetype kRecordFrame = 4 + 4 + 8;
 
-template <typename List, typename Same>
-void writeChangedRun(QDataStream &out, const List &before, const List &after, Same same)
+template <typename List>
+void writeChangedRun(QDataStream &out, const List &before, const List &after, const CommonEnds &common)
 {
-    const qsizetype shorter = qMin(before.size(), after.size());
-    qsizetype head = 0, tail = 0;
-    while (head < shorter && same(before[head], after[head]))
-        ++head;
-    while (tail < shorter - head && same(before[before.size() - 1 - tail], after[after.size() - 1 - tail]))
-        ++tail;
-    out << qint64(head) << qint64(before.size() - head - tail) << after.mid(head, after.size() - head - tail);
+    out << qint64(common.head) << qint64(before.size() - common.head - common.tail)
+        << after.mid(common.head, after.size() - common.head - common.tail);
 }
 
 template <typename List>
 void writeChangedRun(QDataStream &out, const List &before, const List &after)
 {
-    writeChangedRun(out, before, after, [](const auto &a, const auto &b) { return a == b; });
+    writeChangedRun(out, before, after, CommonEnds(before, after));
 }
 
 // Reads a changed run and puts it into the list; false when it does not read or does not fit.
@@ -209,12 +205,7 @@ bool readChangedRun(QDataStream &in, List &list)
     in >> at >> removed >> inserted;
     if (in.status() != QDataStream::Ok || at < 0 || removed < 0 || at > list.size() - removed)
         return false;
-    List result;
-    result.reserve(list.size() - removed + inserted.size());
-    result.append(list.mid(0, at));
-    result.append(inserted);
-    result.append(list.mid(at + removed));
-    list = std::move(result);
+    list = ReplacedRun(list, at, removed, inserted);
     return true;
 }
 
@@ -434,7 +425,7 @@ QByteArray EncodeJournalRecord(const CrashJournal &before, const CrashJournal &a
         QDataStream out(&buffer);
         out.setVersion(kStreamVersion);
         out << after.written.toUTC() << qint32(after.changeCount) << after.selectedId;
-        writeChangedRun(out, before.script, after.script, SameLine);
+        writeChangedRun(out, before.script, after.script, CommonEnds(before.script, after.script, SameLine));
         out << qint32(after.scriptEncoding);
         writeChangedRun(out, before.pendingFolderDeletions, after.pendingFolderDeletions);
         writeChangedRun(out, before.pendingSteps, after.pendingSteps);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AttributeFiles.h"
+#include "ListRuns.h"
 #include "PendingFileCopies.h"
 #include "TextFiles.h"
 
@@ -67,16 +68,10 @@ ListChange<T> DiffLists(const QList<T> &before, const QList<T> &after)
     ListChange<T> change;
     change.sizeBefore = before.size();
     change.sizeAfter = after.size();
-    const qsizetype shorter = qMin(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && before.at(head) == after.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && before.at(before.size() - 1 - tail) == after.at(after.size() - 1 - tail))
-        ++tail;
-    change.at = head;
-    change.before = before.mid(head, before.size() - head - tail);
-    change.after = after.mid(head, after.size() - head - tail);
+    const CommonEnds common(before, after);
+    change.at = common.head;
+    change.before = before.mid(common.head, before.size() - common.head - common.tail);
+    change.after = after.mid(common.head, after.size() - common.head - common.tail);
     return change;
 }
 
@@ -100,12 +95,7 @@ void ApplyListChange(QList<T> &list, const ListChange<T> &change, bool forward)
 {
     const QList<T> &from = forward ? change.before : change.after;
     const QList<T> &to = forward ? change.after : change.before;
-    QList<T> result;
-    result.reserve(list.size() - from.size() + to.size());
-    result.append(list.mid(0, change.at));
-    result.append(to);
-    result.append(list.mid(change.at + from.size()));
-    list = std::move(result);
+    list = ReplacedRun(list, change.at, from.size(), to);
 }
 
 // The change of one working copy.
