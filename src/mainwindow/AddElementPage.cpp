@@ -359,7 +359,7 @@ void AddElementPage::Button21Click()
     const ElementKind kind = kinds.at(index);
 
     // 1. The new ID; 2. the DLL notes of the captions.
-    const QString id = NewElementId(session().WorkingScript, session().PendingFolderDeletions, [this](const QString &id) { return ElementFolderTaken(session().ComponentPath, id); });
+    const QString id = session().newElementId();
     const bool option = kind == ElementKind::CheckBox1 || kind == ElementKind::CheckBox2 || kind == ElementKind::RadioButton;
     const bool tolmar = CheckBox1->isChecked(), grenmoor = CheckBox2->isChecked();
     if (option && (tolmar || grenmoor)) {

@@ -278,7 +278,7 @@ bool ClipboardCommands::PasteCopy(const CopiedElements &copy, bool duplicate)
         return false;
     }
     // The first new ID is the one the add page would give; the step selects it.
-    const QString newId = NewElementId(page.session().WorkingScript, page.session().PendingFolderDeletions, [this](const QString &id) { return ElementFolderTaken(page.session().ComponentPath, id); });
+    const QString newId = page.session().newElementId();
     page.History->RecordElementStep(new PasteElementStep(page, newId, selected,
                                                          duplicate ? PasteElementStep::Kind::Duplicate : PasteElementStep::Kind::Paste),
                                     [&] { PasteElements(page.session().ComponentPath, copy, selected, page.ElementWorkingState()); }, newId);

@@ -69,6 +69,12 @@ void ComponentSession::removeJournal()
         RemoveJournal(JournalFile);
 }
 
+QString ComponentSession::newElementId() const
+{
+    return NewElementId(WorkingScript, PendingFolderDeletions,
+                        [this](const QString &id) { return ElementFolderTaken(ComponentPath, id); });
+}
+
 CrashJournal ComponentSession::journal(const QString &selectedId, const QByteArray &base) const
 {
     CrashJournal journal;

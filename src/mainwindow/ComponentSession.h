@@ -86,6 +86,8 @@ public:
     // The journal of the work as it stands, with the selected element and the committed files'
     // digest it applies to.
     CrashJournal journal(const QString &selectedId, const QByteArray &base) const;
+    // The ID a new element gets now (the add page's, the first of a paste).
+    QString newElementId() const;
 
 private:
     ComponentLock lock;  // the component open for editing, held against other editors

@@ -27,7 +27,7 @@ public:
     bool CanDropSelectedElement(const ElementPlace &place) const;
     bool CanDropSelectedElement(const DropRecords &records, const ElementPlace &place) const;
     // Moves the selected element to the place by those moves, as one step; it stays selected.
-    // records, when given, are ScanElementScript of the working script (a drag has them).
+    // records, when given, are ScanForDrop of the working script (a drag has them).
     void DropSelectedElement(const ElementPlace &place, const DropRecords *records = nullptr);
 
 private:
