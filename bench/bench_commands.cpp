@@ -235,6 +235,10 @@ void BM_Drop(benchmark::State &state)
     const Group group(s.elements);
     const QStringList original = w.session().WorkingScript;
     QMimeData data;
+    // Drag events reach a widget only from a drag in progress: the tree's filter, which answers for
+    // the tree, gets them. Looked up once: a search of the window's children grows with the frames.
+    QObject *filter = w.findChild<QObject *>(QStringLiteral("TreeDropFilter"));
+    QWidget *viewport = w.elementPage()->TreeView1->viewport();
     for (auto _ : state) {
         state.PauseTiming();
         rebuild.run();
@@ -247,10 +251,7 @@ void BM_Drop(benchmark::State &state)
         if (w.elementPage()->TreeView1->itemAt(point) != target)
             Fail(QStringLiteral("the node to drop on is not in view"));
         state.ResumeTiming();
-        // A drag enters the tree, stops below the node and drops there. Drag events reach a widget
-        // only from a drag in progress: the tree's filter, which answers for the tree, gets them.
-        QObject *filter = w.findChild<QObject *>(QStringLiteral("TreeDropFilter"));
-        QWidget *viewport = w.elementPage()->TreeView1->viewport();
+        // A drag enters the tree, stops below the node and drops there.
         QDragEnterEvent enter(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
         filter->eventFilter(viewport, &enter);
         QDragMoveEvent move(point, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);

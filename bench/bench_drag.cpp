@@ -10,6 +10,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUndoStack>
 
@@ -40,10 +41,16 @@ QPoint LowerEdgeOf(TFormKVMain &w, QTreeWidgetItem *item)
 }
 
 // The tree's filter of drag events, which answers for the tree (without a drag in progress the
-// view itself takes no part).
+// view itself takes no part). Looked up once per window: a search of the window's children grows
+// with the frames, and is no part of what a drag costs.
 QObject *DropFilter(TFormKVMain &w)
 {
-    QObject *filter = w.findChild<QObject *>(QStringLiteral("TreeDropFilter"));
+    static QPointer<QObject> filter;
+    static const TFormKVMain *filterOf = nullptr;
+    if (!filter || filterOf != &w) {
+        filter = w.findChild<QObject *>(QStringLiteral("TreeDropFilter"));
+        filterOf = &w;
+    }
     if (!filter)
         Fail(QStringLiteral("the tree takes no drops"));
     return filter;
