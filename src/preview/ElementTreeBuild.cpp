@@ -166,11 +166,19 @@ QWidget *MakePlannedFrame(QWidget *panel, const FramePlan &plan, const PreviewBu
     return frame;
 }
 
-QTreeWidgetItem *MakePlannedNode(const FramePlan &plan, QTreeWidgetItem *parent)
+QTreeWidgetItem *MakePlannedNode(const FramePlan &plan, QTreeWidgetItem *parent, bool leaf)
 {
-    auto *node = parent ? new QTreeWidgetItem(parent, QStringList{plan.nodeText}) : new QTreeWidgetItem(QStringList{plan.nodeText});
+    // Filled before it joins the tree, which then hears of it once.
+    auto *node = new QTreeWidgetItem(QStringList{plan.nodeText});
     if (plan.valueEditorNode)
         node->setData(0, kNodeImageRole, kValueEditorNodeImage);
+    // The tree lays out every open node again after any row is put in or taken out; it asks a
+    // leaf that says so no more than its flags. A node's children never change: a changed subtree
+    // is made anew.
+    if (leaf)
+        node->setFlags(node->flags() | Qt::ItemNeverHasChildren);
+    if (parent)
+        parent->addChild(node);
     return node;
 }
 
@@ -226,10 +234,14 @@ void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *heade
     } shownOnceBuilt{header};
     header->hide();
     PreviewPlan plan = PlanPreview(build, header->height(), build.cache);
+    QList<bool> hasChildren(plan.frames.size(), false);
+    for (const FramePlan &frame : std::as_const(plan.frames))
+        if (frame.nodeParent >= 0)
+            hasChildren[frame.nodeParent] = true;
     QList<QTreeWidgetItem *> nodes;
     nodes.reserve(plan.frames.size());
     for (const FramePlan &frame : plan.frames) {
-        nodes.append(MakePlannedNode(frame, frame.nodeParent < 0 ? root : nodes[frame.nodeParent]));
+        nodes.append(MakePlannedNode(frame, frame.nodeParent < 0 ? root : nodes[frame.nodeParent], !hasChildren[nodes.size()]));
         MakePlannedFrame(header->Panel146, frame, build);
     }
     if (plan.rootValueEditorNode)

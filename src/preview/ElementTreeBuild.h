@@ -70,8 +70,9 @@ void BuildElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *heade
 // clicks going to build.behaviour, marked when a text is missing.
 QWidget *MakePlannedFrame(QWidget *panel, const FramePlan &plan, const PreviewBuild &build);
 
-// The tree node of a planned element, under parent (none: a node to be placed later).
-QTreeWidgetItem *MakePlannedNode(const FramePlan &plan, QTreeWidgetItem *parent);
+// The tree node of a planned element, under parent (none: a node to be placed later); a leaf is
+// one that gets no children.
+QTreeWidgetItem *MakePlannedNode(const FramePlan &plan, QTreeWidgetItem *parent, bool leaf);
 
 // Opens a node and every node below it that has children. Leaves below it are left as they are:
 // they show the same either way, and the view keeps every open node as a persistent index that

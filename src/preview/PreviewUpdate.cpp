@@ -254,7 +254,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     QList<bool> nodeTaken(oldEnd - t0, false);
     std::function<void(int, QTreeWidgetItem *)> makeChildren = [&](int i, QTreeWidgetItem *node) {
         for (int child : tree.children[i])
-            makeChildren(child, MakePlannedNode(plan.frames[child], node));
+            makeChildren(child, MakePlannedNode(plan.frames[child], node, tree.children[child].isEmpty()));
     };
     QList<QTreeWidgetItem *> tops = state.topNodes.mid(0, t0);
     tops.reserve(tree.tops.size());
@@ -265,7 +265,7 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
             node = state.topNodes[t0 + o];
             nodeTaken[o] = true;
         } else {
-            node = MakePlannedNode(plan.frames[tree.tops[t]], nullptr);
+            node = MakePlannedNode(plan.frames[tree.tops[t]], nullptr, tree.children[tree.tops[t]].isEmpty());
             makeChildren(tree.tops[t], node);
         }
         tops.append(node);
