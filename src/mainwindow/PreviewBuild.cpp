@@ -66,6 +66,10 @@ void TFormKVMain::BuildElementTree(int page, const QStringList &script, QTreeWid
 bool TFormKVMain::UpdateElementTree(const QStringList &script, QTreeWidgetItem *root, TFrame2 *header, PreviewState &state)
 {
     PreviewBuild build = previewBuild(PageElements, script, header);
+    // The session's node lists are the kept ones, shared: let go of them, so that the update changes
+    // only what changed in the kept ones. They are filled again, whole after a failed update.
+    session().NodeTexts = QStringList();
+    session().NodeIds = QStringList();
     if (!::UpdateElementTree(build, root, header, state))
         return false;
     previewBuilt(*this, PageElements, script, build, header);

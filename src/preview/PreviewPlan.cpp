@@ -466,6 +466,27 @@ void fillNodeLists(PreviewBuild &build, const PreviewPlan &plan)
     }
 }
 
+// The node lists of plan, whose frames [from, newTo) replaced [from, oldTo) of a plan of oldCount
+// frames: the lists the build holds are those of that plan when they are as long, and only the
+// run that changed is put in.
+void spliceNodeLists(PreviewBuild &build, const PreviewPlan &plan, int oldCount, int from, int oldTo, int newTo)
+{
+    if (build.nodeTexts.size() != oldCount || build.nodeIds.size() != oldCount) {
+        fillNodeLists(build, plan);
+        return;
+    }
+    QStringList texts;
+    QStringList ids;
+    texts.reserve(newTo - from);
+    ids.reserve(newTo - from);
+    for (int i = from; i < newTo; ++i) {
+        texts.append(plan.frames[i].nodeText);
+        ids.append(plan.frames[i].element.Id);
+    }
+    ReplaceRun(build.nodeTexts, from, oldTo - from, texts);
+    ReplaceRun(build.nodeIds, from, oldTo - from, ids);
+}
+
 // Where the whole scan stands after records, a run of its elements from scan.firstIndex on.
 void advanceScan(ScanEntry &scan, const QList<ElementRecord> &records)
 {
@@ -518,22 +539,6 @@ std::pair<int, int> framesWithIds(const PreviewPlan &plan, const QSet<QString> &
         }
     }
     return range;
-}
-
-// Puts with in place of the `count` entries of list from `at` on, moving only the entries after
-// them when the counts differ.
-template<typename T>
-void replaceRun(QList<T> &list, qsizetype at, qsizetype count, QList<T> &with)
-{
-    const qsizetype kept = qMin(count, with.size());
-    for (qsizetype k = 0; k < kept; ++k)
-        list[at + k] = std::move(with[k]);
-    if (count > kept)
-        list.remove(at + kept, count - kept);
-    else if (with.size() > kept)
-        list.insert(at + kept, with.size() - kept, T());
-    for (qsizetype k = kept; k < with.size(); ++k)
-        list[at + k] = std::move(with[k]);
 }
 
 // The group holding element index i.
@@ -619,7 +624,7 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
         if (firstChanged >= count && !scriptChanged) {
             splice = PlanSplice();
             plan.steps = steps;
-            fillNodeLists(build, plan);
+            spliceNodeLists(build, plan, count, 0, 0, 0);
             return true;  // nothing the plan reads changed
         }
         if (count > 0)
@@ -679,6 +684,7 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
 
     // The plan before the change, the groups planned again, the groups after moved.
     const int oldGroupCount = int(plan.groupStarts.size());
+    const int oldCount = int(plan.frames.size());
     const int oldTo = hasTail ? plan.groupStarts[g1] : int(plan.frames.size());
     const int oldEnd = hasTail ? g1 : oldGroupCount;
     const int dIndex = int(part.frames.size()) - (oldTo - oldFrom);
@@ -708,10 +714,10 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
         splice.before.groupOrigins.append(plan.groupOrigins[g]);
     }
     splice.entryLevelTwo = g0 > 0 && plan.groupEntries[g0].levelTwo < oldFrom ? plan.groupEntries[g0].levelTwo : -1;
-    replaceRun(plan.frames, oldFrom, oldTo - oldFrom, part.frames);
-    replaceRun(plan.groupStarts, g0, oldEnd - g0, part.groupStarts);
-    replaceRun(plan.groupOrigins, g0, oldEnd - g0, part.groupOrigins);
-    replaceRun(plan.groupEntries, g0, oldEnd - g0, part.groupEntries);
+    ReplaceRun(plan.frames, oldFrom, oldTo - oldFrom, part.frames);
+    ReplaceRun(plan.groupStarts, g0, oldEnd - g0, part.groupStarts);
+    ReplaceRun(plan.groupOrigins, g0, oldEnd - g0, part.groupOrigins);
+    ReplaceRun(plan.groupEntries, g0, oldEnd - g0, part.groupEntries);
     plan.height = newHeight;
     plan.rootValueEditorNode = part.rootValueEditorNode;
     plan.script = lines;
@@ -724,7 +730,7 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
     splice.oldFrameEnd = oldTo;
     splice.newFrameEnd = oldFrom + int(part.frames.size());
     splice.shift = dTop;
-    fillNodeLists(build, plan);
+    spliceNodeLists(build, plan, oldCount, oldFrom, oldTo, splice.newFrameEnd);
     return true;
 }
 

@@ -181,9 +181,11 @@ struct PlanSplice
 // Changes plan, a completed plan of an earlier script made with cache, into the plan of
 // build.script, equal to what PlanPreview gives: only the groups from the first one whose lines,
 // entries or steps changed up to the first one after them that begins as before are planned again;
-// the groups after are moved. Fills build.nodeTexts and build.nodeIds. False, with plan unchanged,
-// when it cannot (an element that cannot be previewed, a change the groups do not bound): then
-// plan whole with a new cache (the indexes in this one may already be those of the new files).
+// the groups after are moved. Fills build.nodeTexts and build.nodeIds: lists as long as the plan
+// before are taken for its lists, and only the entries of the elements planned again change in
+// them. False, with plan and the lists unchanged, when it cannot (an element that cannot be
+// previewed, a change the groups do not bound): then plan whole with a new cache (the indexes in
+// this one may already be those of the new files).
 bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, PreviewPlan &plan, PlanSplice &splice);
 
 // The texts of every element of a completed plan, as ReadComponentTexts gives them for the plan's

@@ -145,6 +145,8 @@ void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *h
         topNodes.append(root->child(i));
     PlanTree tree(plan);
     keep(state, std::move(plan), std::move(tree), std::move(groups), std::move(topNodes));
+    state.nodeTexts = build.nodeTexts;
+    state.nodeIds = build.nodeIds;
     state.header = header;
     state.baseHeight = baseHeight;
     state.root = root;
@@ -161,7 +163,13 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
         || build.readStoredIncrements || root->childCount() != state.topNodes.size())
         return false;
     PlanSplice splice;
-    if (!ReplanPreview(build, state.baseHeight, state.cache, state.plan, splice))
+    // The kept node lists change where the plan changed (in place when nothing else holds them).
+    build.nodeTexts = std::move(state.nodeTexts);
+    build.nodeIds = std::move(state.nodeIds);
+    const bool replanned = ReplanPreview(build, state.baseHeight, state.cache, state.plan, splice);
+    state.nodeTexts = build.nodeTexts;
+    state.nodeIds = build.nodeIds;
+    if (!replanned)
         return false;  // the caller builds whole, which starts the kept state anew
     const PreviewPlan &plan = state.plan;
     const PreviewPlan &replaced = splice.before;

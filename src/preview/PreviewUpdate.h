@@ -37,6 +37,8 @@ struct PreviewState
     QList<int> topElements;                          // the element of each top-level node
     QList<QList<int>> nodeChildren;                  // per element: its node's children
     QList<QTreeWidgetItem *> topNodes;               // the root's children
+    QStringList nodeTexts;                           // the plan's node lists (PreviewBuild's)
+    QStringList nodeIds;
     PlanCache cache;
 
     void clear()

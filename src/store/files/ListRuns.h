@@ -2,6 +2,7 @@
 // run between put in place.
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 #include <utility>
@@ -47,4 +48,20 @@ List ReplacedRun(const List &list, qsizetype at, qsizetype removed, const List &
     result.append(inserted);
     result.append(list.mid(at + removed));
     return result;
+}
+
+// Puts with in place of the `count` entries of list from `at` on, in place: only the entries after
+// them move, and only when the counts differ. The entries of with are moved from.
+template <typename T>
+void ReplaceRun(QList<T> &list, qsizetype at, qsizetype count, QList<T> &with)
+{
+    const qsizetype kept = qMin(count, with.size());
+    for (qsizetype k = 0; k < kept; ++k)
+        list[at + k] = std::move(with[k]);
+    if (count > kept)
+        list.remove(at + kept, count - kept);
+    else if (with.size() > kept)
+        list.insert(at + kept, with.size() - kept, T());
+    for (qsizetype k = kept; k < with.size(); ++k)
+        list[at + k] = std::move(with[k]);
 }
