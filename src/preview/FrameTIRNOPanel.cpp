@@ -4,6 +4,7 @@
 #include "ErrorSink.h"
 #include "FrameCommon.h"
 #include "FrameWidgets.h"
+#include "ListRuns.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -106,6 +107,22 @@ void TFrame2::setElementFrames(const QList<QWidget *> &frames)
     elementFrames_.reserve(frames.size());
     for (QWidget *frame : frames)
         elementFrames_.append(frame);
+    orderedFrames_ = elementFrames_.size();
+}
+
+bool TFrame2::replaceElementFrames(int at, int count, const QList<QWidget *> &frames, const QList<QWidget *> &made)
+{
+    if (orderedFrames_ < 0 || at < 0 || count < 0 || at + count > orderedFrames_
+        || elementFrames_.size() != orderedFrames_ + made.size())
+        return false;
+    for (qsizetype k = 0; k < made.size(); ++k)
+        if (elementFrames_[orderedFrames_ + k].data() != made[k])
+            return false;
+    elementFrames_.resize(orderedFrames_);
+    QList<QPointer<QObject>> run(frames.cbegin(), frames.cend());
+    ReplaceRun(elementFrames_, at, count, run);
+    orderedFrames_ = elementFrames_.size();
+    return true;
 }
 
 void TFrame2::showFramesInView()
@@ -122,7 +139,12 @@ void TFrame2::showFramesInView()
     QWidget *focused = QApplication::focusWidget() ? ElementFrameHolding(QApplication::focusWidget()) : nullptr;
     // A frame out of view also has its updates turned off on its own: Qt then passes it by when it
     // turns updates off and on for a whole page (on every switch of the window's pages).
-    for (QWidget *frame : ElementFrames()) {
+    // By index, without a copy of the list: nothing here makes frames.
+    for (qsizetype i = 0; i < elementFrames_.size(); ++i) {
+        QObject *entry = elementFrames_[i].data();
+        if (!entry || !entry->isWidgetType() || entry->parent() != Panel146)
+            continue;
+        auto *frame = static_cast<QWidget *>(entry);
         const bool inView = !holder || frame == focused || (frame->y() < bottom && frame->y() + frame->height() > top);
         if (inView != frame->isHidden() && inView != frame->testAttribute(Qt::WA_ForceUpdatesDisabled))
             continue;

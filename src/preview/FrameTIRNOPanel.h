@@ -27,6 +27,10 @@ public:
     QList<QWidget *> ElementFrames() const;
     // Puts the element frames in the order given (an update of the preview in place).
     void setElementFrames(const QList<QWidget *> &frames);
+    // Puts frames in place of the `count` element frames from `at` on, when the frames stand as the
+    // last setElementFrames or replaceElementFrames left them with made, in the order made, added
+    // since; false, with nothing changed, otherwise.
+    bool replaceElementFrames(int at, int count, const QList<QWidget *> &frames, const QList<QWidget *> &made);
     // Shows the element frames in and near the view of whatever holds the header (the holder's
     // area and one more of its height, at least kViewMargin, above and below it) and the frame with
     // the focus, and hides the others: showing or hiding the page, moving frames and painting then
@@ -57,7 +61,8 @@ protected:
 private:
     void placeBottomLabels();
 
-    QList<QPointer<QObject>> elementFrames_;
+    QList<QPointer<QObject>> elementFrames_;  // in order, then those made since
+    qsizetype orderedFrames_ = -1;             // how many of them were put in order; -1: none
     QPointer<QWidget> holder_;  // the parent whose size is the view
 };
 

@@ -133,6 +133,7 @@ void BuildElementTreeKept(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *h
     const QList<QWidget *> frames = header->ElementFrames();
     if (frames.size() != plan.frames.size())
         return;
+    header->setElementFrames(frames);  // in the plan's order, which updates keep
     QList<QList<QPointer<QWidget>>> groups;
     for (int g = 0; g < plan.groupStarts.size(); ++g) {
         QList<QPointer<QWidget>> group;
@@ -224,12 +225,18 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
     groups.append(state.groupFrames.mid(0, g0));
     groups.append(middle);
     groups.append(state.groupFrames.mid(splice.oldGroupEnd));
-    QList<QWidget *> frames;
-    frames.reserve(plan.frames.size());
-    for (const QList<QPointer<QWidget>> &group : std::as_const(groups))
+    QList<QWidget *> run;
+    for (const QList<QPointer<QWidget>> &group : std::as_const(middle))
         for (const QPointer<QWidget> &frame : group)
-            frames.append(frame);
-    header->setElementFrames(frames);
+            run.append(frame);
+    if (!header->replaceElementFrames(splice.firstFrame, splice.oldFrameEnd - splice.firstFrame, run, made)) {
+        QList<QWidget *> frames;
+        frames.reserve(plan.frames.size());
+        for (const QList<QPointer<QWidget>> &group : std::as_const(groups))
+            for (const QPointer<QWidget> &frame : group)
+                frames.append(frame);
+        header->setElementFrames(frames);
+    }
     header->resize(header->width(), plan.height);
     header->showFramesInView();
     ApplyFrameChoices(made, choices);
