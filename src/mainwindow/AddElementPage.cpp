@@ -10,6 +10,7 @@
 #include "PageParts.h"
 #include "PastePlace.h"
 #include "PreviewBehaviour.h"
+#include "PreviewUpdate.h"
 #include "ScriptEdit.h"
 #include "Texts.h"
 #include "TFormKVMain.h"
@@ -359,7 +360,7 @@ void AddElementPage::Button21Click()
     const ElementKind kind = kinds.at(index);
 
     // 1. The new ID; 2. the DLL notes of the captions.
-    const QString id = session().newElementId();
+    const QString id = session().newElementId(KeptScriptIds(shell.elementPage()->previewState(), session().WorkingScript));
     const bool option = kind == ElementKind::CheckBox1 || kind == ElementKind::CheckBox2 || kind == ElementKind::RadioButton;
     const bool tolmar = CheckBox1->isChecked(), grenmoor = CheckBox2->isChecked();
     if (option && (tolmar || grenmoor)) {

@@ -69,10 +69,12 @@ void ComponentSession::removeJournal()
         RemoveJournal(JournalFile);
 }
 
-QString ComponentSession::newElementId() const
+QString ComponentSession::newElementId(const QStringList *scriptIds) const
 {
-    return NewElementId(WorkingScript, PendingFolderDeletions,
-                        [this](const QString &id) { return ElementFolderTaken(ComponentPath, id); });
+    const auto folderTaken = [this](const QString &id) { return ElementFolderTaken(ComponentPath, id); };
+    if (scriptIds)
+        return NewElementIdsAmong(*scriptIds, PendingFolderDeletions, 1, folderTaken).constFirst();
+    return NewElementId(WorkingScript, PendingFolderDeletions, folderTaken);
 }
 
 CrashJournal ComponentSession::journal(const QString &selectedId, const QByteArray &base) const

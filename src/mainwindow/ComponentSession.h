@@ -86,8 +86,9 @@ public:
     // The journal of the work as it stands, with the selected element and the committed files'
     // digest it applies to.
     CrashJournal journal(const QString &selectedId, const QByteArray &base) const;
-    // The ID a new element gets now (the add page's, the first of a paste).
-    QString newElementId() const;
+    // The ID a new element gets now (the add page's, the first of a paste). scriptIds, when known,
+    // are the IDs of every element of WorkingScript, which spare a scan of it.
+    QString newElementId(const QStringList *scriptIds = nullptr) const;
 
 private:
     ComponentLock lock;  // the component open for editing, held against other editors

@@ -334,6 +334,16 @@ QWidget *KeptFrameOf(const PreviewState &state, const QString &id)
     return place < state.groupFrames[g].size() ? state.groupFrames[g][place].data() : nullptr;
 }
 
+const QStringList *KeptScriptIds(const PreviewState &state, const QStringList &script)
+{
+    // A kept plan is completed: one frame, and one ID, per element of its script.
+    const QStringList &planned = state.plan.script;
+    if (!state.valid || !state.plan.completed || planned.constData() != script.constData() || planned.size() != script.size()
+        || state.nodeIds.size() != state.plan.frames.size())
+        return nullptr;
+    return &state.nodeIds;
+}
+
 QTreeWidgetItem *KeptNodeOf(const PreviewState &state, const QString &id)
 {
     int i = keptIndexOf(state, id);

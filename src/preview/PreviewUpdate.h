@@ -64,6 +64,10 @@ bool UpdateElementTree(PreviewBuild &build, QTreeWidgetItem *root, TFrame2 *head
 // into every frame; null when the state is not valid or has no such element.
 QWidget *KeptFrameOf(const PreviewState &state, const QString &id);
 
+// The IDs of every element of script when the kept state's plan is of that very list (the same
+// shared lines: nothing changed it since), else null.
+const QStringList *KeptScriptIds(const PreviewState &state, const QStringList &script);
+
 // The tree node of the element with this ID as the kept state knows it; null when the state is not
 // valid or has no such element.
 QTreeWidgetItem *KeptNodeOf(const PreviewState &state, const QString &id);

@@ -315,6 +315,24 @@ private slots:
         QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "7"}));
     }
 
+    // The new ID is free in the script as it stands, also after a change the preview has not seen.
+    void newIdOfTheScriptAsItStands()
+    {
+        EditingFixture f(kTanks);
+        TFormKVMain &w = f.w();
+        openAdd(f, QString());
+        QStringList &script = w.session().WorkingScript;
+        qsizetype at = script.indexOf(QStringLiteral("{END_SCRIPT}"));
+        if (at < 0)
+            at = script.size();
+        for (const char *line : {"{LABEL}", "7", "Label 7", "Надпись 7"})
+            script.insert(at++, QString::fromUtf8(line));
+        w.addElementPage()->LabeledEdit21->setText(QStringLiteral("Надпись"));
+        w.addElementPage()->LabeledEdit20->setText(QStringLiteral("Label"));
+        w.addElementPage()->Button21->click();
+        QCOMPARE(f.scriptIds(), QStringList({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    }
+
     void validation_data()
     {
         QTest::addColumn<QStringList>("numbers");  // minimum, maximum, default, step

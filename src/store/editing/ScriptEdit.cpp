@@ -75,6 +75,17 @@ QString NewElementId(const QStringList &lines, const QStringList &pendingFolderD
 QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
                           const std::function<bool(const QString &id)> &folderTaken)
 {
+    QStringList scriptIds;
+    const QList<ElementRecord> records = ScanElementScript(lines);
+    scriptIds.reserve(records.size());
+    for (const ElementRecord &record : records)
+        scriptIds.append(record.Id);
+    return NewElementIdsAmong(scriptIds, pendingFolderDeletions, count, folderTaken);
+}
+
+QStringList NewElementIdsAmong(const QStringList &scriptIds, const QStringList &pendingFolderDeletions, int count,
+                               const std::function<bool(const QString &id)> &folderTaken)
+{
     // Only an ID written as the candidates are (decimal digits, no leading zero) can be one of them.
     auto number = [](const QString &id) -> qint64 {
         if (id.isEmpty() || id.size() > 18 || id.at(0) == QLatin1Char('0'))
@@ -87,9 +98,8 @@ QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFo
         }
         return n;
     };
-    const QList<ElementRecord> records = ScanElementScript(lines);
     // The candidates up to `bound` are marked in a table, the few used ones above it kept aside.
-    const qint64 bound = qint64(records.size() + pendingFolderDeletions.size()) + count;
+    const qint64 bound = qint64(scriptIds.size() + pendingFolderDeletions.size()) + count;
     std::vector<bool> usedBelow(size_t(bound) + 1, false);
     QSet<qint64> usedAbove;
     auto use = [&](const QString &id) {
@@ -99,8 +109,8 @@ QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFo
         else if (n > 0)
             usedBelow[size_t(n)] = true;
     };
-    for (const ElementRecord &record : records)
-        use(record.Id);
+    for (const QString &id : scriptIds)
+        use(id);
     for (const QString &id : pendingFolderDeletions)
         use(id);
     // Each candidate is either used or looked up once; the folders taken are finite, so this ends.

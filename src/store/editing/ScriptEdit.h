@@ -24,6 +24,9 @@ QString NewElementId(const QStringList &lines, const QStringList &pendingFolderD
 // The IDs for `count` new elements, taken one after the other by that rule.
 QStringList NewElementIds(const QStringList &lines, const QStringList &pendingFolderDeletions, int count,
                           const std::function<bool(const QString &id)> &folderTaken = {});
+// The same for a script whose elements' IDs (as ScanElementScript reads them) are known already.
+QStringList NewElementIdsAmong(const QStringList &scriptIds, const QStringList &pendingFolderDeletions, int count,
+                               const std::function<bool(const QString &id)> &folderTaken = {});
 
 // The component folder's entry named "ID_" + id (an element folder, or a file of that name): a path
 // that opens it, the prefix in any letter case; "" when there is none or id names no path. For an
