@@ -119,8 +119,7 @@ bool TFrame2::replaceElementFrames(int at, int count, const QList<QWidget *> &fr
         if (elementFrames_[orderedFrames_ + k].data() != made[k])
             return false;
     elementFrames_.resize(orderedFrames_);
-    QList<QPointer<QObject>> run(frames.cbegin(), frames.cend());
-    ReplaceRun(elementFrames_, at, count, run);
+    ReplaceRun(elementFrames_, at, count, QList<QPointer<QObject>>(frames.cbegin(), frames.cend()));
     orderedFrames_ = elementFrames_.size();
     return true;
 }

@@ -483,8 +483,8 @@ void spliceNodeLists(PreviewBuild &build, const PreviewPlan &plan, int oldCount,
         texts.append(plan.frames[i].nodeText);
         ids.append(plan.frames[i].element.Id);
     }
-    ReplaceRun(build.nodeTexts, from, oldTo - from, texts);
-    ReplaceRun(build.nodeIds, from, oldTo - from, ids);
+    ReplaceRun(build.nodeTexts, from, oldTo - from, std::move(texts));
+    ReplaceRun(build.nodeIds, from, oldTo - from, std::move(ids));
 }
 
 // Where the whole scan stands after records, a run of its elements from scan.firstIndex on.
@@ -714,10 +714,12 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
         splice.before.groupOrigins.append(plan.groupOrigins[g]);
     }
     splice.entryLevelTwo = g0 > 0 && plan.groupEntries[g0].levelTwo < oldFrom ? plan.groupEntries[g0].levelTwo : -1;
-    ReplaceRun(plan.frames, oldFrom, oldTo - oldFrom, part.frames);
-    ReplaceRun(plan.groupStarts, g0, oldEnd - g0, part.groupStarts);
-    ReplaceRun(plan.groupOrigins, g0, oldEnd - g0, part.groupOrigins);
-    ReplaceRun(plan.groupEntries, g0, oldEnd - g0, part.groupEntries);
+    const int newFrameEnd = oldFrom + int(part.frames.size());
+    const int newGroupEnd = g0 + int(part.groupStarts.size());
+    ReplaceRun(plan.frames, oldFrom, oldTo - oldFrom, std::move(part.frames));
+    ReplaceRun(plan.groupStarts, g0, oldEnd - g0, std::move(part.groupStarts));
+    ReplaceRun(plan.groupOrigins, g0, oldEnd - g0, std::move(part.groupOrigins));
+    ReplaceRun(plan.groupEntries, g0, oldEnd - g0, std::move(part.groupEntries));
     plan.height = newHeight;
     plan.rootValueEditorNode = part.rootValueEditorNode;
     plan.script = lines;
@@ -725,10 +727,10 @@ bool ReplanPreview(PreviewBuild &build, int headerHeight, PlanCache &cache, Prev
     plan.steps = steps;
     splice.firstGroup = g0;
     splice.oldGroupEnd = oldEnd;
-    splice.newGroupEnd = g0 + int(part.groupStarts.size());
+    splice.newGroupEnd = newGroupEnd;
     splice.firstFrame = oldFrom;
     splice.oldFrameEnd = oldTo;
-    splice.newFrameEnd = oldFrom + int(part.frames.size());
+    splice.newFrameEnd = newFrameEnd;
     splice.shift = dTop;
     spliceNodeLists(build, plan, oldCount, oldFrom, oldTo, splice.newFrameEnd);
     return true;

@@ -2,7 +2,6 @@
 // run between put in place.
 #pragma once
 
-#include <QList>
 #include <QtGlobal>
 
 #include <utility>
@@ -38,22 +37,11 @@ struct CommonEnds
     }
 };
 
-// The list with its `removed` entries from `at` on replaced by `inserted` (at + removed within it).
+// Puts `with` in place of the `count` entries of list from `at` on (at + count within it), in
+// place: only the entries after them move, and only when the counts differ. A list of anything
+// indexed (entries, bytes).
 template <typename List>
-List ReplacedRun(const List &list, qsizetype at, qsizetype removed, const List &inserted)
-{
-    List result;
-    result.reserve(list.size() - removed + inserted.size());
-    result.append(list.mid(0, at));
-    result.append(inserted);
-    result.append(list.mid(at + removed));
-    return result;
-}
-
-// Puts with in place of the `count` entries of list from `at` on, in place: only the entries after
-// them move, and only when the counts differ. The entries of with are moved from.
-template <typename T>
-void ReplaceRun(QList<T> &list, qsizetype at, qsizetype count, QList<T> &with)
+void ReplaceRun(List &list, qsizetype at, qsizetype count, List with)
 {
     const qsizetype kept = qMin(count, with.size());
     for (qsizetype k = 0; k < kept; ++k)
@@ -61,7 +49,7 @@ void ReplaceRun(QList<T> &list, qsizetype at, qsizetype count, QList<T> &with)
     if (count > kept)
         list.remove(at + kept, count - kept);
     else if (with.size() > kept)
-        list.insert(at + kept, with.size() - kept, T());
+        list.insert(at + kept, with.size() - kept, typename List::value_type());
     for (qsizetype k = kept; k < with.size(); ++k)
         list[at + k] = std::move(with[k]);
 }

@@ -205,7 +205,7 @@ bool readChangedRun(QDataStream &in, List &list)
     in >> at >> removed >> inserted;
     if (in.status() != QDataStream::Ok || at < 0 || removed < 0 || at > list.size() - removed)
         return false;
-    list = ReplacedRun(list, at, removed, inserted);
+    ReplaceRun(list, at, removed, std::move(inserted));
     return true;
 }
 

@@ -95,7 +95,7 @@ void ApplyListChange(QList<T> &list, const ListChange<T> &change, bool forward)
 {
     const QList<T> &from = forward ? change.before : change.after;
     const QList<T> &to = forward ? change.after : change.before;
-    list = ReplacedRun(list, change.at, from.size(), to);
+    ReplaceRun(list, change.at, from.size(), to);
 }
 
 // The change of one working copy.
